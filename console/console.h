@@ -1,0 +1,79 @@
+// The console the program talks to: the cell screen, the cursor, the console's
+// text attribute, and the platform services (keys, time, bell) behind virtual
+// calls. TerminalConsole puts it on a real terminal; TestConsole keeps it in
+// memory for tests. No process-wide state: two consoles can live side by side.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "console/key.h"
+#include "console/screen.h"
+
+namespace console {
+
+struct Cursor {
+  int col = 1;
+  int row = 1;
+  bool visible = true;
+  friend bool operator==(const Cursor&, const Cursor&) = default;
+};
+
+class Console {
+ public:
+  Console(int cols, int rows) : screen_(cols, rows) {}
+  virtual ~Console() = default;
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  [[nodiscard]] Screen& screen() { return screen_; }
+  [[nodiscard]] const Screen& screen() const { return screen_; }
+  // The console's last row index (rows − 1), fixed at start.
+  [[nodiscard]] int lastRow() const { return screen_.rows() - 1; }
+
+  [[nodiscard]] Cursor& cursor() { return cursor_; }
+  [[nodiscard]] const Cursor& cursor() const { return cursor_; }
+
+  // The attribute of console standard output; empty = the terminal's own colours.
+  [[nodiscard]] std::optional<std::uint8_t> textAttr() const { return textAttr_; }
+  void setTextAttr(std::optional<std::uint8_t> attr) { textAttr_ = attr; }
+
+  // Waits for one key (or mouse event while mouse reporting is on) and takes it.
+  // The screen is presented before waiting.
+  [[nodiscard]] virtual Key readKey() = 0;
+  // Whether a key is waiting, without taking it. Cheap enough to call once per
+  // line of a million-line run.
+  [[nodiscard]] virtual bool keyPressed() = 0;
+  // Presents the screen, then pauses.
+  virtual void delay(int ms) = 0;
+  // Milliseconds of a monotonic clock.
+  [[nodiscard]] virtual std::uint64_t nowMs() = 0;
+  // The PC speaker's sounds, as the terminal bell.
+  virtual void bell() = 0;
+  // Sends what changed on the screen (and the cursor) to the user now.
+  virtual void present() = 0;
+  // Mouse reporting, switched on only while a pick list is shown.
+  virtual void setMouseReporting(bool on) = 0;
+
+  // For long runs (End, search, export): presents at most every few tens of ms.
+  void presentThrottled() {
+    const std::uint64_t now = nowMs();
+    if (now - lastPresentMs_ >= kThrottleMs) {
+      present();
+      lastPresentMs_ = now;
+    }
+  }
+
+  static constexpr std::uint64_t kThrottleMs = 40;
+
+ protected:
+  void notePresented(std::uint64_t now) { lastPresentMs_ = now; }
+
+ private:
+  Screen screen_;
+  Cursor cursor_;
+  std::optional<std::uint8_t> textAttr_;
+  std::uint64_t lastPresentMs_ = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,35 @@
+// One input event as the BIOS keyboard service gives it: a scan code and a
+// character; plus the mouse actions the pick lists take.
+#pragma once
+
+#include <cstdint>
+
+namespace console {
+
+enum class Mouse : std::uint8_t { none, leftButton, rightButton, wheelUp, wheelDown };
+
+struct Key {
+  std::uint8_t scan = 0;
+  std::uint8_t ch = 0;
+  Mouse mouse = Mouse::none;  // set for mouse events; scan and ch are then 0
+  friend bool operator==(const Key&, const Key&) = default;
+};
+
+// Scan codes the program tests.
+namespace scan {
+constexpr std::uint8_t esc = 1;
+constexpr std::uint8_t backspace = 14;
+constexpr std::uint8_t enter = 28;
+constexpr std::uint8_t space = 57;
+constexpr std::uint8_t f1 = 59;
+constexpr std::uint8_t home = 71;
+constexpr std::uint8_t up = 72;
+constexpr std::uint8_t pgUp = 73;
+constexpr std::uint8_t left = 75;
+constexpr std::uint8_t right = 77;
+constexpr std::uint8_t end = 79;
+constexpr std::uint8_t down = 80;
+constexpr std::uint8_t pgDn = 81;
+}  // namespace scan
+
+}  // namespace console

@@ -1,0 +1,26 @@
+// The toolkit's pick list: items of one width in a framed box from row 7,
+// a highlight to move, optional marks, ended by Enter, Esc or a mouse button.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace console {
+
+struct PickResult {
+  // The key that ended the list: 13 Enter, 27 Esc, 133 left button, 132 right button.
+  int endKey = 27;
+  std::vector<bool> marks;  // one per item
+  std::size_t highlighted = 0;  // index of the highlighted item (0-based)
+};
+
+// Shows `items` (each padded or cut to `width`, at most 78) and runs the list
+// until it ends. Starts on the first item with no marks; does not restore the
+// screen under its box. Mouse reporting is on only while it runs.
+[[nodiscard]] PickResult pickList(Console& console, const std::vector<std::string>& items,
+                                  int width, bool allowMarking);
+
+}  // namespace console

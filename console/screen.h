@@ -1,0 +1,54 @@
+// The cell screen: a plain value of 80 × rows cells, each a code-page-437 byte
+// and an attribute byte. It knows nothing of terminals; the renderer does.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace console {
+
+// Attribute byte of the PC text screen: foreground in the low 4 bits,
+// background in bits 4 to 6, bit 7 blink.
+[[nodiscard]] constexpr std::uint8_t makeAttr(int foreground, int background) {
+  return static_cast<std::uint8_t>(((background * 16) | foreground) & 0xFF);
+}
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 0x07;
+  // Written by console standard output in the console's text attribute while that
+  // is the terminal's own default colours: shown without any colour of ours.
+  bool plain = false;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// Columns and rows count from 1, as the toolkit counts them. Writes outside the
+// screen are clipped; reads outside give a blank cell.
+class Screen {
+ public:
+  Screen(int cols, int rows);
+
+  [[nodiscard]] int cols() const { return cols_; }
+  [[nodiscard]] int rows() const { return rows_; }
+  [[nodiscard]] bool contains(int col, int row) const {
+    return col >= 1 && col <= cols_ && row >= 1 && row <= rows_;
+  }
+
+  void put(int col, int row, Cell cell);
+  [[nodiscard]] Cell at(int col, int row) const;
+  void fill(Cell cell);
+
+  // The characters of one row as code-page-437 bytes (for tests and dumps).
+  [[nodiscard]] std::string rowText(int row) const;
+
+  friend bool operator==(const Screen&, const Screen&) = default;
+
+ private:
+  int cols_;
+  int rows_;
+  std::vector<Cell> cells_;
+};
+
+}  // namespace console

@@ -1,0 +1,71 @@
+// The file layer: DOS-style file services over POSIX. Every operation returns a
+// DOS code (dos_error.h); nothing here stops the program or throws.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dos/dos_error.h"
+
+namespace dos {
+
+enum class Access : std::uint8_t { readOnly, readWrite };
+
+// One open file: a POSIX descriptor with the name it was opened under. Deny-none
+// sharing is what POSIX gives anyway, so no locks are taken. Movable, not copyable;
+// the destructor closes a file still open.
+class DosFile {
+ public:
+  DosFile() = default;
+  ~DosFile();
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+
+  // Opens an existing file (name resolved with resolveName). A directory is 5.
+  [[nodiscard]] DosError open(std::string_view name, Access access);
+  // Creates the file, or truncates an existing one, for reading and writing.
+  // The directories on the way are resolved; the new entry gets the name as built.
+  [[nodiscard]] DosError create(std::string_view name);
+  // Creates the file only when no entry of that name exists (5 when one does).
+  [[nodiscard]] DosError createNew(std::string_view name);
+
+  // Reads up to `count` bytes; fewer at the end of the file is no error.
+  [[nodiscard]] DosError read(void* dest, std::size_t count, std::size_t& got);
+  // Reads exactly `count` bytes; a short read is 100 (read past the end).
+  [[nodiscard]] DosError readExact(void* dest, std::size_t count);
+  // Writes all `count` bytes; anything less (a full disk) is 101.
+  [[nodiscard]] DosError write(const void* src, std::size_t count);
+  [[nodiscard]] DosError seek(std::int64_t position);
+  [[nodiscard]] DosError size(std::int64_t& out) const;
+  [[nodiscard]] std::int64_t position() const { return position_; }
+  [[nodiscard]] DosError close();
+
+  [[nodiscard]] bool isOpen() const { return fd_ >= 0; }
+  [[nodiscard]] const std::string& name() const { return name_; }
+
+ private:
+  int fd_ = -1;
+  std::int64_t position_ = 0;
+  std::string name_;
+};
+
+// Renames without ever replacing: an existing target is 5, as on DOS (the
+// message numbering relies on it). renameat2(RENAME_NOREPLACE), else link+unlink.
+[[nodiscard]] DosError renameNoReplace(std::string_view from, std::string_view to);
+[[nodiscard]] DosError erase(std::string_view name);
+[[nodiscard]] DosError makeDirectory(std::string_view name);
+
+// The program's file-exists test: true when the name can be opened for reading.
+// An empty name is missing; failures are not reported.
+[[nodiscard]] bool fileExists(std::string_view name);
+
+// Creates an empty file with a fresh 8-character name (no extension) in `dir`
+// (which may be empty for the current directory, with or without a trailing
+// separator), exclusively, and returns its full name in `out`.
+[[nodiscard]] DosError createUniqueFile(std::string_view dir, std::string& out);
+
+}  // namespace dos
