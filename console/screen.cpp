@@ -1,0 +1,31 @@
+// The cell screen (see screen.h).
+#include "console/screen.h"
+
+#include <algorithm>
+
+namespace console {
+
+Screen::Screen(int cols, int rows)
+    : cols_(std::max(cols, 0)), rows_(std::max(rows, 0)),
+      cells_(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_)) {}
+
+void Screen::put(int col, int row, Cell cell) {
+  if (!contains(col, row)) return;
+  cells_[static_cast<std::size_t>(row - 1) * cols_ + (col - 1)] = cell;
+}
+
+Cell Screen::at(int col, int row) const {
+  if (!contains(col, row)) return Cell{};
+  return cells_[static_cast<std::size_t>(row - 1) * cols_ + (col - 1)];
+}
+
+void Screen::fill(Cell cell) { std::fill(cells_.begin(), cells_.end(), cell); }
+
+std::string Screen::rowText(int row) const {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(cols_));
+  for (int c = 1; c <= cols_; ++c) out += static_cast<char>(at(c, row).ch);
+  return out;
+}
+
+}  // namespace console
