@@ -12,6 +12,8 @@ struct Key {
   std::uint8_t scan = 0;
   std::uint8_t ch = 0;
   Mouse mouse = Mouse::none;  // set for mouse events; scan and ch are then 0
+  int mouseCol = 0;           // where a mouse event happened (1-based), else 0
+  int mouseRow = 0;
   friend bool operator==(const Key&, const Key&) = default;
 };
 
