@@ -1,0 +1,61 @@
+// The caller's FidoNet set-up, read once from VIVOVERA.CFG in the current
+// directory: outbound and netmail directories, the own address, and the address
+// and flavour of the BBS whose list this executable carries.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dos/dos_error.h"
+
+namespace config {
+
+// The configuration file's name; it carries no directory.
+inline constexpr std::string_view kConfigFileName = "VIVOVERA.CFG";
+
+// A FidoNet address as the configuration gives it. Kept apart from the message
+// base's own address type so that config/ depends on nothing but dos/.
+struct FidoAddress {
+  std::uint16_t zone = 0;
+  std::uint16_t net = 0;
+  std::uint16_t node = 0;
+  std::uint16_t point = 0;
+  friend bool operator==(const FidoAddress&, const FidoAddress&) = default;
+};
+
+struct ListerConfig {
+  // Line 1 gave an outbound directory: request mode, outbound route.
+  bool outboundConfigured = false;
+  // Line 2 gave a netmail directory: request mode, netmail route.
+  bool netmailConfigured = false;
+  // The outbound directory without its trailing separator; after a matching BBS
+  // line the common stem of the request and flow file names, ending in ".".
+  std::string outboundPath;
+  // The netmail directory without its trailing separator.
+  std::string netmailPath;
+  // Line 3 as read, used only to compare zones as texts.
+  std::string ownZoneText;
+  FidoAddress ownAddress;
+  // From the matching BBS line; the point is always 0.
+  FidoAddress bbsAddress;
+  // Full names of the outbound flow and request files; empty without a BBS line.
+  std::string flowFileName;
+  std::string requestFileName;
+  // "C" when the BBS line's flavour is C or I (crash netmail), else empty.
+  std::string crashMarker;
+
+  // True when requests go out by one of the two routes (R instead of T).
+  [[nodiscard]] bool requestMode() const { return outboundConfigured || netmailConfigured; }
+};
+
+// Resets `config` to its empty state, then fills it from the configuration file
+// when that exists (without it: tag mode). `exePath` is the list executable's path; its file name
+// (upper-cased, with extension) picks the BBS line: the first line from line 7 on
+// that starts, after blanks, with that name followed by a blank or the line's end.
+// Returns ok, or the DOS code of a failed open or read after the existence test,
+// which the caller turns into the run-time error report.
+[[nodiscard]] dos::DosError LoadConfig(const std::string& exePath, ListerConfig& config,
+                                       std::string_view fileName = kConfigFileName);
+
+}  // namespace config
