@@ -1,0 +1,741 @@
+// mklist: builds a list executable and its area file. The executable is a small DOS
+// program (an MZ header and a stub that says it needs the viewer) whose declared
+// image is followed by the list header (six length-prefixed strings and the kind
+// byte) and the list text with CR LF lines; the .INF beside it holds one 49-byte
+// record per area (number, name, offset of the area's first line in the file).
+// A generator mode writes a large synthetic BBS-like list for tests and benchmarks.
+// Self-contained standard C++: the build gives this tool no libraries.
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kIoError = 1;
+constexpr std::int64_t kMaxOffset = std::numeric_limits<std::int32_t>::max();
+constexpr long long kMaxGenerateLines = 20'000'000;
+
+const char kUsage[] =
+    "Usage: mklist [options] --out FILE.EXE LISTING.TXT\n"
+    "       mklist [options] --out FILE.EXE --generate LINES [--areas-every K]\n"
+    "\n"
+    "Builds a list executable: a small DOS program whose image is followed by the\n"
+    "list header and the list text, and the area file FILE.INF beside it.\n"
+    "\n"
+    "Header:\n"
+    "  --bbs TEXT            BBS name            --sysop TEXT   sysop name\n"
+    "  --phone TEXT          phone number\n"
+    "  --info1/--info2/--info3 TEXT   the three information lines\n"
+    "  --kind N              1 all-files (default), 2 new-files; 0-255 written as given\n"
+    "  Texts are written whole up to 255 bytes (the format's limit); longer ones are cut.\n"
+    "\n"
+    "Areas (without either option the .INF holds no record):\n"
+    "  --areas FILE          lines 'number|name|first-line-number' (lines counted from 1;\n"
+    "                        blank lines and lines starting with # are skipped)\n"
+    "  --area-marker TEXT    every listing line starting with TEXT is an area heading;\n"
+    "                        its name is the rest of the line; a leading number there\n"
+    "                        is the area number, otherwise areas are numbered on\n"
+    "  Area names are cut to 40 bytes; area numbers are signed 16-bit.\n"
+    "\n"
+    "Output:\n"
+    "  --out FILE            the list executable to write (required)\n"
+    "  --inf FILE            the area file (default: the first 8 characters of the\n"
+    "                        executable's name without extension, then .INF, beside it)\n"
+    "  --no-inf              write no area file\n"
+    "  --raw                 write the listing bytes as given (default: LF-only line\n"
+    "                        ends become CR LF)\n"
+    "  --image-pages N       pad the DOS image to N 512-byte pages (list start N*512)\n"
+    "  --image-bytes N       pad the DOS image to exactly N bytes\n"
+    "\n"
+    "Generator:\n"
+    "  --generate LINES      write a synthetic list of LINES lines instead of a listing\n"
+    "  --areas-every K       an area heading every K lines (default 500; 0 = none);\n"
+    "                        area numbers run 1..32767 and then start again at 1\n"
+    "  --seed N              seed of the synthetic list (default 1)\n"
+    "\n"
+    "Other:\n"
+    "  --settings FILE       key=value lines with the long option names as keys\n"
+    "                        (bbs=..., kind=2, area-marker=..., raw=yes, listing=FILE);\n"
+    "                        paths in it are relative to its directory; options after\n"
+    "                        it override it. A value in double quotes is kept exactly.\n"
+    "  --verbose             print where the list starts and what was written\n"
+    "  --help                this text\n"
+    "\n"
+    "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage.\n";
+
+// A failure that ends the run: its message and exit status.
+struct Failure {
+  int status;
+  std::string message;
+};
+
+struct Area {
+  std::int16_t number = 0;
+  std::string name;
+  long long firstLine = 0;  // 1-based line of the listing text
+  std::int64_t offset = 0;  // from the start of the executable
+};
+
+struct Options {
+  std::string header[6];  // bbs, sysop, phone, info1..3
+  int kind = 1;
+  std::string areasFile;
+  std::string areaMarker;
+  bool haveAreaMarker = false;
+  std::string out;
+  std::string inf;
+  bool noInf = false;
+  bool raw = false;
+  long long imagePages = -1;
+  long long imageBytes = -1;
+  long long generate = -1;
+  long long areasEvery = 500;
+  unsigned long long seed = 1;
+  std::string listing;
+  bool verbose = false;
+  int settingsDepth = 0;  // settings files opened within each other
+};
+
+[[noreturn]] void fail(int status, std::string message) {
+  throw Failure{status, std::move(message)};
+}
+
+[[noreturn]] void usageError(const std::string& message) { fail(kUsageError, message); }
+
+std::string ioMessage(const std::string& what, const std::string& path) {
+  return what + " " + path + ": " + std::strerror(errno);
+}
+
+// Parses a whole decimal number within [lo, hi]; anything else is a usage error.
+long long parseNumber(std::string_view text, long long lo, long long hi, const std::string& what) {
+  long long value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || value < lo || value > hi) {
+    usageError(what + " must be a number from " + std::to_string(lo) + " to " +
+               std::to_string(hi) + ", not '" + std::string(text) + "'");
+  }
+  return value;
+}
+
+bool parseBool(std::string_view text, const std::string& what) {
+  if (text == "yes" || text == "true" || text == "on" || text == "1") return true;
+  if (text == "no" || text == "false" || text == "off" || text == "0") return false;
+  usageError(what + " must be yes or no, not '" + std::string(text) + "'");
+}
+
+std::string readWholeFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) fail(kIoError, ioMessage("cannot open", path));
+  std::string data;
+  char buf[1 << 16];
+  std::size_t got = 0;
+  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, got);
+  const bool bad = std::ferror(f) != 0;
+  std::fclose(f);
+  if (bad) fail(kIoError, ioMessage("cannot read", path));
+  return data;
+}
+
+std::string dirOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string relativeTo(const std::string& base, const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  return base + path;
+}
+
+void applySettings(Options& o, const std::string& path);
+
+// Applies one option (name without the leading "--"). `base` is the directory that
+// relative paths refer to (empty on the command line). Returns false for an
+// unknown name.
+bool applyOption(Options& o, std::string_view name, const std::string& value,
+                 const std::string& base) {
+  static const char* const headerNames[6] = {"bbs", "sysop", "phone", "info1", "info2", "info3"};
+  for (int i = 0; i < 6; ++i) {
+    if (name == headerNames[i]) {
+      o.header[i] = value;
+      return true;
+    }
+  }
+  const std::string opt = "--" + std::string(name);
+  if (name == "kind") {
+    o.kind = static_cast<int>(parseNumber(value, 0, 255, opt));
+  } else if (name == "areas") {
+    o.areasFile = relativeTo(base, value);
+  } else if (name == "area-marker") {
+    if (value.empty()) usageError("--area-marker must not be empty");
+    o.areaMarker = value;
+    o.haveAreaMarker = true;
+  } else if (name == "out") {
+    o.out = relativeTo(base, value);
+  } else if (name == "inf") {
+    o.inf = relativeTo(base, value);
+  } else if (name == "listing") {
+    o.listing = relativeTo(base, value);
+  } else if (name == "image-pages") {
+    o.imagePages = parseNumber(value, 1, 65535, opt);
+    o.imageBytes = -1;
+  } else if (name == "image-bytes") {
+    o.imageBytes = parseNumber(value, 1, 65535LL * 512, opt);
+    o.imagePages = -1;
+  } else if (name == "generate") {
+    o.generate = parseNumber(value, 0, kMaxGenerateLines, opt);
+  } else if (name == "areas-every") {
+    o.areasEvery = parseNumber(value, 0, kMaxGenerateLines, opt);
+  } else if (name == "seed") {
+    o.seed = static_cast<unsigned long long>(
+        parseNumber(value, 0, std::numeric_limits<long long>::max(), opt));
+  } else if (name == "no-inf") {
+    o.noInf = parseBool(value, opt);
+  } else if (name == "raw") {
+    o.raw = parseBool(value, opt);
+  } else if (name == "verbose") {
+    o.verbose = parseBool(value, opt);
+  } else if (name == "settings") {
+    applySettings(o, relativeTo(base, value));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool isFlag(std::string_view name) {
+  return name == "no-inf" || name == "raw" || name == "verbose";
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
+void applySettings(Options& o, const std::string& path) {
+  if (o.settingsDepth > 8) usageError("settings files include each other too deeply: " + path);
+  const std::string text = readWholeFile(path);
+  const std::string base = dirOf(path);
+  std::size_t pos = 0;
+  int lineNo = 0;
+  ++o.settingsDepth;
+  while (pos < text.size()) {
+    auto eol = text.find('\n', pos);
+    if (eol == std::string::npos) eol = text.size();
+    std::string_view line = trim(std::string_view(text).substr(pos, eol - pos));
+    pos = eol + 1;
+    ++lineNo;
+    if (line.empty() || line.front() == '#') continue;
+    const auto eq = line.find('=');
+    const std::string where = path + ":" + std::to_string(lineNo) + ": ";
+    if (eq == std::string_view::npos) usageError(where + "expected key=value");
+    const std::string_view key = trim(line.substr(0, eq));
+    std::string_view value = trim(line.substr(eq + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+      value = value.substr(1, value.size() - 2);
+    }
+    try {
+      if (!applyOption(o, key, std::string(value), base)) {
+        usageError("unknown key '" + std::string(key) + "'");
+      }
+    } catch (const Failure& f) {
+      --o.settingsDepth;
+      throw Failure{f.status, where + f.message};
+    }
+  }
+  --o.settingsDepth;
+}
+
+Options parseCommandLine(int argc, char** argv) {
+  Options o;
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    }
+    if (arg == "--") {
+      for (++i; i < argc; ++i) positional.emplace_back(argv[i]);
+      break;
+    }
+    if (arg.size() < 3 || arg.substr(0, 2) != "--") {
+      if (!arg.empty() && arg[0] == '-' && arg != "-") usageError("unknown option " + std::string(arg));
+      positional.emplace_back(arg);
+      continue;
+    }
+    std::string_view name = arg.substr(2);
+    std::string value;
+    const auto eq = name.find('=');
+    if (eq != std::string_view::npos) {
+      value = std::string(name.substr(eq + 1));
+      name = name.substr(0, eq);
+    } else if (isFlag(name)) {
+      value = "yes";
+    } else {
+      if (i + 1 >= argc) usageError("option --" + std::string(name) + " needs a value");
+      value = argv[++i];
+    }
+    if (!applyOption(o, name, value, std::string())) {
+      usageError("unknown option --" + std::string(name));
+    }
+  }
+  if (positional.size() > 1) usageError("more than one listing given");
+  if (positional.size() == 1) o.listing = positional[0];
+  if (o.out.empty()) usageError("no output file given (--out FILE.EXE)");
+  if (o.generate >= 0 && !o.listing.empty()) {
+    usageError("give either a listing or --generate, not both");
+  }
+  if (o.generate < 0 && o.listing.empty()) usageError("no listing given");
+  if (o.generate >= 0 && (!o.areasFile.empty() || o.haveAreaMarker)) {
+    usageError("--generate makes its own areas; --areas and --area-marker do not apply");
+  }
+  if (!o.areasFile.empty() && o.haveAreaMarker) {
+    usageError("give either --areas or --area-marker, not both");
+  }
+  return o;
+}
+
+// ---- the executable ----------------------------------------------------------------
+
+void put16(std::string& out, std::size_t at, std::uint32_t v) {
+  out[at] = static_cast<char>(v & 0xFF);
+  out[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+
+void append16(std::string& out, std::uint32_t v) {
+  out.push_back(static_cast<char>(v & 0xFF));
+  out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+
+void append32(std::string& out, std::uint32_t v) {
+  append16(out, v & 0xFFFF);
+  append16(out, v >> 16);
+}
+
+// The DOS image: a 32-byte MZ header (two paragraphs) and a real-mode stub that
+// prints its message through DOS and exits with code 1. The header declares the
+// image size, which is where the list header starts.
+std::string buildImage(const Options& o) {
+  static const unsigned char code[] = {
+      0x0E,              // push cs
+      0x1F,              // pop ds
+      0xBA, 0x0E, 0x00,  // mov dx, 000Eh (the message right after this code)
+      0xB4, 0x09,        // mov ah, 09h (print a $-terminated text)
+      0xCD, 0x21,        // int 21h
+      0xB8, 0x01, 0x4C,  // mov ax, 4C01h (exit with code 1)
+      0xCD, 0x21,        // int 21h
+  };
+  static const char message[] = "This list needs the Quobrix viewer.\r\n$";
+  constexpr std::size_t kHeaderBytes = 32;
+
+  std::string image(kHeaderBytes, '\0');
+  image.append(reinterpret_cast<const char*>(code), sizeof code);
+  image.append(message, sizeof message - 1);
+  const std::size_t minimal = image.size();
+
+  std::size_t size = minimal;
+  if (o.imagePages > 0) size = static_cast<std::size_t>(o.imagePages) * 512;
+  if (o.imageBytes > 0) size = static_cast<std::size_t>(o.imageBytes);
+  if (size < minimal) {
+    usageError("the DOS image needs at least " + std::to_string(minimal) + " bytes (" +
+               std::to_string((minimal + 511) / 512) + " page)");
+  }
+  image.resize(size, '\0');
+
+  image[0] = 'M';
+  image[1] = 'Z';
+  put16(image, 2, static_cast<std::uint32_t>(size % 512));    // bytes in the last page
+  put16(image, 4, static_cast<std::uint32_t>((size + 511) / 512));  // pages
+  put16(image, 6, 0);                                         // relocations
+  put16(image, 8, kHeaderBytes / 16);                         // header paragraphs
+  put16(image, 10, 0x20);      // extra paragraphs needed: room for the stack
+  put16(image, 12, 0xFFFF);    // extra paragraphs wanted
+  put16(image, 14, 0);         // SS, relative to the image
+  put16(image, 16, 0x0160);    // SP: above code and message, within the extra room
+  put16(image, 18, 0);         // checksum
+  put16(image, 20, 0);         // IP
+  put16(image, 22, 0);         // CS, relative to the image
+  put16(image, 24, 0x1C);      // relocation table offset (empty)
+  put16(image, 26, 0);         // overlay number
+  return image;
+}
+
+std::string buildListHeader(const Options& o) {
+  std::string out;
+  for (const std::string& field : o.header) {
+    const std::size_t n = std::min<std::size_t>(field.size(), 255);
+    out.push_back(static_cast<char>(n));
+    out.append(field, 0, n);
+  }
+  out.push_back(static_cast<char>(o.kind));
+  return out;
+}
+
+// LF-only line ends become CR LF; CR LF pairs and lone CRs stay.
+std::string toCrLf(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 32);
+  char prev = '\0';
+  for (const char c : text) {
+    if (c == '\n' && prev != '\r') out.push_back('\r');
+    out.push_back(c);
+    prev = c;
+  }
+  return out;
+}
+
+// Start offsets (within the text) of each line; only CR LF ends a line, as in the
+// viewer. A text ending in CR LF has no empty line after it.
+std::vector<std::size_t> lineStarts(const std::string& text) {
+  std::vector<std::size_t> starts;
+  if (text.empty()) return starts;
+  starts.push_back(0);
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '\r' && text[i + 1] == '\n' && i + 2 < text.size()) starts.push_back(i + 2);
+  }
+  return starts;
+}
+
+std::vector<Area> readAreasFile(const std::string& path, long long lineCount) {
+  const std::string text = readWholeFile(path);
+  std::vector<Area> areas;
+  std::size_t pos = 0;
+  int lineNo = 0;
+  while (pos < text.size()) {
+    auto eol = text.find('\n', pos);
+    if (eol == std::string::npos) eol = text.size();
+    std::string_view line(text.data() + pos, eol - pos);
+    pos = eol + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (trim(line).empty() || trim(line).front() == '#') continue;
+    const std::string where = path + ":" + std::to_string(lineNo) + ": ";
+    const auto first = line.find('|');
+    const auto last = line.rfind('|');
+    if (first == std::string_view::npos || first == last) {
+      usageError(where + "expected number|name|first-line-number");
+    }
+    try {
+      Area a;
+      a.number = static_cast<std::int16_t>(
+          parseNumber(trim(line.substr(0, first)), -32768, 32767, "the area number"));
+      a.name = std::string(line.substr(first + 1, last - first - 1));
+      if (lineCount == 0) usageError("the listing has no lines, so it has no areas");
+      a.firstLine = parseNumber(trim(line.substr(last + 1)), 1, lineCount, "the first line");
+      areas.push_back(std::move(a));
+    } catch (const Failure& f) {
+      throw Failure{f.status, where + f.message};
+    }
+  }
+  return areas;
+}
+
+// Area headings are the lines that start with the marker. "12 Name", "12: Name" or
+// "12 - Name" after the marker give area 12; otherwise the areas are numbered on.
+std::vector<Area> findMarkedAreas(const std::string& text, const std::vector<std::size_t>& starts,
+                                  const std::string& marker) {
+  std::vector<Area> areas;
+  int next = 1;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    std::size_t end = i + 1 < starts.size() ? starts[i + 1] - 2 : text.size();
+    if (end >= 2 && i + 1 == starts.size() && text.compare(end - 2, 2, "\r\n") == 0) end -= 2;
+    std::string_view line(text.data() + starts[i], end - starts[i]);
+    if (line.substr(0, marker.size()) != marker) continue;
+    std::string_view rest = trim(line.substr(marker.size()));
+    Area a;
+    std::size_t digits = 0;
+    while (digits < rest.size() && digits < 6 && rest[digits] >= '0' && rest[digits] <= '9') {
+      ++digits;
+    }
+    long long number = 0;
+    if (digits > 0 && digits < 6) std::from_chars(rest.data(), rest.data() + digits, number);
+    if (digits > 0 && digits < 6 && number <= 32767 &&
+        (digits == rest.size() || std::strchr(" \t:-.)|", rest[digits]) != nullptr)) {
+      a.number = static_cast<std::int16_t>(number);
+      rest.remove_prefix(digits);
+      while (!rest.empty() && std::strchr(" \t:-.)|", rest.front()) != nullptr) rest.remove_prefix(1);
+    } else {
+      a.number = static_cast<std::int16_t>(next);
+    }
+    next = a.number >= 32767 ? 1 : a.number + 1;
+    a.name = std::string(trim(rest));
+    a.firstLine = static_cast<long long>(i) + 1;
+    areas.push_back(std::move(a));
+  }
+  return areas;
+}
+
+std::string infRecord(const Area& a) {
+  std::string rec;
+  append16(rec, static_cast<std::uint16_t>(a.number));
+  const std::size_t n = std::min<std::size_t>(a.name.size(), 40);
+  rec.push_back(static_cast<char>(n));
+  rec.append(a.name, 0, n);
+  rec.append(40 - n, '\0');
+  append32(rec, static_cast<std::uint32_t>(a.offset));
+  append16(rec, 0);
+  return rec;
+}
+
+std::string defaultInfPath(const std::string& out) {
+  const std::string dir = dirOf(out);
+  std::string name = out.substr(dir.size());
+  const auto dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  if (name.size() > 8) name.resize(8);
+  if (name.empty()) usageError("the output name '" + out + "' has no name part for the .INF");
+  return dir + name + ".INF";
+}
+
+// A file written in one go; a failure anywhere is an I/O failure naming the path.
+class OutFile {
+ public:
+  explicit OutFile(std::string path) : path_(std::move(path)) {
+    f_ = std::fopen(path_.c_str(), "wb");
+    if (f_ == nullptr) fail(kIoError, ioMessage("cannot create", path_));
+  }
+  ~OutFile() {
+    if (f_ != nullptr) std::fclose(f_);
+  }
+  OutFile(const OutFile&) = delete;
+  OutFile& operator=(const OutFile&) = delete;
+  void write(std::string_view data) {
+    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), f_) != data.size()) {
+      fail(kIoError, ioMessage("cannot write", path_));
+    }
+    written_ += static_cast<std::int64_t>(data.size());
+  }
+  void close() {
+    const int rc = std::fclose(f_);
+    f_ = nullptr;
+    if (rc != 0) fail(kIoError, ioMessage("cannot write", path_));
+  }
+  [[nodiscard]] std::int64_t written() const { return written_; }
+
+ private:
+  std::string path_;
+  std::FILE* f_ = nullptr;
+  std::int64_t written_ = 0;
+};
+
+void writeInf(const Options& o, const std::vector<Area>& areas) {
+  if (o.noInf) return;
+  OutFile inf(o.inf.empty() ? defaultInfPath(o.out) : o.inf);
+  std::string data;
+  data.reserve(areas.size() * 49);
+  for (const Area& a : areas) data += infRecord(a);
+  inf.write(data);
+  inf.close();
+}
+
+// ---- the synthetic list ------------------------------------------------------------
+
+// Words of the synthetic list. None of them, alone or joined, spells "XYZZY", which
+// the search benchmark relies on to miss.
+const char* const kNameParts[] = {"NODE", "FD",   "BINK", "MAIL", "TOSS", "ZIP",  "ARC",  "GAME",
+                                  "DOOR", "TREK", "LORD", "ANSI", "GIF",  "UTIL", "DOC",  "NET",
+                                  "FIDO", "SQ",   "DRAW", "PIC",  "VGA",  "SND",  "MOD",  "TERM",
+                                  "COMM", "LIST", "BBS",  "EDIT", "CHK",  "DSK",  "QWK",  "ECHO"};
+const char* const kExtensions[] = {"ZIP", "ARJ", "LZH", "ARC", "TXT", "GIF", "EXE", "COM", "RAR"};
+const char* const kPhrases[] = {
+    "FidoNet mail tosser and scanner",  "door game for multi-line systems",
+    "nodelist compiler, fast",          "ANSI art collection",
+    "text adventure in the old style",  "disk cache for 286 and up",
+    "point setup kit with docs",        "echomail statistics generator",
+    "VGA picture viewer",               "shareware registration reminder",
+    "file area manager",                "sound blaster player for MOD files",
+    "terminal program with Zmodem",     "message reader for QWK packets",
+    "weekly nodelist difference",       "bulletin screens in 16 colours",
+    "outbound manager, new version",    "(c) by the author, freeware",
+    "requires DOS 3.3 or later",        "includes source code in C",
+    "bug fixes since the last release", "for BinkleyTerm and compatibles",
+};
+const char* const kAreaNames[] = {"FidoNet Utilities", "Door Games",     "Text Files",
+                                  "Graphics",          "Mailers",        "Nodelists",
+                                  "Archivers",         "Disk Utilities", "Communication",
+                                  "Programming",       "Music and Sound", "Editors"};
+
+template <typename T, std::size_t N>
+constexpr std::size_t countOf(const T (&)[N]) {
+  return N;
+}
+
+class Rng {
+ public:
+  explicit Rng(unsigned long long seed) : state_(seed * 0x9E3779B97F4A7C15ULL + 1) {}
+  std::uint32_t next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    return static_cast<std::uint32_t>(state_ >> 16);
+  }
+  std::size_t below(std::size_t n) { return next() % n; }
+
+ private:
+  unsigned long long state_;
+};
+
+void appendNumber(std::string& out, unsigned long long n, std::size_t width, char fill) {
+  char buf[24];
+  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, n);
+  (void)ec;
+  const auto len = static_cast<std::size_t>(ptr - buf);
+  if (len < width) out.append(width - len, fill);
+  out.append(buf, len);
+}
+
+// Appends one synthetic line (without its CR LF). `inArea` is the line's place in
+// its area (0 is the heading); `state` carries how many continuation lines follow.
+void appendSyntheticLine(std::string& out, Rng& rng, long long inArea, long long areaIndex,
+                         int& continuations) {
+  if (inArea == 0) {
+    continuations = 0;
+    out += "Area ";
+    appendNumber(out, static_cast<unsigned long long>(areaIndex % 32767 + 1), 0, ' ');
+    out += "  ";
+    out += kAreaNames[static_cast<std::size_t>(areaIndex) % countOf(kAreaNames)];
+    return;
+  }
+  if (inArea == 1) {
+    out.append(72, '\xC4');
+    return;
+  }
+  if (continuations > 0) {
+    --continuations;
+    out.append(34, ' ');
+    out += kPhrases[rng.below(countOf(kPhrases))];
+    return;
+  }
+  const std::size_t start = out.size();
+  out += kNameParts[rng.below(countOf(kNameParts))];
+  out += kNameParts[rng.below(countOf(kNameParts))];
+  appendNumber(out, rng.below(100), 0, ' ');
+  if (out.size() - start > 8) out.resize(start + 8);
+  out += '.';
+  out += kExtensions[rng.below(countOf(kExtensions))];
+  out.append(13 - (out.size() - start), ' ');  // names are at most 12 characters
+  appendNumber(out, 1000 + rng.below(2'000'000), 9, ' ');
+  out += "  ";
+  appendNumber(out, 1 + rng.below(12), 2, '0');
+  out += '-';
+  appendNumber(out, 1 + rng.below(28), 2, '0');
+  out += '-';
+  appendNumber(out, 88 + rng.below(9), 2, '0');
+  out += "  ";
+  out += kPhrases[rng.below(countOf(kPhrases))];
+  const std::uint32_t roll = rng.next();
+  if (roll % 53 == 0) {  // a long line, wider than the screen
+    for (int i = 0; i < 3; ++i) {
+      out += "; ";
+      out += kPhrases[rng.below(countOf(kPhrases))];
+    }
+  }
+  continuations = static_cast<int>((roll >> 8) % 4 == 0 ? 1 + (roll >> 12) % 3 : 0);
+}
+
+// Writes the synthetic list text to `exe` (already holding image and header) and
+// returns its areas.
+std::vector<Area> writeSyntheticText(const Options& o, OutFile& exe) {
+  std::vector<Area> areas;
+  Rng rng(o.seed);
+  std::string buf;
+  buf.reserve(1 << 20);
+  int continuations = 0;
+  const long long every = o.areasEvery;
+  for (long long line = 0; line < o.generate; ++line) {
+    const long long inArea = every > 0 ? line % every : line + 2;
+    if (inArea == 0) {
+      const std::int64_t offset = exe.written() + static_cast<std::int64_t>(buf.size());
+      if (offset > kMaxOffset) usageError("the list grows past 2 GB; ask for fewer lines");
+      Area a;
+      const long long index = line / every;
+      a.number = static_cast<std::int16_t>(index % 32767 + 1);
+      a.name = kAreaNames[static_cast<std::size_t>(index) % countOf(kAreaNames)];
+      a.firstLine = line + 1;
+      a.offset = offset;
+      areas.push_back(std::move(a));
+    }
+    appendSyntheticLine(buf, rng, inArea, every > 0 ? line / every : 0, continuations);
+    buf += "\r\n";
+    if (buf.size() >= (1 << 20) - 512) {
+      exe.write(buf);
+      buf.clear();
+    }
+  }
+  exe.write(buf);
+  if (exe.written() > kMaxOffset) usageError("the list grows past 2 GB; ask for fewer lines");
+  return areas;
+}
+
+int run(int argc, char** argv) {
+  Options o = parseCommandLine(argc, argv);
+  const std::string image = buildImage(o);
+  const std::string header = buildListHeader(o);
+  const auto textStart = static_cast<std::int64_t>(image.size() + header.size());
+
+  std::string text;
+  std::vector<Area> areas;
+  long long lineCount = o.generate;
+  if (o.generate < 0) {
+    text = readWholeFile(o.listing);
+    if (!o.raw) text = toCrLf(text);
+    if (textStart + static_cast<std::int64_t>(text.size()) > kMaxOffset) {
+      usageError("the listing is too large: the list must stay below 2 GB");
+    }
+    const std::vector<std::size_t> starts = lineStarts(text);
+    lineCount = static_cast<long long>(starts.size());
+    if (!o.areasFile.empty()) areas = readAreasFile(o.areasFile, lineCount);
+    if (o.haveAreaMarker) areas = findMarkedAreas(text, starts, o.areaMarker);
+    for (Area& a : areas) {
+      a.offset = textStart + static_cast<std::int64_t>(starts[static_cast<std::size_t>(a.firstLine - 1)]);
+    }
+  }
+
+  OutFile exe(o.out);
+  exe.write(image);
+  exe.write(header);
+  if (o.generate >= 0) {
+    areas = writeSyntheticText(o, exe);
+  } else {
+    exe.write(text);
+  }
+  const std::int64_t total = exe.written();
+  exe.close();
+  writeInf(o, areas);
+
+  if (o.verbose) {
+    std::printf("%s: list start %zu, first line at %lld, %lld lines, %lld bytes, %zu areas\n",
+                o.out.c_str(), image.size(), static_cast<long long>(textStart), lineCount,
+                static_cast<long long>(total), areas.size());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const Failure& f) {
+    std::fprintf(stderr, "mklist: %s\n", f.message.c_str());
+    if (f.status == kUsageError) std::fputs("Try 'mklist --help'.\n", stderr);
+    return f.status;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "mklist: %s\n", e.what());
+    return kIoError;
+  }
+}
