@@ -68,4 +68,11 @@ class DosFile {
 // separator), exclusively, and returns its full name in `out`.
 [[nodiscard]] DosError createUniqueFile(std::string_view dir, std::string& out);
 
+// The size of a named entry of any kind (name resolved); 2 or 3 when missing.
+[[nodiscard]] DosError fileSize(std::string_view name, std::int64_t& out);
+
+// True when the name (resolved) is an existing directory; this is the test for
+// a directory path with "Nul" appended. An empty name is no directory.
+[[nodiscard]] bool isDirectory(std::string_view name);
+
 }  // namespace dos

@@ -20,6 +20,10 @@ constexpr bool isSeparator(char c) { return c == '\\' || c == '/'; }
 // create then makes the new entry under the name as built).
 [[nodiscard]] std::string resolveName(std::string_view name);
 
+// The name a new entry is made under: the directories on the way resolved as by
+// resolveName, the last component as built (one trailing separator dropped).
+[[nodiscard]] std::string resolveDirectories(std::string_view name);
+
 // The last path component; one trailing separator is removed first.
 [[nodiscard]] std::string lastComponent(std::string_view path);
 
