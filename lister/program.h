@@ -1,0 +1,21 @@
+// The program's main sequence, callable with any console: start-up, the text
+// export or the introduction, the overview check, the lister, and shutdown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace lister {
+
+// Runs the program on `console` for the list executable `exePath` with the
+// command line `args` (the parameters after the path; only the first is looked
+// at: "/X" in any case selects the text export). Returns the exit code: 0 for
+// every regular end; after a run-time error the error number, with the report
+// line ("Runtime error N at XXXX:YYYY.") in `report` (empty otherwise). The
+// caller shows the report after giving the terminal back.
+[[nodiscard]] int RunProgram(console::Console& console, const std::string& exePath,
+                             const std::vector<std::string>& args, std::string& report);
+
+}  // namespace lister
