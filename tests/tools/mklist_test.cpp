@@ -1,0 +1,242 @@
+// Tests of the list generator: runs the real mklist in a temporary directory and
+// reads back the executable and the area file byte by byte.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MklistTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/mklist_test.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  void writeFile(const std::string& name, const std::string& data) const {
+    std::ofstream(path(name), std::ios::binary) << data;
+  }
+
+  std::string readFile(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // Runs mklist with `args` (already quoted for the shell); returns its exit status.
+  int mklist(const std::string& args) const {
+    const std::string cmd = "cd '" + dir_.string() + "' && '" MKLIST_BINARY "' " + args +
+                            " >stdout.txt 2>stderr.txt";
+    const int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+
+  fs::path dir_;
+};
+
+unsigned u8(const std::string& s, std::size_t at) { return static_cast<unsigned char>(s.at(at)); }
+unsigned u16(const std::string& s, std::size_t at) { return u8(s, at) | (u8(s, at + 1) << 8); }
+std::uint32_t u32(const std::string& s, std::size_t at) {
+  return u16(s, at) | (static_cast<std::uint32_t>(u16(s, at + 2)) << 16);
+}
+
+// Where the list header starts, as the MZ header declares it.
+std::size_t listStart(const std::string& exe) {
+  const unsigned last = u16(exe, 2);
+  const unsigned pages = u16(exe, 4);
+  return last == 0 ? pages * 512u : (pages - 1) * 512u + last;
+}
+
+struct Header {
+  std::vector<std::string> fields;
+  unsigned kind = 0;
+  std::size_t textStart = 0;
+};
+
+Header readHeader(const std::string& exe) {
+  Header h;
+  std::size_t at = listStart(exe);
+  for (int i = 0; i < 6; ++i) {
+    const unsigned n = u8(exe, at);
+    h.fields.push_back(exe.substr(at + 1, n));
+    at += 1 + n;
+  }
+  h.kind = u8(exe, at);
+  h.textStart = at + 1;
+  return h;
+}
+
+struct InfRecord {
+  int number;
+  std::string name;
+  std::uint32_t offset;
+};
+
+std::vector<InfRecord> readInf(const std::string& inf) {
+  std::vector<InfRecord> out;
+  for (std::size_t at = 0; at + 49 <= inf.size(); at += 49) {
+    out.push_back({static_cast<std::int16_t>(u16(inf, at)), inf.substr(at + 3, u8(inf, at + 2)),
+                   u32(inf, at + 43)});
+    EXPECT_EQ(u16(inf, at + 47), 0u);
+  }
+  return out;
+}
+
+TEST_F(MklistTest, WritesImageHeaderTextAndAreas) {
+  writeFile("list.txt", "Top\nArea 3: Tools\nA.ZIP 1\r\nArea Games\nB.ZIP 2");
+  ASSERT_EQ(mklist("--bbs 'The BBS' --sysop Me --phone 555 --info1 a --info2 bb --info3 ccc "
+                   "--kind 2 --area-marker 'Area ' --out ALLFILES.EXE list.txt"),
+            0);
+  const std::string exe = readFile("ALLFILES.EXE");
+  ASSERT_EQ(exe.substr(0, 2), "MZ");
+  EXPECT_NE(exe.find("This list needs the Quobrix viewer."), std::string::npos);
+  const Header h = readHeader(exe);
+  EXPECT_EQ(h.fields, (std::vector<std::string>{"The BBS", "Me", "555", "a", "bb", "ccc"}));
+  EXPECT_EQ(h.kind, 2u);
+  const std::string text = "Top\r\nArea 3: Tools\r\nA.ZIP 1\r\nArea Games\r\nB.ZIP 2";
+  EXPECT_EQ(exe.substr(h.textStart), text);
+
+  const auto areas = readInf(readFile("ALLFILES.INF"));
+  ASSERT_EQ(areas.size(), 2u);
+  EXPECT_EQ(areas[0].number, 3);
+  EXPECT_EQ(areas[0].name, "Tools");
+  EXPECT_EQ(exe.substr(areas[0].offset, 13), "Area 3: Tools");
+  EXPECT_EQ(areas[1].number, 4);  // no number in the heading: numbered on
+  EXPECT_EQ(areas[1].name, "Games");
+  EXPECT_EQ(exe.substr(areas[1].offset, 10), "Area Games");
+}
+
+TEST_F(MklistTest, ImageSizeOptionsPlaceTheListStart) {
+  writeFile("list.txt", "x\n");
+  struct Case {
+    std::string option;
+    std::size_t start;
+  } cases[] = {{"--image-pages 140", 71680}, {"--image-bytes 71268", 71268}, {"", 84}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(mklist(c.option + " --out L.EXE list.txt"), 0) << c.option;
+    const std::string exe = readFile("L.EXE");
+    EXPECT_EQ(listStart(exe), c.start) << c.option;
+    EXPECT_EQ(readHeader(exe).textStart, c.start + 7) << c.option;
+  }
+}
+
+TEST_F(MklistTest, LongTextsAreWrittenUpToTheFormatLimit) {
+  writeFile("list.txt", "");
+  const std::string name60(60, 'n');
+  const std::string name300(300, 'x');
+  ASSERT_EQ(mklist("--bbs " + name300 + " --sysop " + name60 + " --out L.EXE list.txt"), 0);
+  const Header h = readHeader(readFile("L.EXE"));
+  EXPECT_EQ(h.fields[0], std::string(255, 'x'));
+  EXPECT_EQ(h.fields[1], name60);
+  EXPECT_EQ(h.textStart, readFile("L.EXE").size());  // an empty list
+}
+
+TEST_F(MklistTest, RawKeepsLineEndsAndAreasFileGivesOffsets) {
+  writeFile("list.txt", "one\ntwo\r\nthree\r\n");
+  writeFile("areas.txt", "# areas\n-5|Minus|2\n\n7|A|very|long|name that is longer than forty bytes|1\n");
+  ASSERT_EQ(mklist("--raw --areas areas.txt --out X.EXE --inf AREAS.INF list.txt"), 0);
+  const std::string exe = readFile("X.EXE");
+  const Header h = readHeader(exe);
+  EXPECT_EQ(exe.substr(h.textStart), "one\ntwo\r\nthree\r\n");  // "one\ntwo" is one line
+  const auto areas = readInf(readFile("AREAS.INF"));
+  ASSERT_EQ(areas.size(), 2u);
+  EXPECT_EQ(areas[0].number, -5);
+  EXPECT_EQ(exe.substr(areas[0].offset), "three\r\n");
+  EXPECT_EQ(areas[1].name, std::string("A|very|long|name that is longer than forty bytes", 40));
+  EXPECT_EQ(exe.substr(areas[1].offset), "one\ntwo\r\nthree\r\n");
+  EXPECT_FALSE(fs::exists(path("X.INF")));
+}
+
+TEST_F(MklistTest, SettingsFileAndOverrides) {
+  fs::create_directory(dir_ / "cfg");
+  writeFile("cfg/list.txt", "## Utils\nU.ZIP\n");
+  writeFile("cfg/demo.cfg",
+            "# demo\nbbs = \"  Spaced BBS \"\nsysop=Sy\nkind=1\narea-marker=## \nlisting=list.txt\n");
+  ASSERT_EQ(mklist("--settings cfg/demo.cfg --sysop Other --out SET.EXE"), 0);
+  const std::string exe = readFile("SET.EXE");
+  const Header h = readHeader(exe);
+  EXPECT_EQ(h.fields[0], "  Spaced BBS ");
+  EXPECT_EQ(h.fields[1], "Other");
+  EXPECT_EQ(h.kind, 1u);
+  const auto areas = readInf(readFile("SET.INF"));
+  ASSERT_EQ(areas.size(), 1u);
+  EXPECT_EQ(areas[0].name, "Utils");
+}
+
+TEST_F(MklistTest, RefusesNonsenseWithStatus2) {
+  writeFile("list.txt", "a\nb\n");
+  writeFile("bad_line.txt", "1|x|3\n");
+  writeFile("bad_form.txt", "1 x 3\n");
+  writeFile("bad_number.txt", "40000|x|1\n");
+  writeFile("bad.cfg", "colour=red\n");
+  const char* const cases[] = {
+      "list.txt",                                        // no --out
+      "--out L.EXE",                                     // no listing
+      "--out L.EXE --kind 256 list.txt",                 // kind out of range
+      "--out L.EXE --kind two list.txt",                 // not a number
+      "--out L.EXE --image-pages 0 list.txt",            // no room for the stub
+      "--out L.EXE --image-bytes 50 list.txt",           // no room for the stub
+      "--out L.EXE --areas bad_line.txt list.txt",       // past the last line
+      "--out L.EXE --areas bad_form.txt list.txt",       // not number|name|line
+      "--out L.EXE --areas bad_number.txt list.txt",     // not a 16-bit number
+      "--out L.EXE --settings bad.cfg list.txt",         // unknown key
+      "--out L.EXE --generate 10 list.txt",              // both sources
+      "--out L.EXE --generate -1",                       // negative count
+      "--out L.EXE --frobnicate list.txt",               // unknown option
+      "--out L.EXE --bbs",                               // missing value
+  };
+  for (const char* args : cases) {
+    EXPECT_EQ(mklist(args), 2) << args;
+    EXPECT_FALSE(readFile("stderr.txt").empty()) << args;
+  }
+  EXPECT_FALSE(fs::exists(path("L.EXE")));
+  EXPECT_EQ(mklist("--out L.EXE missing.txt"), 1);
+}
+
+TEST_F(MklistTest, GeneratesTheRequestedLinesWithAreaHeadings) {
+  ASSERT_EQ(mklist("--generate 2500 --areas-every 1000 --out GEN.EXE"), 0);
+  const std::string exe = readFile("GEN.EXE");
+  const Header h = readHeader(exe);
+  const std::string text = exe.substr(h.textStart);
+  std::size_t lines = 0;
+  std::size_t longest = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    longest = std::max(longest, end - at);
+    ++lines;
+    at = end + 2;
+  }
+  EXPECT_EQ(lines, 2500u);
+  EXPECT_GT(longest, 82u);  // some lines are wider than a screen row
+  EXPECT_EQ(text.find("XYZZY"), std::string::npos);
+
+  const auto areas = readInf(readFile("GEN.INF"));
+  ASSERT_EQ(areas.size(), 3u);
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    EXPECT_EQ(areas[i].number, static_cast<int>(i) + 1);
+    EXPECT_EQ(exe.substr(areas[i].offset, 5 + std::to_string(i + 1).size()),
+              "Area " + std::to_string(i + 1));
+  }
+  // The same seed gives the same list; the empty list is valid.
+  ASSERT_EQ(mklist("--generate 2500 --areas-every 1000 --out GEN2.EXE"), 0);
+  EXPECT_EQ(readFile("GEN2.EXE"), exe);
+  ASSERT_EQ(mklist("--generate 0 --out EMPTY.EXE"), 0);
+  EXPECT_EQ(readHeader(readFile("EMPTY.EXE")).textStart, readFile("EMPTY.EXE").size());
+  EXPECT_TRUE(readFile("EMPTY.INF").empty());
+}
+
+}  // namespace
