@@ -1,0 +1,35 @@
+// The toolkit's fast screen writes: a text placed straight into the cell screen
+// at a column and row, without moving the cursor, each byte as its glyph.
+#include "console/fast_write.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace console {
+namespace {
+
+constexpr std::size_t kMaxText = 80;
+
+}  // namespace
+
+void writeAt(Screen& screen, int col, int row, int fg, int bg, std::string_view text) {
+  if (text.size() > kMaxText) text = text.substr(0, kMaxText);
+  if (text.empty() || row < 1 || row > screen.rows()) return;
+  const std::uint8_t attr = makeAttr(fg, bg);
+  // Worked out in long long so that a column far off the screen cannot overflow.
+  const long long first = std::max<long long>(col, 1);
+  const long long last =
+      std::min<long long>(static_cast<long long>(col) + static_cast<long long>(text.size()) - 1,
+                          screen.cols());
+  for (long long c = first; c <= last; ++c) {
+    const auto ch = static_cast<std::uint8_t>(text[static_cast<std::size_t>(c - col)]);
+    screen.put(static_cast<int>(c), row, Cell{ch, attr, false});
+  }
+}
+
+void writeCentred(Screen& screen, int row, int fg, int bg, std::string_view text) {
+  if (text.size() > kMaxText) text = text.substr(0, kMaxText);
+  writeAt(screen, 40 - static_cast<int>(text.size() / 2), row, fg, bg, text);
+}
+
+}  // namespace console
