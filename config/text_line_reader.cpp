@@ -1,0 +1,66 @@
+// Line reading for the configuration's text files; see text_line_reader.h.
+#include "config/text_line_reader.h"
+
+namespace config {
+
+dos::DosError TextLineReader::open(std::string_view name) {
+  pos_ = len_ = 0;
+  ended_ = false;
+  return file_.open(name, dos::Access::readOnly);
+}
+
+dos::DosError TextLineReader::close() {
+  if (!file_.isOpen()) return dos::DosError::ok;
+  return file_.close();
+}
+
+dos::DosError TextLineReader::fill(bool& haveByte) {
+  haveByte = false;
+  if (ended_) return dos::DosError::ok;
+  if (pos_ < len_) {
+    haveByte = true;
+    return dos::DosError::ok;
+  }
+  std::size_t got = 0;
+  const dos::DosError err = file_.read(buffer_.data(), buffer_.size(), got);
+  if (err != dos::DosError::ok) return err;
+  pos_ = 0;
+  len_ = got;
+  if (got == 0) {
+    ended_ = true;
+    return dos::DosError::ok;
+  }
+  haveByte = true;
+  return dos::DosError::ok;
+}
+
+dos::DosError TextLineReader::readLine(std::string& line, std::size_t maxLength, bool& atEnd) {
+  line.clear();
+  atEnd = false;
+  bool any = false;  // a byte of this line (or its end) was seen
+  for (;;) {
+    bool have = false;
+    if (const dos::DosError err = fill(have); err != dos::DosError::ok) return err;
+    if (!have) break;
+    const unsigned char c = buffer_[pos_];
+    if (c == kCtrlZ) {
+      ended_ = true;
+      break;
+    }
+    ++pos_;
+    any = true;
+    if (c == '\n') return dos::DosError::ok;
+    if (c == '\r') {
+      // A CR ends the line; an LF right after it belongs to the same line end.
+      if (const dos::DosError err = fill(have); err != dos::DosError::ok) return err;
+      if (have && buffer_[pos_] == '\n') ++pos_;
+      return dos::DosError::ok;
+    }
+    if (line.size() < maxLength) line.push_back(static_cast<char>(c));
+  }
+  // The text ended: a last line without its end still counts as a line.
+  atEnd = !any;
+  return dos::DosError::ok;
+}
+
+}  // namespace config
