@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 
 #include "console/key.h"
 
@@ -31,14 +32,28 @@ class KeyDecoder {
   [[nodiscard]] const Key& peekKey() const { return keys_.front(); }
 
  private:
+  // An escape sequence longer than this is dropped whole, up to its final byte.
+  static constexpr std::size_t kMaxSequence = 32;
+
+  void feedPlain(std::uint8_t byte);
+  void feedSequence(std::uint8_t byte);
+  void feedMouseX10(std::uint8_t byte);
   void finishSequence();
+  void finishCsi(std::string_view body);
+  void finishSs3(std::string_view body);
   void decodeUtf8(std::uint8_t byte);
+  void dropSequence();
+  void push(std::uint8_t scan, std::uint8_t ch) { keys_.push_back(Key{scan, ch}); }
 
   std::deque<Key> keys_;
-  std::string pending_;          // an escape sequence being collected
-  std::uint64_t pendingSince_ = 0;
-  std::uint32_t utf8Code_ = 0;   // a UTF-8 character being collected
-  int utf8Left_ = 0;
+  std::string pending_;           // an escape sequence being collected, from its ESC
+  bool overflow_ = false;         // pending_ reached kMaxSequence; the rest is skipped
+  std::uint64_t lastByteMs_ = 0;  // when the last byte of pending_ arrived
+  std::string x10_;               // the three raw bytes of a legacy mouse report
+  bool inX10_ = false;
+  std::uint32_t utf8Code_ = 0;    // a UTF-8 character being collected
+  int utf8Left_ = 0;              // continuation bytes still expected
+  int utf8Length_ = 0;            // its length in bytes
 };
 
 }  // namespace console
