@@ -2,6 +2,7 @@
 // wrapping at the right edge and scrolling at the bottom like a DOS console.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "console/console.h"
@@ -16,5 +17,11 @@ void clearScreen(Console& console);
 void writeText(Console& console, std::string_view text);
 // writeText, then a line break (CR LF).
 void writeLine(Console& console, std::string_view text);
+
+// The cell that console output writes for `ch`: the text attribute, or a plain
+// cell (the terminal's own colours) when the console has none.
+[[nodiscard]] Cell textCell(const Console& console, std::uint8_t ch);
+// Moves every row up by one; the new bottom row is blank in the text attribute.
+void scrollUp(Console& console);
 
 }  // namespace console

@@ -1,0 +1,123 @@
+// The console's line input with echo: typed bytes are shown at the cursor in
+// the console's text attribute and collected until Enter.
+#include "console/line_input.h"
+
+#include <algorithm>
+
+#include "console/console_output.h"
+
+namespace console {
+namespace {
+
+// The echo runs on like console output: at the right edge it goes on in the
+// next row, and at the bottom the screen scrolls. Positions are counted as
+// cells from the top-left corner, so the entry's first cell may move above the
+// screen when it scrolls; such cells are simply no longer written.
+class Echo {
+ public:
+  explicit Echo(Console& console)
+      : console_(console),
+        cols_(console.screen().cols()),
+        cells_(static_cast<long long>(console.screen().cols()) * console.screen().rows()) {
+    const Cursor& cur = console.cursor();
+    const int col = std::clamp(cur.col, 1, cols_);
+    const int row = std::clamp(cur.row, 1, console.screen().rows());
+    start_ = static_cast<long long>(row - 1) * cols_ + (col - 1);
+  }
+
+  // Shows `ch` as the entry's character number `index` (0-based), then puts
+  // the cursor behind it.
+  void put(std::size_t index, std::uint8_t ch) {
+    write(index, ch);
+    placeCursor(index + 1);
+  }
+  // Blanks the entry's character number `index` and puts the cursor there.
+  void erase(std::size_t index) {
+    write(index, ' ');
+    placeCursor(index);
+  }
+
+  void placeCursor(std::size_t index) {
+    const long long pos = keepOnScreen(index);
+    Cursor& cur = console_.cursor();
+    if (pos < 0) {
+      cur.col = 1;
+      cur.row = 1;
+      return;
+    }
+    cur.col = static_cast<int>(pos % cols_) + 1;
+    cur.row = static_cast<int>(pos / cols_) + 1;
+  }
+
+ private:
+  void write(std::size_t index, std::uint8_t ch) {
+    const long long pos = keepOnScreen(index);
+    if (pos < 0) return;
+    console_.screen().put(static_cast<int>(pos % cols_) + 1, static_cast<int>(pos / cols_) + 1,
+                          textCell(console_, ch));
+  }
+
+  // The cell of character `index`, scrolling the screen until it is on it.
+  long long keepOnScreen(std::size_t index) {
+    long long pos = start_ + static_cast<long long>(index);
+    while (pos >= cells_) {
+      scrollUp(console_);
+      start_ -= cols_;
+      pos -= cols_;
+    }
+    return pos;
+  }
+
+  Console& console_;
+  int cols_;
+  long long cells_;
+  long long start_ = 0;
+};
+
+bool isEnter(const Key& k) { return k.ch == 13 || (k.ch == 0 && k.scan == scan::enter); }
+bool isEsc(const Key& k) { return k.ch == 27 || (k.ch == 0 && k.scan == scan::esc); }
+bool isBackspace(const Key& k) { return k.ch == 8 || k.scan == scan::backspace; }
+bool isPrintable(const Key& k) { return k.ch >= 32 && k.ch != 127; }
+
+}  // namespace
+
+std::string readLine(Console& console, std::size_t maxLength) {
+  std::string entry;
+  if (console.screen().cols() < 1 || console.screen().rows() < 1) return entry;
+  Echo echo(console);
+  echo.placeCursor(0);
+  // Typing needs to see where it goes, whatever the caller left the cursor as.
+  const bool wasVisible = console.cursor().visible;
+  console.cursor().visible = true;
+
+  for (;;) {
+    const Key key = console.readKey();
+    if (key.mouse != Mouse::none) continue;
+    if (isEnter(key)) break;
+    if (isEsc(key)) {
+      while (!entry.empty()) {
+        entry.pop_back();
+        echo.erase(entry.size());
+      }
+      continue;
+    }
+    if (isBackspace(key)) {
+      if (!entry.empty()) {
+        entry.pop_back();
+        echo.erase(entry.size());
+      }
+      continue;
+    }
+    if (!isPrintable(key)) continue;  // arrows, function keys, control characters
+    if (entry.size() >= maxLength) {
+      console.bell();
+      continue;
+    }
+    echo.put(entry.size(), key.ch);
+    entry += static_cast<char>(key.ch);
+  }
+  console.cursor().visible = wasVisible;
+  return entry;
+}
+
+}  // namespace console

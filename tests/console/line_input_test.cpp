@@ -1,0 +1,147 @@
+// Line input with echo: typing, Backspace, Esc, Enter, the length limit, keys
+// that are ignored, and the echo running on at the screen's edges.
+#include "console/line_input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/test_console.h"
+
+namespace console {
+namespace {
+
+Key enter() { return Key{scan::enter, 13}; }
+Key esc() { return Key{scan::esc, 27}; }
+Key backspace() { return Key{scan::backspace, 8}; }
+Key arrowUp() { return Key{scan::up, 0}; }
+Key f1() { return Key{scan::f1, 0}; }
+
+// A console set up like the search prompt: white on green, cursor at 22,2.
+struct Prompt : ::testing::Test {
+  TestConsole con;
+  void SetUp() override {
+    con.setTextAttr(0x2F);
+    con.cursor() = Cursor{22, 2, true};
+  }
+  std::string row2(int from, int n) const {
+    return con.screen().rowText(2).substr(static_cast<std::size_t>(from - 1),
+                                          static_cast<std::size_t>(n));
+  }
+};
+
+TEST_F(Prompt, EchoesTypedTextAndReturnsItOnEnter) {
+  con.pushText("Zip 1.5");
+  con.pushKey(enter());
+  EXPECT_EQ(readLine(con, 126), "Zip 1.5");
+  EXPECT_EQ(row2(22, 8), "Zip 1.5 ");
+  EXPECT_EQ(con.screen().at(22, 2), (Cell{'Z', 0x2F, false}));
+  EXPECT_EQ(con.cursor().col, 29);
+  EXPECT_EQ(con.cursor().row, 2);
+  EXPECT_EQ(con.keysLeft(), 0u);
+}
+
+TEST_F(Prompt, BackspaceRemovesTheLastAndErasesIt) {
+  con.pushText("abc");
+  con.pushKeys({backspace(), backspace()});
+  con.pushText("x");
+  con.pushKeys({Key{0, 8}, Key{0, 8}, Key{0, 8}});  // more than there is: harmless
+  con.pushText("yz");
+  con.pushKey(enter());
+  EXPECT_EQ(readLine(con, 126), "yz");
+  EXPECT_EQ(row2(22, 4), "yz  ");
+  EXPECT_EQ(con.screen().at(24, 2), (Cell{' ', 0x2F, false}));
+  EXPECT_EQ(con.cursor().col, 24);
+}
+
+TEST_F(Prompt, EscClearsTheWholeEntry) {
+  con.pushText("search me");
+  con.pushKey(esc());
+  con.pushText("ok");
+  con.pushKey(enter());
+  EXPECT_EQ(readLine(con, 126), "ok");
+  EXPECT_EQ(row2(22, 10), "ok        ");
+  EXPECT_EQ(con.cursor().col, 24);
+}
+
+TEST_F(Prompt, EmptyEntryAndIgnoredKeys) {
+  con.pushKeys({arrowUp(), f1(), Key{0, 9}, Key{0, 127}, Key{0, 1},
+                Key{0, 0, Mouse::leftButton, 22, 2}, enter()});
+  EXPECT_EQ(readLine(con, 126), "");
+  EXPECT_EQ(row2(22, 5), "     ");
+  EXPECT_EQ(con.screen().at(22, 2).attr, 0x07);  // nothing echoed at all
+}
+
+TEST_F(Prompt, HighBytesAreTyped) {
+  con.pushKeys({Key{0, 0x84}, Key{0, 0xFF}, Key{0, 32}, enter()});
+  EXPECT_EQ(readLine(con, 126), std::string("\x84\xff ", 3));
+}
+
+TEST_F(Prompt, KeypadDigitCountsAsItsCharacter) {
+  con.pushKeys({Key{scan::up, '8'}, enter()});
+  EXPECT_EQ(readLine(con, 126), "8");
+}
+
+TEST_F(Prompt, LengthLimitIgnoresMoreAndRings) {
+  con.pushText("abcdef");
+  con.pushKey(backspace());
+  con.pushText("Z");
+  con.pushKey(enter());
+  EXPECT_EQ(readLine(con, 4), "abcZ");
+  EXPECT_EQ(row2(22, 5), "abcZ ");
+  EXPECT_EQ(con.bells(), 2);
+}
+
+TEST_F(Prompt, ZeroLimitTakesNothing) {
+  con.pushText("ab");
+  con.pushKey(enter());
+  EXPECT_EQ(readLine(con, 0), "");
+  EXPECT_EQ(row2(22, 2), "  ");
+}
+
+TEST_F(Prompt, CursorShownWhileTypingThenAsBefore) {
+  con.cursor().visible = false;
+  bool seenVisible = false;
+  con.pushText("a");
+  con.onScriptEnd = [&](TestConsole& c) {
+    seenVisible = c.cursor().visible;
+    c.pushKey(enter());
+  };
+  EXPECT_EQ(readLine(con, 10), "a");
+  EXPECT_TRUE(seenVisible);
+  EXPECT_FALSE(con.cursor().visible);
+}
+
+TEST(LineInput, EchoRunsOnIntoTheNextRow) {
+  TestConsole con;
+  con.setTextAttr(0x2F);
+  con.cursor() = Cursor{78, 2, true};
+  con.pushText("abcde");
+  con.pushKeys({backspace(), backspace(), backspace()});
+  con.pushKey(enter());
+  EXPECT_EQ(readLine(con, 126), "ab");
+  EXPECT_EQ(con.screen().rowText(2).substr(77), "ab ");
+  EXPECT_EQ(con.screen().at(1, 3).ch, ' ');
+  EXPECT_EQ(con.screen().at(1, 3).attr, 0x2F);  // was written, then erased
+  EXPECT_EQ(con.cursor(), (Cursor{80, 2, true}));
+}
+
+TEST(LineInput, EchoAtTheBottomScrollsAndErasesStillWork) {
+  TestConsole con;
+  con.screen().put(1, 1, Cell{'T', 0x07, false});
+  con.screen().put(1, 25, Cell{'>', 0x07, false});
+  con.cursor() = Cursor{79, 25, true};
+  con.pushText("xyz");
+  con.pushKeys({backspace(), backspace()});
+  con.pushKey(enter());
+  EXPECT_EQ(readLine(con, 126), "x");
+  // Typing into the last cell scrolled the screen up one row.
+  EXPECT_EQ(con.screen().at(1, 24).ch, '>');
+  EXPECT_EQ(con.screen().rowText(24).substr(78), "x ");
+  EXPECT_EQ(con.screen().at(1, 25).ch, ' ');
+  EXPECT_EQ(con.cursor(), (Cursor{80, 24, true}));
+  EXPECT_NE(con.screen().at(1, 1).ch, 'T');
+}
+
+}  // namespace
+}  // namespace console
