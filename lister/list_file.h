@@ -47,6 +47,10 @@ class ListFile {
   // the read position at the start of the following line. At the end of the
   // list it gives a blank row and leaves the position as it is.
   [[nodiscard]] dos::DosError readLine(std::string& row);
+  // Gives the bytes from the read position on that are at hand (at most one
+  // buffer) and moves the read position past them; `count` is 0 at the end.
+  // The bytes stay valid until the next call on this file.
+  [[nodiscard]] dos::DosError nextChunk(const std::uint8_t*& bytes, std::size_t& count);
 
  private:
   // Makes bytes [p, p + count) available in the buffer (count bytes must exist

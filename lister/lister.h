@@ -162,6 +162,9 @@ class Lister {
   void ShowOverview();
 
  private:
+  // Buffers 2 to R + 1 on the list rows, with `status` as the status number.
+  void showMovedUp(std::int64_t status);
+
   int lastStatusWidth_ = 5;       // width of the status number last written
   bool keyLoopRunning_ = false;   // the start's overview call has passed
 };

@@ -1,0 +1,23 @@
+// The text export: the list's text copied into a plain text file beside the
+// list executable, with the progress on the screen.
+#pragma once
+
+#include <string>
+
+#include "lister/lister.h"
+
+namespace lister {
+
+// The export file's name: the executable's path with its last three
+// characters replaced by "TXT" (ALLFILES.EXE gives ALLFILES.TXT).
+[[nodiscard]] std::string exportFileName(const std::string& exePath);
+
+// Copies the list text (from the first-line offset) line by line: a line ends
+// at CR (an LF right after it belongs to the line end), a Ctrl-Z ends the
+// text, the first 255 characters of a line are kept; each line is written with
+// CR LF. Shows the three messages on rows 1, 3 and 5 and leaves the cursor
+// shown on row 6. Run-time error when a file operation fails, and (5) when the
+// export file would be the executable itself.
+void ExportList(Lister& lister);
+
+}  // namespace lister

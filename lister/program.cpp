@@ -1,0 +1,121 @@
+// The program's main sequence: start-up, the choice between the text export
+// and the lister, the introduction, the notices for an empty list and a
+// missing .INF file, and the run-time error report at its edge.
+#include "lister/program.h"
+
+#include <new>
+
+#include "console/console_output.h"
+#include "console/text_helpers.h"
+#include "lister/export_list.h"
+#include "lister/lister.h"
+
+namespace lister {
+
+namespace {
+
+void ShowIntroduction(Lister& lister) {
+  console::Console& c = lister.console;
+  const char* const fixed[] = {
+      "",
+      kVersionBanner,
+      "",
+      "The sysop of this BBS has chosen to create an EXE-file of his/hers",
+      "all/newfileslisting with QUOB (Quobrix Generator).",
+      "This EXE-file contains an internal lister so you can scroll through",
+      "this list without firing up some kind of editor.",
+      "",
+      "If you don't want to use this lister you may export the contents of",
+  };
+  for (const char* line : fixed) console::writeLine(c, line);
+  console::writeLine(c, "this file to a text-file by entering: " + lister.programNameExt + " /x");
+  console::writeLine(c, "Then the file " + lister.programName + ".TXT will be created which you can");
+  console::writeLine(c, "list/view or whatever using your favourite program for that purpose.");
+  console::writeLine(c, "");
+  console::writeLine(c, "<Press a key to continue>");
+}
+
+void ShowMissingInf(Lister& lister) {
+  console::Console& c = lister.console;
+  const std::string& inf = lister.infName;
+  const std::string& name = lister.programName;
+  const std::string lines[] = {
+      "",
+      "The INFfile " + inf + " does not exist!",
+      "You may have accidently erased it or the sysop of which you",
+      "received this all/newfiles-listing has forgotten to pack",
+      inf + " in it. This file contains information",
+      "about the area-overview of the all/newfiles-listing.",
+      "The best thing to do at the moment is to enter",
+      name + " /x , so that a file",
+      "named " + name + ".TXT will be created",
+      "which you can view with your favourite viewer.",
+      "In case the INF-file wasn't included, you should contact",
+      "the sysop to point him on this problem.",
+      "",
+      "Press a key to exit...",
+  };
+  for (const std::string& line : lines) console::writeLine(c, line);
+}
+
+void ShowEmptyList(Lister& lister) {
+  console::Console& c = lister.console;
+  console::writeLine(c, "");
+  console::writeLine(c, "The list in " + lister.programNameExt + " is empty.");
+  console::writeLine(c, "");
+  console::writeLine(c, "Press a key to exit...");
+}
+
+int RunSequence(console::Console& console, const std::string& exePath,
+                const std::vector<std::string>& args) {
+  Lister lister(console, exePath);
+  console.cursor().visible = false;
+  lister.OpenEmbeddedList();
+  console::clearScreen(console);
+
+  if (!args.empty() && console::upperCase(args.front()) == "/X") {
+    ExportList(lister);
+    console.present();
+    return 0;
+  }
+
+  ShowIntroduction(lister);
+  (void)console.readKey();
+  if (lister.atEnd()) {
+    // Nothing after the header: no overview to load, no lister to enter.
+    ShowEmptyList(lister);
+    (void)console.readKey();
+    console.cursor().visible = true;
+    return 0;
+  }
+  lister.LoadOverview();
+  if (!lister.overviewPresent) {
+    lister.ErrorBeep();
+    ShowMissingInf(lister);
+    (void)console.readKey();
+    console.cursor().visible = true;
+    return 0;
+  }
+  lister.RunLister();
+  console.present();
+  return 0;
+}
+
+}  // namespace
+
+int RunProgram(console::Console& console, const std::string& exePath,
+               const std::vector<std::string>& args, std::string& report) {
+  report.clear();
+  try {
+    return RunSequence(console, exePath, args);
+  } catch (const RunTimeError& e) {
+    report = e.report();
+    return e.code;
+  } catch (const std::bad_alloc&) {
+    const RunTimeError e{dos::code(dos::DosError::outOfMemory), "0009:0001"};
+    report = e.report();
+    return e.code;
+  }
+}
+
+}  // namespace lister
