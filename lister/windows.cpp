@@ -1,0 +1,95 @@
+// The two windows over the list: the help window (F1) with a summary of the
+// keys, and the BBS information window (I) with what the list header says about
+// the BBS. Both are drawn in white on red over a copy of the screen in slot 2,
+// wait for one key, and put that screen back exactly.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/fast_write.h"
+#include "console/frame.h"
+#include "lister/lister.h"
+
+namespace lister {
+
+namespace {
+
+constexpr int kWindowSlot = 2;
+constexpr int kSingleLine = 1;
+
+void writeAlert(console::Screen& screen, int col, int row, std::string_view text) {
+  console::writeAt(screen, col, row, kAlertForeground, kAlertBackground, text);
+}
+
+// The help lines from row M − 8 on; the two lines of the tag list name the
+// request keys when a route is configured.
+std::vector<std::string> helpLines(bool requestMode) {
+  return {
+      std::string(1, '\x18') + "     Scroll one line up",
+      std::string(1, '\x19') + "     Scroll one line down",
+      "PgUp  Scroll one page up",
+      "PgDn  Scroll one page down",
+      "Home  Scroll to start of list",
+      "End   Scroll to end of list",
+      "Space Smooth scrolling",
+      "S     Search item",
+      "L     Search again",
+      "A     Area-overview",
+      "I     BBS-Info",
+      requestMode ? "R     Request files" : "T     Tag files",
+      requestMode ? "V     View requestlist" : "V     View taglist",
+      std::string(1, '\x1a') + "     Change foreground color",
+      std::string(1, '\x1b') + "     Change background color",
+      "C     Save color-config",
+      "Esc   End",
+      "F1    Help",
+  };
+}
+
+// Waits for the key that closes a window (it is used up), then puts back the
+// screen it covered, when the copy could be made, and leaves the cursor hidden.
+void closeWindow(console::Console& console, console::ScreenSlots& slots) {
+  [[maybe_unused]] const console::Key closing = console.readKey();
+  if (slots.restore(kWindowSlot, console)) slots.discard(kWindowSlot);
+  console.cursor().visible = false;
+}
+
+}  // namespace
+
+void Lister::ShowHelp() {
+  const bool saved = slots.save(kWindowSlot, console);
+  (void)saved;  // without a copy the window stays until the next page draw
+  console::Screen& screen = console.screen();
+  const int m = P / 2;
+  console::drawFrame(screen, 23, m - 10, 57, m + 11, kSingleLine,
+                     console::makeAttr(kAlertForeground, kAlertBackground), true);
+  writeAlert(screen, 38, m - 10, "Help");
+  int row = m - 8;
+  for (const std::string& line : helpLines(config.requestMode())) writeAlert(screen, 26, row++, line);
+  closeWindow(console, slots);
+}
+
+void Lister::ShowInfo() {
+  const bool saved = slots.save(kWindowSlot, console);
+  (void)saved;
+  console::Screen& screen = console.screen();
+  const int m = P / 2;
+  console::drawFrame(screen, 5, m - 6, 75, m + 4, kSingleLine,
+                     console::makeAttr(kAlertForeground, kAlertBackground), true);
+  writeAlert(screen, 38, m - 6, " Info ");
+  if (header.bbsName.empty() && header.sysopName.empty() && header.phoneNumber.empty()) {
+    console::writeCentred(screen, m - 4, kAlertForeground, kAlertBackground,
+                          "No information present.");
+  } else {
+    writeAlert(screen, 9, m - 4, "BBSname      : " + header.bbsName);
+    writeAlert(screen, 9, m - 3, "Sysopname    : " + header.sysopName);
+    writeAlert(screen, 9, m - 2, "Phonenumber  : " + header.phoneNumber);
+    for (int i = 0; i < 3; ++i) {
+      console::writeCentred(screen, m + i, kAlertForeground, kAlertBackground,
+                            header.infoLines[static_cast<std::size_t>(i)]);
+    }
+  }
+  closeWindow(console, slots);
+}
+
+}  // namespace lister
