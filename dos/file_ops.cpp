@@ -18,6 +18,7 @@
 
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "dos/rename_by_link.h"
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
@@ -72,8 +73,12 @@ DosError renameNoReplace(std::string_view from, std::string_view to) {
   if (err != EINVAL && err != ENOSYS) {
     return renameError(err, source, target);
   }
-  // A file system without the flag: link() refuses an existing target just as
-  // atomically; the old name is removed only once the new one is in place.
+  return detail::renameByLink(source, target);
+}
+
+DosError detail::renameByLink(const std::string& source, const std::string& target) {
+  // link() refuses an existing target just as atomically as the flag does;
+  // the old name is removed only once the new one is in place.
   if (::link(source.c_str(), target.c_str()) != 0) return renameError(errno, source, target);
   if (::unlink(source.c_str()) != 0) {
     const int unlinkErr = errno;
@@ -90,7 +95,10 @@ DosError erase(std::string_view name) {
 }
 
 DosError makeDirectory(std::string_view name) {
-  const std::string path = resolveDirectories(name);
+  // Resolved whole: a directory that exists under another spelling is there
+  // already (5), as on DOS, rather than made a second time beside it.
+  std::string path = resolveName(name);
+  if (path.size() > 1 && path.back() == '/') path.pop_back();
   if (::mkdir(path.c_str(), 0777) != 0) return fromErrno(errno, path.c_str());
   return DosError::ok;
 }
