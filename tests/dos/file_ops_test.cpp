@@ -99,8 +99,8 @@ TEST_P(RenameWays, RacingToOneTargetLetExactlyOneWin) {
 
 INSTANTIATE_TEST_SUITE_P(Both, RenameWays,
                          ::testing::Values(&viaRenameNoReplace, &detail::renameByLink),
-                         [](const ::testing::TestParamInfo<RenameFn>& info) {
-                           return std::string(info.index == 0 ? "Normal" : "LinkFallback");
+                         [](const ::testing::TestParamInfo<RenameFn>& p) {
+                           return std::string(p.index == 0 ? "Normal" : "LinkFallback");
                          });
 
 TEST_F(FileOpsTest, EraseRemovesFilesOnly) {
