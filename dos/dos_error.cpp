@@ -56,10 +56,10 @@ DosError fromErrno(int err, const char* pathHint) {
     case ETXTBSY:
     case EISDIR:
     case EEXIST:
-      return DosError::accessDenied;
     default:
-      // DOS answers "access denied" for the failures it has no better code
-      // for (sharing conflicts, network trouble, a rename across drives).
+      // The refusals above, and whatever DOS has no better code for
+      // (sharing conflicts, network trouble, a rename across drives), are
+      // "access denied".
       return DosError::accessDenied;
   }
 }

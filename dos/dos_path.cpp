@@ -76,7 +76,7 @@ std::string toPosix(std::string_view name) {
 }
 
 std::string resolveName(std::string_view name) {
-  const std::string path = toPosix(name);
+  std::string path = toPosix(name);
   if (path.empty() || exists(path)) return path;
 
   std::string out;
