@@ -1,0 +1,62 @@
+// The renderer: remembers what the terminal shows (the front buffer) and turns
+// the cell screen and the cursor into the bytes that bring the terminal there,
+// sending only the cells that changed. It writes nowhere itself; the terminal
+// console sends its output. It knows ANSI terminals, not the program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/screen.h"
+
+namespace console {
+
+// The 16 colours of the VGA text palette as 0xRRGGBB (6 is brown, 0xAA5500).
+[[nodiscard]] std::uint32_t vgaColour(int colour);
+
+// The SGR sequence that draws a cell's colours: the terminal's own colours for
+// a plain cell; otherwise foreground, background (bits 4 to 6) and blink
+// (bit 7) as 24-bit colours or as the 16 ANSI colours. It starts from a reset,
+// so it does not depend on what was set before.
+[[nodiscard]] std::string sgrFor(const Cell& cell, bool truecolor);
+
+class Renderer {
+ public:
+  explicit Renderer(bool truecolor) : truecolor_(truecolor) {}
+
+  // The bytes that make the terminal, showing the front buffer, show `screen`
+  // with `cursor` (clamped into the screen); the front buffer becomes `screen`.
+  // The first call, the first after invalidate() and one with a screen of
+  // another size clear the terminal and paint every cell that is not a plain
+  // blank. Every byte of a cell goes out as its glyph in UTF-8: the only
+  // control bytes in the result are the renderer's own escape sequences. The
+  // last column is written without relying on the terminal's wrap, so the
+  // bottom-right cell never scrolls the terminal.
+  [[nodiscard]] std::string render(const Screen& screen, const Cursor& cursor);
+
+  // Forgets what the terminal shows (after a resize or anything else that
+  // may have changed it): the next render() paints the whole screen.
+  void invalidate() { valid_ = false; }
+
+ private:
+  static constexpr int kPlain = 256;  // the SGR state of a plain cell
+  static constexpr int kUnknown = -1;
+
+  [[nodiscard]] int stateOf(const Cell& cell) const { return cell.plain ? kPlain : cell.attr; }
+  void moveTo(std::string& out, int col, int row, bool mayRewrite);
+  void putCell(std::string& out, const Cell& cell);
+
+  bool truecolor_;
+  bool valid_ = false;
+  int cols_ = 0;
+  int rows_ = 0;
+  std::vector<Cell> front_;
+  int curCol_ = 0;  // where the terminal's cursor is; 0 when not known
+  int curRow_ = 0;
+  int sgr_ = kUnknown;
+  int cursorShown_ = kUnknown;
+};
+
+}  // namespace console

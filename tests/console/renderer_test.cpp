@@ -1,0 +1,252 @@
+// Tests of the renderer: exact bytes for small changes, glyphs instead of
+// control bytes, the colour mapping, and a model terminal that replays the
+// output of random changes and must end up showing the screen.
+#include "console/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+
+namespace console {
+namespace {
+
+const std::string kClear = "\x1b[0m\x1b[H\x1b[2J";
+
+// A renderer that has already painted a blank 10 x 3 screen.
+struct Painted {
+  Screen screen{10, 3};
+  Cursor cursor{1, 1, false};
+  Renderer renderer{false};
+  Painted() { (void)renderer.render(screen, cursor); }
+  std::string render() { return renderer.render(screen, cursor); }
+};
+
+TEST(Renderer, FirstRenderClearsAndPaintsEveryCell) {
+  Screen screen(3, 2);
+  screen.fill(Cell{' ', 0x07, true});
+  screen.put(2, 1, Cell{'A', 0x1E, false});
+  Renderer r(false);
+  // Plain blanks are what the clear leaves; only the coloured cell is sent
+  // (the blank before it rewritten: shorter than a move).
+  EXPECT_EQ(r.render(screen, Cursor{1, 1, false}),
+            kClear + "\x1b[?25l \x1b[0;93;44mA\x1b[1H");
+  EXPECT_EQ(r.render(screen, Cursor{1, 1, false}), "");
+}
+
+TEST(Renderer, ChangedCellEmitsOnlyItself) {
+  Painted p;
+  p.screen.put(5, 2, Cell{'X', 0x1E, false});
+  EXPECT_EQ(p.render(), "\x1b[2;5H\x1b[0;93;44mX\x1b[1H");
+  p.screen.put(6, 2, Cell{'Y', 0x1E, false});  // same colours: no SGR again
+  EXPECT_EQ(p.render(), "\x1b[2;6HY\x1b[1H");
+}
+
+TEST(Renderer, NearbyChangesRewriteTheGapFarOnesMove) {
+  Painted p;
+  p.screen.put(1, 1, Cell{'a', 0x07, false});
+  p.screen.put(4, 1, Cell{'b', 0x07, false});  // two unchanged blanks between
+  p.screen.put(9, 1, Cell{'c', 0x07, false});  // four between: a forward move
+  EXPECT_EQ(p.render(), "a  b\x1b[4Cc\x1b[1H");
+}
+
+TEST(Renderer, LastColumnIsNeverFollowedByAWrap) {
+  Painted p;
+  p.screen.put(10, 1, Cell{'R', 0x07, false});
+  p.screen.put(1, 2, Cell{'L', 0x07, false});
+  p.screen.put(10, 3, Cell{'Z', 0x07, false});  // the bottom-right cell
+  EXPECT_EQ(p.render(), "\x1b[9CR\x1b[2HL\x1b[3;10HZ\x1b[1H");
+}
+
+TEST(Renderer, CursorIsPlacedAndShownAfterTheCells) {
+  Painted p;
+  p.cursor = Cursor{4, 3, true};
+  EXPECT_EQ(p.render(), "\x1b[3;4H\x1b[?25h");
+  p.screen.put(1, 1, Cell{'q', 0x07, false});
+  // hidden while cells are drawn, so it does not run across the screen
+  EXPECT_EQ(p.render(), "\x1b[?25l\x1b[1Hq\x1b[3;4H\x1b[?25h");
+  p.cursor = Cursor{99, -5, false};  // clamped into the screen
+  EXPECT_EQ(p.render(), "\x1b[1;10H\x1b[?25l");
+}
+
+TEST(Renderer, InvalidateAndResizeRepaintEverything) {
+  Painted p;
+  p.screen.put(2, 2, Cell{'x', 0x07, false});
+  (void)p.render();
+  p.renderer.invalidate();
+  const std::string again = p.render();
+  EXPECT_EQ(again.rfind(kClear, 0), 0u);
+  EXPECT_NE(again.find('x'), std::string::npos);
+  EXPECT_NE(again.find("\x1b[?25l"), std::string::npos);  // cursor state sent again
+
+  Screen bigger(12, 4);
+  EXPECT_EQ(p.renderer.render(bigger, p.cursor).rfind(kClear, 0), 0u);
+}
+
+// Removes the renderer's CSI sequences; fails on any other control byte.
+std::string textOf(const std::string& out) {
+  std::string text;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const auto b = static_cast<unsigned char>(out[i]);
+    if (b == 0x1B) {
+      EXPECT_LT(i + 1, out.size());
+      EXPECT_EQ(out[i + 1], '[');
+      i += 2;
+      while (i < out.size() && !(out[i] >= 0x40 && out[i] <= 0x7E)) ++i;
+      continue;
+    }
+    EXPECT_TRUE(b >= 0x20 && b != 0x7F) << "raw control byte " << int(b);
+    text += out[i];
+  }
+  return text;
+}
+
+TEST(Renderer, ControlBytesGoOutAsGlyphs) {
+  Screen screen(64, 4);
+  for (int b = 0; b < 256; ++b) {
+    screen.put(b % 64 + 1, b / 64 + 1, Cell{static_cast<std::uint8_t>(b), 0x07, false});
+  }
+  Renderer r(true);
+  const std::string text = textOf(r.render(screen, Cursor{1, 1, false}));
+  std::string expected;
+  for (int b = 0; b < 256; ++b) expected += cp437Glyph(static_cast<std::uint8_t>(b));
+  EXPECT_EQ(text, expected);
+  EXPECT_NE(text.find("\xe2\x86\x90"), std::string::npos);  // 27 as a left arrow
+  EXPECT_NE(text.find("\xe2\x8c\x82"), std::string::npos);  // 127 as a house
+}
+
+TEST(Renderer, ColourMapping) {
+  struct Case {
+    std::uint8_t attr;
+    const char* sixteen;
+    const char* truecolor;
+  };
+  const Case cases[] = {
+      {0x07, "\x1b[0;37;40m", "\x1b[0;38;2;170;170;170;48;2;0;0;0m"},
+      {0x1E, "\x1b[0;93;44m", "\x1b[0;38;2;255;255;85;48;2;0;0;170m"},
+      {0x06, "\x1b[0;33;40m", "\x1b[0;38;2;170;85;0;48;2;0;0;0m"},  // brown
+      {0x4F, "\x1b[0;97;41m", "\x1b[0;38;2;255;255;255;48;2;170;0;0m"},
+      {0x08, "\x1b[0;90;40m", "\x1b[0;38;2;85;85;85;48;2;0;0;0m"},
+      {0x39, "\x1b[0;94;46m", "\x1b[0;38;2;85;85;255;48;2;0;170;170m"},
+      {0x52, "\x1b[0;32;45m", "\x1b[0;38;2;0;170;0;48;2;170;0;170m"},
+      {0x63, "\x1b[0;36;43m", "\x1b[0;38;2;0;170;170;48;2;170;85;0m"},
+      {0x70, "\x1b[0;30;47m", "\x1b[0;38;2;0;0;0;48;2;170;170;170m"},
+      {0xCE, "\x1b[0;93;41;5m", "\x1b[0;38;2;255;255;85;48;2;170;0;0;5m"},  // blink
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sgrFor(Cell{'x', c.attr, false}, false), c.sixteen) << int(c.attr);
+    EXPECT_EQ(sgrFor(Cell{'x', c.attr, false}, true), c.truecolor) << int(c.attr);
+  }
+  EXPECT_EQ(sgrFor(Cell{'x', 0xCE, true}, true), "\x1b[0m");  // plain ignores the attribute
+}
+
+TEST(Renderer, PlainCellsUseTheTerminalColours) {
+  Painted p;
+  p.screen.put(1, 1, Cell{'c', 0x1E, false});
+  (void)p.render();
+  p.screen.put(2, 1, Cell{'p', 0x1E, true});
+  EXPECT_EQ(p.render(), "c\x1b[0mp\x1b[1H");  // "c" rewritten: shorter than a move
+}
+
+// A terminal with autowrap off that understands exactly what the renderer
+// sends: CUP, CUF, SGR (kept as its text), ED 2 and UTF-8 glyphs.
+class ModelTerminal {
+ public:
+  ModelTerminal(int cols, int rows)
+      : cols_(cols), rows_(rows), cells_(static_cast<std::size_t>(cols * rows), {U'?', "?"}) {}
+
+  void apply(const std::string& out) {
+    std::size_t i = 0;
+    while (i < out.size()) {
+      const auto b = static_cast<unsigned char>(out[i]);
+      if (b == 0x1B) {
+        ASSERT_EQ(out[i + 1], '[');
+        std::size_t j = i + 2;
+        while (!(out[j] >= 0x40 && out[j] <= 0x7E)) ++j;
+        control(out.substr(i + 2, j - i - 2), out[j], out.substr(i, j - i + 1));
+        i = j + 1;
+        continue;
+      }
+      char32_t cp = b;
+      int extra = 0;
+      if (b >= 0xE0) { cp = b & 0x0F; extra = 2; } else if (b >= 0xC0) { cp = b & 0x1F; extra = 1; }
+      for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(out[i + k]) & 0x3F);
+      i += static_cast<std::size_t>(extra) + 1;
+      at(col_, row_) = {cp, sgr_};
+      if (col_ < cols_) ++col_;  // autowrap off: the last column is overwritten
+    }
+  }
+
+  void expectShows(const Screen& screen, bool truecolor) {
+    for (int r = 1; r <= rows_; ++r) {
+      for (int c = 1; c <= cols_; ++c) {
+        const Cell cell = screen.at(c, r);
+        ASSERT_EQ(at(c, r).cp, cp437CodePoint(cell.ch)) << c << "," << r;
+        ASSERT_EQ(at(c, r).sgr, sgrFor(cell, truecolor)) << c << "," << r;
+      }
+    }
+  }
+
+ private:
+  struct Shown {
+    char32_t cp;
+    std::string sgr;
+  };
+  Shown& at(int c, int r) { return cells_[static_cast<std::size_t>((r - 1) * cols_ + (c - 1))]; }
+
+  void control(const std::string& params, char final, const std::string& whole) {
+    std::vector<int> n;
+    int v = 0;
+    bool any = false;
+    for (char ch : params) {
+      if (ch == ';') { n.push_back(v); v = 0; any = false; } else if (ch >= '0' && ch <= '9') { v = v * 10 + (ch - '0'); any = true; }
+    }
+    if (any || !n.empty()) n.push_back(v);
+    if (final == 'H') {
+      row_ = n.size() > 0 ? n[0] : 1;
+      col_ = n.size() > 1 ? n[1] : 1;
+    } else if (final == 'C') {
+      col_ = std::min(cols_, col_ + (n.empty() ? 1 : n[0]));
+    } else if (final == 'm') {
+      sgr_ = whole;
+    } else if (final == 'J') {
+      for (Shown& s : cells_) s = {U' ', "\x1b[0m"};
+    }
+  }
+
+  int cols_, rows_;
+  int col_ = 1, row_ = 1;
+  std::string sgr_ = "?";
+  std::vector<Shown> cells_;
+};
+
+TEST(Renderer, ModelTerminalFollowsRandomChanges) {
+  std::mt19937 rng(7);
+  for (bool truecolor : {false, true}) {
+    Screen screen(80, 25);
+    Renderer r(truecolor);
+    ModelTerminal term(80, 25);
+    for (int round = 0; round < 200; ++round) {
+      const int changes = static_cast<int>(rng() % 40);
+      for (int i = 0; i < changes; ++i) {
+        const int col = static_cast<int>(rng() % 80) + 1;
+        const int row = static_cast<int>(rng() % 25) + 1;
+        const int runLength = static_cast<int>(rng() % 12) + 1;
+        const Cell cell{static_cast<std::uint8_t>(rng() % 256),
+                        static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() % 256 : 0x07),
+                        rng() % 8 == 0};
+        for (int k = 0; k < runLength; ++k) screen.put(col + k, row, cell);
+      }
+      if (round % 50 == 49) r.invalidate();
+      term.apply(r.render(screen, Cursor{static_cast<int>(rng() % 80) + 1, 1, rng() % 2 == 0}));
+      term.expectShows(screen, truecolor);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace console
