@@ -1,0 +1,157 @@
+// Building a new message: the temporary file, the header setters, the kludge
+// lines that carry zones and points, the text, and save, which numbers the
+// message by renaming its temporary file (see fido_msg_base.h).
+#include "msgbase/fido_msg_base.h"
+
+#include "dos/dos_file.h"
+#include "msgbase/date_time.h"
+#include "msgbase/text_helpers.h"
+
+namespace msgbase {
+
+namespace {
+constexpr std::size_t kTempNameKept = 130;
+constexpr char kCr = '\r';
+}  // namespace
+
+void FidoMsgBase::startNewMessage() {
+  FidoMsgState& s = *s_;
+  s.status = msgstatus::ok;
+  s.textPosition = msgfield::textStart;
+  s.destination.zone = s.destination.point = 0;
+  s.origin.zone = s.origin.point = 0;
+  s.writeFailed = false;
+  if (s.tempOpen) {
+    discardNewMessage();
+  } else if (s.messageOpen) {
+    closeMessage();
+  }
+  s.tempName = leftPart(s.io.makeUniqueName(s.path), kTempNameKept);
+  if (s.tempName.empty()) {
+    s.status = msgstatus::noTempName;
+  } else if (s.file.open(s.tempName, kOpenReadWriteDenyNone)) {
+    s.tempOpen = true;
+  } else {
+    s.status = msgstatus::cannotOpenTemp;
+  }
+  if (s.tempOpen) {
+    const std::string zeros(static_cast<std::size_t>(msgfield::textStart), '\0');
+    putBytes(0, zeros.data(), static_cast<std::uint16_t>(zeros.size()));
+  }
+}
+
+void FidoMsgBase::lineStart() {
+  if (s_->textPosition != msgfield::textStart &&
+      getByte(static_cast<std::int64_t>(s_->textPosition) - 1) != kCr) {
+    writeChar(kCr);
+  }
+}
+
+void FidoMsgBase::setDestination(const FidoAddress& a) {
+  s_->destination = a;
+  putWord(msgfield::destNet, a.net);
+  putWord(msgfield::destNode, a.node);
+  if (a.point != 0) {
+    lineStart();
+    writeLine("\x01TOPT " + std::to_string(a.point));
+  }
+  if (s_->origin.zone != 0) {
+    lineStart();
+    writeLine("\x01INTL " + addressText(s_->destination) + " " + addressText(s_->origin));
+  }
+}
+
+void FidoMsgBase::setOrigin(const FidoAddress& a) {
+  s_->origin = a;
+  putWord(msgfield::origNet, a.net);
+  putWord(msgfield::origNode, a.node);
+  if (a.point != 0) {
+    lineStart();
+    writeLine("\x01" "FMPT " + std::to_string(a.point));
+  }
+  if (s_->destination.zone != 0) {
+    lineStart();
+    writeLine("\x01INTL " + addressText(s_->destination) + " " + addressText(s_->origin));
+  }
+}
+
+void FidoMsgBase::setFromName(std::string_view t) { putString(msgfield::fromName, leftPart(t, 35)); }
+void FidoMsgBase::setToName(std::string_view t) { putString(msgfield::toName, leftPart(t, 35)); }
+void FidoMsgBase::setSubject(std::string_view t) { putString(msgfield::subject, leftPart(t, 71)); }
+void FidoMsgBase::setCost(std::uint16_t v) { putWord(msgfield::cost, v); }
+void FidoMsgBase::setReplyTo(std::uint32_t v) {
+  putWord(msgfield::replyTo, static_cast<std::uint16_t>(v));
+}
+void FidoMsgBase::setNextReply(std::uint32_t v) {
+  putWord(msgfield::nextReply, static_cast<std::uint16_t>(v));
+}
+
+void FidoMsgBase::setDateText(std::string_view t) {
+  s_->messageDate = leftPart(t, 8);
+  const std::int32_t month = textToNumber(copyText(t, 1, 2));
+  std::string f = copyText(t, 4, 2) + " " + monthName(month) + " " + copyText(t, 7, 2) + "  ";
+  // A short date text still fills the whole date part, with blanks.
+  f = padTo(f, ' ', 11);
+  putBytes(msgfield::dateTime, f.data(), 11);
+}
+
+void FidoMsgBase::setTimeText(std::string_view t) {
+  s_->messageTime = leftPart(t, 5);
+  putString(msgfield::timePart, leftPart(std::string(t) + ":00", 8));
+}
+
+void FidoMsgBase::writeChar(char c) {
+  const auto b = static_cast<std::uint8_t>(c);
+  putBytes(s_->textPosition, &b, 1);
+  ++s_->textPosition;
+}
+
+void FidoMsgBase::writeText(std::string_view t) {
+  for (char c : t) writeChar(c);
+}
+
+void FidoMsgBase::writeLine(std::string_view t) {
+  writeText(t);
+  writeChar(kCr);
+}
+
+std::uint16_t FidoMsgBase::save() {
+  FidoMsgState& s = *s_;
+  // A message whose temporary file could not be made or opened was never
+  // stored: say so instead of reporting success.
+  if (!s.tempOpen) return s.status != msgstatus::ok ? s.status : dos::code(dos::DosError::invalidHandle);
+
+  writeChar('\0');
+  putLong(msgfield::savedStamp, nowPacked());
+  DateTime written;
+  const std::int32_t year = textToNumber(copyText(s.messageDate, 7, 2));
+  written.year = year + (year > 79 ? 1900 : 2000);
+  written.month = textToNumber(copyText(s.messageDate, 1, 2));
+  written.day = textToNumber(copyText(s.messageDate, 4, 2));
+  written.hour = textToNumber(copyText(s.messageTime, 1, 2));
+  written.minute = textToNumber(copyText(s.messageTime, 4, 2));
+  written.second = 0;
+  putLong(msgfield::writtenStamp, packDateTime(written));
+
+  if (s.writeFailed) {
+    // Parts of the message are missing: it must not go out under a number.
+    discardNewMessage();
+    s.messageNumber = 0;
+    return kCodeWriteFailed;
+  }
+  const auto n = static_cast<std::uint16_t>(highestMessageNumber() + 1);
+  if (!s.file.close()) {
+    const std::uint16_t err = s.io.lastFileError;
+    discardNewMessage();
+    s.messageNumber = 0;
+    return err != 0 ? err : kCodeWriteFailed;
+  }
+  s.tempOpen = false;
+  const std::uint16_t code = dos::code(dos::renameNoReplace(s.tempName, messageFileName(n, ".msg")));
+  // On failure (another program took the number) the message stays in its
+  // temporary file, and there is no current message.
+  s.messageNumber = code == 0 ? n : 0;
+  return code;
+}
+
+}  // namespace msgbase

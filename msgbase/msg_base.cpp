@@ -1,0 +1,50 @@
+// The defaults MsgBase supplies to every kind, and opening and closing a base by
+// its identifier (see msg_base.h).
+#include "msgbase/msg_base.h"
+
+#include "msgbase/fido_msg_base.h"
+
+namespace msgbase {
+
+bool MsgBase::lock() { return true; }
+
+bool MsgBase::unlock() { return true; }
+
+void MsgBase::writeKludgeLine(std::string_view t) { writeLine(t); }
+
+std::string MsgBase::readTextLine(std::uint16_t maximum) {
+  // Kludge lines (beginning with character 1) are passed over while text remains;
+  // when the text ends on one, no text line is left and the result is empty.
+  std::string line = readLine(maximum);
+  while (!line.empty() && line.front() == '\x01') {
+    if (atEndOfText()) return {};
+    line = readLine(maximum);
+  }
+  return line;
+}
+
+std::uint32_t MsgBase::getSpareNumber() { return 0; }
+
+void MsgBase::setSpareNumber(std::uint32_t) {}
+
+void MsgBase::setSpareFlag(bool) {}
+
+std::uint32_t MsgBase::getDisplayNumber() { return getMessageNumber(); }
+
+bool openMsgBase(std::unique_ptr<MsgBase>& ref, std::string_view id) {
+  ref.reset();
+  if (id.empty() || (id.front() != 'F' && id.front() != 'f')) return false;
+  std::unique_ptr<FidoMsgBase> base = FidoMsgBase::create();
+  if (!base) return false;
+  ref = std::move(base);
+  ref->setPath(id.substr(1, 128));
+  if (ref->openBase() != 0) {
+    closeMsgBase(ref);
+    return false;
+  }
+  return true;
+}
+
+void closeMsgBase(std::unique_ptr<MsgBase>& ref) { ref.reset(); }
+
+}  // namespace msgbase
