@@ -70,7 +70,8 @@ DosError DosFile::open(std::string_view name, Access access) {
 
 DosError DosFile::create(std::string_view name) {
   if (isOpen()) (void)close();
-  const std::string path = resolveDirectories(name);
+  // DOS names know no case: an entry spelled otherwise is the file to replace.
+  const std::string path = resolveName(name);
   const DosError e = openDescriptor(path, O_RDWR | O_CREAT | O_TRUNC, fd_);
   if (e != DosError::ok) return e;
   position_ = 0;
@@ -80,7 +81,7 @@ DosError DosFile::create(std::string_view name) {
 
 DosError DosFile::createNew(std::string_view name) {
   if (isOpen()) (void)close();
-  const std::string path = resolveDirectories(name);
+  const std::string path = resolveName(name);
   const DosError e = openDescriptor(path, O_RDWR | O_CREAT | O_EXCL, fd_);
   if (e != DosError::ok) return e;
   position_ = 0;

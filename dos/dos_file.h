@@ -27,8 +27,9 @@ class DosFile {
 
   // Opens an existing file (name resolved with resolveName). A directory is 5.
   [[nodiscard]] DosError open(std::string_view name, Access access);
-  // Creates the file, or truncates an existing one, for reading and writing.
-  // The directories on the way are resolved; the new entry gets the name as built.
+  // Creates the file, or truncates an existing one (found without regard to
+  // case, as every name is), for reading and writing; a new entry gets the name
+  // as built.
   [[nodiscard]] DosError create(std::string_view name);
   // Creates the file only when no entry of that name exists (5 when one does).
   [[nodiscard]] DosError createNew(std::string_view name);
@@ -53,8 +54,8 @@ class DosFile {
   std::string name_;
 };
 
-// Renames without ever replacing: an existing target is 5, as on DOS (the
-// message numbering relies on it). renameat2(RENAME_NOREPLACE), else link+unlink.
+// Renames without ever replacing: an existing target, in any spelling, is 5, as
+// on DOS (the message numbering relies on it). renameat2(RENAME_NOREPLACE), else link+unlink.
 [[nodiscard]] DosError renameNoReplace(std::string_view from, std::string_view to);
 [[nodiscard]] DosError erase(std::string_view name);
 [[nodiscard]] DosError makeDirectory(std::string_view name);

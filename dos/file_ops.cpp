@@ -67,7 +67,9 @@ DosError renameError(int err, const std::string& source, const std::string& targ
 
 DosError renameNoReplace(std::string_view from, std::string_view to) {
   const std::string source = resolveName(from);
-  const std::string target = resolveDirectories(to);
+  // A target spelled otherwise than an existing entry is that entry, as on DOS:
+  // 5.msg must not slip in beside 5.MSG.
+  const std::string target = resolveName(to);
   if (renameNoReplaceSyscall(source.c_str(), target.c_str()) == 0) return DosError::ok;
   const int err = errno;
   if (err != EINVAL && err != ENOSYS) {

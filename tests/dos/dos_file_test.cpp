@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <filesystem>
 #include <cstring>
 #include <string>
 
@@ -90,15 +91,20 @@ TEST_F(DosFileTest, OpenFindsTheNameWithoutRegardToCase) {
   EXPECT_EQ(std::string(buf.data(), 3), "cfg");
 }
 
-TEST_F(DosFileTest, CreateResolvesDirectoriesButKeepsTheNewNameAsBuilt) {
+TEST_F(DosFileTest, CreateReplacesAnEntrySpelledOtherwiseAndNamesNewFilesAsBuilt) {
   makeDir("Out");
   writeFile("Out/x.req", "old");
   DosFile f;
   ASSERT_EQ(f.create(path("OUT/X.REQ")), DosError::ok);
   ASSERT_EQ(f.write("new", 3), DosError::ok);
   ASSERT_EQ(f.close(), DosError::ok);
-  EXPECT_EQ(readFile("Out/X.REQ"), "new");
-  EXPECT_EQ(readFile("Out/x.req"), "old");
+  EXPECT_EQ(readFile("Out/x.req"), "new");
+  EXPECT_FALSE(std::filesystem::exists(path("Out/X.REQ")));
+
+  ASSERT_EQ(f.create(path("OUT/X.FLO")), DosError::ok);
+  ASSERT_EQ(f.close(), DosError::ok);
+  EXPECT_TRUE(std::filesystem::exists(path("Out/X.FLO")));
+  EXPECT_EQ(f.createNew(path("out/x.flo")), DosError::accessDenied);
 }
 
 TEST_F(DosFileTest, CreateTruncatesAndCreateNewRefusesAnExistingFile) {

@@ -25,6 +25,14 @@ TEST_F(FileOpsTest, RenameMovesAFileAndResolvesBothNames) {
   EXPECT_EQ(readFile("Net/7.msg"), "msg");
 }
 
+TEST_F(FileOpsTest, RenameRefusesATargetThatExistsUnderAnotherSpelling) {
+  writeFile("TMP1", "new");
+  writeFile("5.MSG", "old");
+  EXPECT_EQ(renameNoReplace(path("TMP1"), path("5.msg")), DosError::accessDenied);
+  EXPECT_EQ(readFile("5.MSG"), "old");
+  EXPECT_EQ(readFile("TMP1"), "new");
+}
+
 TEST_F(FileOpsTest, RenameOfAMissingNameGivesTwoOrThree) {
   writeFile("here", "x");
   EXPECT_EQ(renameNoReplace(path("gone"), path("other")), DosError::fileNotFound);
