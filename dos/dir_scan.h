@@ -42,7 +42,11 @@ class DirScan {
  public:
   [[nodiscard]] DosError findFirst(std::string_view pattern, std::uint8_t mask);
   [[nodiscard]] DosError findNext();  // 18 (no more files) at the end
-  [[nodiscard]] const DirEntry& entry() const { return entries_[index_]; }
+  // The entry found last; an empty entry when the scan found nothing.
+  [[nodiscard]] const DirEntry& entry() const {
+    static const DirEntry none;
+    return index_ < entries_.size() ? entries_[index_] : none;
+  }
 
  private:
   std::vector<DirEntry> entries_;
