@@ -1,0 +1,274 @@
+// The embedded list: the list start from the DOS header, the list header, the
+// line reader's row rule, and positioned reads through the list file's buffer.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/test_console.h"
+#include "list_fixture.h"
+#include "lister/list_file.h"
+#include "lister/lister.h"
+#include "lister/program.h"
+
+namespace {
+
+using lister_test::buildListExe;
+using lister_test::ListSpec;
+using lister_test::ScratchDir;
+using lister_test::writeFile;
+
+std::array<std::uint8_t, lister::kDosHeaderSize> dosHeader(std::uint16_t pages,
+                                                           std::uint16_t lastPage) {
+  std::array<std::uint8_t, lister::kDosHeaderSize> h{};
+  h[0] = 'M';
+  h[1] = 'Z';
+  h[2] = static_cast<std::uint8_t>(lastPage & 0xFF);
+  h[3] = static_cast<std::uint8_t>(lastPage >> 8);
+  h[4] = static_cast<std::uint8_t>(pages & 0xFF);
+  h[5] = static_cast<std::uint8_t>(pages >> 8);
+  return h;
+}
+
+TEST(ListStart, FromTheDosHeader) {
+  struct Case {
+    std::uint16_t pages, lastPage;
+    std::int64_t start;
+  };
+  for (const Case c : {Case{140, 0, 71680}, Case{140, 100, 71268}, Case{1, 28, 28},
+                       Case{65535, 0, 65535LL * 512}, Case{65535, 511, 65534LL * 512 + 511},
+                       Case{0, 0, 0}, Case{0, 100, 0}}) {
+    EXPECT_EQ(lister::listStartFromDosHeader(dosHeader(c.pages, c.lastPage)), c.start)
+        << c.pages << " pages, last page " << c.lastPage;
+  }
+}
+
+// Opens a list executable built from `spec` in a fresh lister.
+struct Opened {
+  explicit Opened(const ListSpec& spec) {
+    writeFile("LIST.EXE", buildListExe(spec));
+    lister.OpenEmbeddedList();
+  }
+  console::TestConsole console;
+  lister::Lister lister{console, "LIST.EXE"};
+};
+
+TEST(ListHeader, OffsetsBeyond64KAreUsedInFull) {
+  ScratchDir dir;
+  ListSpec spec;
+  spec.pages = 140;
+  spec.bbsName = std::string(16, 'b');
+  spec.sysopName = std::string(16, 's');
+  spec.phoneNumber = std::string(13, 'p');
+  spec.infoLines = {std::string(54, '1'), std::string(48, '2'), std::string(28, '3')};
+  spec.listKind = 2;
+  spec.text = "first\r\n";
+  Opened o(spec);
+  EXPECT_EQ(o.lister.firstLineOffset, 71862);
+  EXPECT_EQ(o.lister.header.bbsName, spec.bbsName);
+  EXPECT_EQ(o.lister.header.infoLines[2], spec.infoLines[2]);
+  EXPECT_EQ(o.lister.header.listKind, 2);
+  EXPECT_EQ(o.lister.list.position(), 71862);
+}
+
+TEST(ListHeader, LongStringsAreCutButConsumedWhole) {
+  ScratchDir dir;
+  ListSpec spec;
+  spec.pages = 1;
+  spec.lastPage = 100;
+  spec.bbsName = std::string(60, 'N');
+  spec.sysopName = std::string(255, 'S');
+  spec.phoneNumber = "555";
+  spec.infoLines = {std::string(60, 'i'), std::string(66, 'j'), std::string(255, 'k')};
+  spec.listKind = 1;
+  Opened o(spec);
+  EXPECT_EQ(o.lister.header.bbsName, std::string(49, 'N'));
+  EXPECT_EQ(o.lister.header.sysopName, std::string(49, 'S'));
+  EXPECT_EQ(o.lister.header.phoneNumber, "555");
+  EXPECT_EQ(o.lister.header.infoLines[0], std::string(60, 'i'));
+  EXPECT_EQ(o.lister.header.infoLines[1], std::string(65, 'j'));
+  EXPECT_EQ(o.lister.header.infoLines[2], std::string(65, 'k'));
+  EXPECT_EQ(o.lister.header.listKind, 1);
+  EXPECT_EQ(o.lister.firstLineOffset, 100 + 7 + 60 + 255 + 3 + 60 + 66 + 255);
+  EXPECT_TRUE(o.lister.atEnd());  // no text
+}
+
+TEST(ListHeader, AllLengthsZeroIsSevenBytes) {
+  ScratchDir dir;
+  ListSpec spec;
+  spec.bbsName = spec.sysopName = spec.phoneNumber = "";
+  spec.infoLines = {"", "", ""};
+  spec.listKind = 9;
+  spec.text = "x\r\n";
+  Opened o(spec);
+  EXPECT_EQ(o.lister.firstLineOffset, 1024 + 7);
+  EXPECT_EQ(o.lister.header.listKind, 9);
+  EXPECT_FALSE(o.lister.atEnd());
+}
+
+// Bad list files end with the run-time error report and its code.
+TEST(ListHeader, BadFilesGiveTheRunTimeError) {
+  struct Case {
+    const char* name;
+    std::string bytes;  // empty name below: no file at all
+    int code;
+  };
+  ListSpec spec;
+  spec.text = "";
+  const std::string whole = buildListExe(spec);
+  ListSpec beyond;
+  beyond.pages = 50;  // the list start lies past the end of the file
+  std::string past = buildListExe(beyond).substr(0, 3000);
+  std::string longLength = whole;
+  // The last information line ("info three", then the kind byte) runs past the end.
+  longLength[longLength.size() - 12] = static_cast<char>(200);
+  for (const Case& c : {Case{"empty file", "", 100}, Case{"shorter than the DOS header", "MZ\1", 100},
+                        Case{"header cut short", whole.substr(0, whole.size() - 3), 100},
+                        Case{"no kind byte", whole.substr(0, whole.size() - 1), 100},
+                        Case{"list start past the end", past, 100},
+                        Case{"a length past the end", longLength, 100}}) {
+    ScratchDir dir;
+    writeFile("LIST.EXE", c.bytes);
+    console::TestConsole console;
+    std::string report;
+    EXPECT_EQ(lister::RunProgram(console, "LIST.EXE", {}, report), c.code) << c.name;
+    EXPECT_EQ(report.rfind("Runtime error " + std::to_string(c.code) + " at ", 0), 0u)
+        << c.name << ": " << report;
+    EXPECT_EQ(report.size(), std::string("Runtime error 100 at 0001:0031.").size()) << report;
+    EXPECT_FALSE(console.cursor().visible) << c.name;
+  }
+}
+
+TEST(ListHeader, AMissingFileIsError2) {
+  ScratchDir dir;
+  console::TestConsole console;
+  std::string report;
+  EXPECT_EQ(lister::RunProgram(console, "NOSUCH.EXE", {}, report), 2);
+  EXPECT_EQ(report.rfind("Runtime error 2 at ", 0), 0u) << report;
+}
+
+std::string row(const std::string& text) {
+  std::string r = text.substr(0, 80);
+  r.resize(80, ' ');
+  return r;
+}
+
+TEST(ReadListLine, TheRowRule) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string row;
+    std::size_t taken;
+  };
+  const std::string a80(80, 'a');
+  const std::string b81(81, 'b');
+  const std::string c200(200, 'c');
+  for (const Case& c : {
+           Case{"short line", "abc\r\nnext", row("abc"), 5},
+           Case{"80 characters fill the row", a80 + "\r\nx", a80, 82},
+           Case{"81 characters: the LF stays for the next row", b81 + "\r\nx", row(b81), 82},
+           Case{"a long line: 82 bytes per row", c200, row(c200), 82},
+           Case{"CR LF at the start: an empty line", "\r\nabc", row(""), 2},
+           Case{"lone LF and lone CR are characters", "a\nb\rc\r\n", row("a\nb\rc"), 7},
+           Case{"CR CR LF", "a\r\r\nb", row("a\r"), 4},
+           Case{"no final CR LF", "tail", row("tail"), 4},
+           Case{"a CR as the last byte", "end\r", row("end\r"), 4},
+           Case{"tab and control bytes kept", "\t\x1b[2J\x01", row("\t\x1b[2J\x01"), 6},
+       }) {
+    std::string out;
+    const std::size_t taken = lister::takeListLine(
+        reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(), out);
+    EXPECT_EQ(out, c.row) << c.name;
+    EXPECT_EQ(taken, c.taken) << c.name;
+  }
+}
+
+TEST(ReadListLine, EveryByteValueReachesTheRow) {
+  ScratchDir dir;
+  std::string text;
+  for (int i = 0; i < 256; ++i) text += static_cast<char>(i);  // 13 is followed by 14
+  ListSpec spec;
+  spec.text = text;
+  Opened o(spec);
+  std::string r;
+  std::int64_t p = o.lister.firstLineOffset;
+  for (std::size_t from = 0; from < 256; from += 82) {
+    p = o.lister.readListLine(p, r);
+    EXPECT_EQ(r, row(text.substr(from, 82))) << from;
+  }
+  EXPECT_EQ(p, o.lister.list.size());
+  EXPECT_TRUE(o.lister.atEnd());
+}
+
+TEST(ReadListLine, OffsetsOutsideTheFileReadNothing) {
+  ScratchDir dir;
+  ListSpec spec;
+  spec.text = "one\r\n";
+  Opened o(spec);
+  std::string r = "old";
+  EXPECT_EQ(o.lister.readListLine(o.lister.list.size() + 1000, r), o.lister.list.size() + 1000);
+  EXPECT_EQ(r, row(""));
+  EXPECT_EQ(o.lister.readListLine(-5, r), -5);
+  EXPECT_EQ(r, row(""));
+  EXPECT_TRUE(o.lister.atEnd());
+}
+
+// A reference reader over the whole text, for the buffered one to agree with.
+std::vector<std::pair<std::int64_t, std::string>> referenceLines(const std::string& file,
+                                                                 std::int64_t from) {
+  std::vector<std::pair<std::int64_t, std::string>> out;
+  auto p = static_cast<std::size_t>(from);
+  while (p < file.size()) {
+    std::size_t count = std::min<std::size_t>(82, file.size() - p);
+    std::size_t taken = count;
+    std::size_t text = count;
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+      if (file[p + i] == '\r' && file[p + i + 1] == '\n') {
+        text = i;
+        taken = i + 2;
+        break;
+      }
+    }
+    out.emplace_back(static_cast<std::int64_t>(p), row(file.substr(p, text)));
+    p += taken;
+  }
+  return out;
+}
+
+TEST(ListFile, PositionedReadsAcrossBufferRefillsAgreeWithTheReference) {
+  ScratchDir dir;
+  // Lines of varying length (up to 150 bytes) over several read buffers.
+  std::string text;
+  unsigned seed = 7;
+  for (int i = 0; i < 6000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const std::size_t length = (seed >> 16) % 150;
+    for (std::size_t k = 0; k < length; ++k) text += static_cast<char>('A' + (k + i) % 26);
+    text += (seed & 0x100) ? "\r\n" : "\n\r\r\n";
+  }
+  ListSpec spec;
+  spec.text = text;
+  const std::string file = buildListExe(spec);
+  ASSERT_GT(file.size(), 3 * lister::ListFile::kBufferSize);
+  Opened o(spec);
+  const auto ref = referenceLines(file, o.lister.firstLineOffset);
+
+  std::string r;
+  std::int64_t p = o.lister.firstLineOffset;
+  for (const auto& [offset, expected] : ref) {  // forward, as End reads
+    ASSERT_EQ(p, offset);
+    p = o.lister.readListLine(p, r);
+    ASSERT_EQ(r, expected) << offset;
+  }
+  EXPECT_EQ(p, static_cast<std::int64_t>(file.size()));
+  for (auto it = ref.rbegin(); it != ref.rend(); ++it) {  // backward, as Up reads
+    o.lister.readListLine(it->first, r);
+    ASSERT_EQ(r, it->second) << it->first;
+  }
+  for (std::size_t i = 0; i < ref.size(); i += 997) {  // jumps
+    const auto& [offset, expected] = ref[(i * 7919) % ref.size()];
+    o.lister.readListLine(offset, r);
+    ASSERT_EQ(r, expected) << offset;
+  }
+}
+
+}  // namespace
