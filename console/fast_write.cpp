@@ -18,9 +18,8 @@ void writeAt(Screen& screen, int col, int row, int fg, int bg, std::string_view 
   const std::uint8_t attr = makeAttr(fg, bg);
   // Worked out in long long so that a column far off the screen cannot overflow.
   const long long first = std::max<long long>(col, 1);
-  const long long last =
-      std::min<long long>(static_cast<long long>(col) + static_cast<long long>(text.size()) - 1,
-                          screen.cols());
+  const long long last = std::min<long long>(
+      static_cast<long long>(col) + static_cast<long long>(text.size()) - 1, screen.cols());
   for (long long c = first; c <= last; ++c) {
     const auto ch = static_cast<std::uint8_t>(text[static_cast<std::size_t>(c - col)]);
     screen.put(static_cast<int>(c), row, Cell{ch, attr, false});

@@ -36,7 +36,9 @@ void drawFrame(Screen& screen, int x1, int y1, int x2, int y2, int style, std::u
                bool blankInside) {
   if (x2 < x1 || y2 < y1) return;
   const FrameChars& f = charsFor(style);
-  auto put = [&](int col, int row, std::uint8_t ch) { screen.put(col, row, Cell{ch, attr, false}); };
+  auto put = [&](int col, int row, std::uint8_t ch) {
+    screen.put(col, row, Cell{ch, attr, false});
+  };
 
   // Only the part on the screen is visited, so a huge box costs no more than the screen.
   const int colFrom = std::max(x1 + 1, 1);

@@ -63,8 +63,7 @@ char firstCapital(std::string_view text) {
 
 class PickList {
  public:
-  PickList(Console& console, const std::vector<std::string>& items, int width,
-           bool allowMarking)
+  PickList(Console& console, const std::vector<std::string>& items, int width, bool allowMarking)
       : console_(console), items_(items), marking_(allowMarking) {
     const int cols = console.screen().cols();
     const int markCols = marking_ ? 1 : 0;
@@ -74,7 +73,8 @@ class PickList {
     left_ = (cols - boxWidth_) / 2 + 1;
     const int screenRows = std::min(console.screen().rows(), kMostRowsUsed);
     const long long fit = std::max(screenRows - kRowsNotForItems, 1);
-    rows_ = static_cast<std::size_t>(std::min<long long>(fit, static_cast<long long>(items.size())));
+    rows_ =
+        static_cast<std::size_t>(std::min<long long>(fit, static_cast<long long>(items.size())));
     result_.marks.assign(items.size(), false);
   }
 
@@ -247,7 +247,8 @@ class PickList {
     }
     screen.put(col++, row, Cell{lit ? kPointRight : std::uint8_t{' '}, attr, false});
     const std::string text = padRight(shown(i), static_cast<std::size_t>(width_));
-    for (const char c : text) screen.put(col++, row, Cell{static_cast<std::uint8_t>(c), attr, false});
+    for (const char c : text)
+      screen.put(col++, row, Cell{static_cast<std::uint8_t>(c), attr, false});
     screen.put(col, row, Cell{lit ? kPointLeft : std::uint8_t{' '}, attr, false});
   }
 

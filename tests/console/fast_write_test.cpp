@@ -57,8 +57,13 @@ TEST(FastWrite, CentredStartsAt40MinusHalfTheLength) {
     int firstCol;
   };
   const Case cases[] = {
-      {"x", 40}, {"ab", 39}, {"abc", 39}, {"Do you really want to exit? (Y/N)", 24},
-      {std::string(65, 'i'), 8}, {std::string(10, 'i'), 35}, {std::string(90, 'c'), 0},
+      {"x", 40},
+      {"ab", 39},
+      {"abc", 39},
+      {"Do you really want to exit? (Y/N)", 24},
+      {std::string(65, 'i'), 8},
+      {std::string(10, 'i'), 35},
+      {std::string(90, 'c'), 0},
   };
   for (const Case& c : cases) {
     Screen s(80, 25);

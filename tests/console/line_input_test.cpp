@@ -145,3 +145,28 @@ TEST(LineInput, EchoAtTheBottomScrollsAndErasesStillWork) {
 
 }  // namespace
 }  // namespace console
+
+namespace console {
+namespace {
+
+// Tiny screens: the echo scrolls on every row, erases reach cells that have
+// scrolled away, and nothing is written out of bounds (run under the sanitizers).
+TEST(LineInput, TinyScreensStayInBounds) {
+  struct Case {
+    int rows, cols;
+  };
+  for (const Case c : {Case{1, 1}, Case{2, 3}, Case{1, 80}, Case{3, 1}}) {
+    TestConsole con(c.rows, c.cols);
+    con.cursor() = Cursor{c.cols, c.rows, true};
+    con.pushText("abcdefgh");
+    con.pushKey(Key{scan::backspace, 8});
+    con.pushKey(Key{scan::esc, 27});
+    con.pushText("xy");
+    con.pushKey(Key{scan::enter, 13});
+    EXPECT_EQ(readLine(con, 100), "xy");
+    EXPECT_TRUE(con.screen().contains(con.cursor().col, con.cursor().row));
+  }
+}
+
+}  // namespace
+}  // namespace console

@@ -80,14 +80,11 @@ TEST(PickList, LayoutCharactersAndColoursWithMarks) {
   con.screen().fill(Cell{'.', 0x07, false});
   const std::vector<std::string> items = {"FILE1.ZIP", "README.TXT", "A-MUCH-TOO-LONG.NAME"};
   run(con, items, 12, true, {down(), space()}, [&] {
-    EXPECT_EQ(cols(con, 7, 31, 49), "." + bytes({218}) + std::string(15, char(196)) +
-                                        bytes({191}) + ".");
-    EXPECT_EQ(cols(con, 8, 32, 48),
-              bytes({179}) + "  FILE1.ZIP    " + bytes({179}));
-    EXPECT_EQ(cols(con, 9, 32, 48),
-              bytes({179, 251, 16}) + "README.TXT  " + bytes({17, 179}));
-    EXPECT_EQ(cols(con, 10, 32, 48),
-              bytes({179}) + "  A-MUCH-TOO-L " + bytes({179}));
+    EXPECT_EQ(cols(con, 7, 31, 49),
+              "." + bytes({218}) + std::string(15, char(196)) + bytes({191}) + ".");
+    EXPECT_EQ(cols(con, 8, 32, 48), bytes({179}) + "  FILE1.ZIP    " + bytes({179}));
+    EXPECT_EQ(cols(con, 9, 32, 48), bytes({179, 251, 16}) + "README.TXT  " + bytes({17, 179}));
+    EXPECT_EQ(cols(con, 10, 32, 48), bytes({179}) + "  A-MUCH-TOO-L " + bytes({179}));
     EXPECT_EQ(cols(con, 11, 32, 48), bytes({192}) + std::string(15, char(196)) + bytes({217}));
     EXPECT_EQ(cols(con, 12, 32, 48), std::string(17, '.'));
     EXPECT_EQ(attrs(con, 7, 32, 48), repeat("1E", 17));
@@ -112,8 +109,7 @@ TEST(PickList, CentredWidthsAndItemRows) {
       {60, 40, false, 100, 19, 62, 44},  // the rows counted at most 51
       {16, 12, false, 100, 33, 48, 9},   // at least one item row
       {25, 78, false, 20, 1, 80, 18},    // widest: text cut so the box fits
-      {25, 78, true, 20, 1, 80, 18},
-      {25, 1, false, 20, 38, 42, 18},
+      {25, 78, true, 20, 1, 80, 18},    {25, 1, false, 20, 38, 42, 18},
   };
   for (const Case& c : cases) {
     TestConsole con(c.rows);
@@ -163,8 +159,13 @@ TEST(PickList, EndKeysAndKeyForms) {
     int endKey;
   };
   const Case cases[] = {
-      {enter(), 13}, {Key{0, 13}, 13}, {Key{scan::enter, 0}, 13}, {esc(), 27}, {Key{0, 27}, 27},
-      {mouse(Mouse::leftButton, 1, 1), 133}, {mouse(Mouse::rightButton, 40, 9), 132},
+      {enter(), 13},
+      {Key{0, 13}, 13},
+      {Key{scan::enter, 0}, 13},
+      {esc(), 27},
+      {Key{0, 27}, 27},
+      {mouse(Mouse::leftButton, 1, 1), 133},
+      {mouse(Mouse::rightButton, 40, 9), 132},
   };
   for (const Case& c : cases) {
     TestConsole con;
@@ -190,8 +191,8 @@ TEST(PickList, WrapsOnlyWhenAllItemsFit) {
 }
 
 TEST(PickList, LetterJumpsToTheNextFirstCapital) {
-  const std::vector<std::string> items = {"  1 Apples",    "  2 bananas", "  3 Utilities",
-                                          "  7 Utensils",  "  8 uuu",     "  9 Zebra"};
+  const std::vector<std::string> items = {"  1 Apples",   "  2 bananas", "  3 Utilities",
+                                          "  7 Utensils", "  8 uuu",     "  9 Zebra"};
   struct Case {
     std::vector<Key> keys;
     std::size_t highlighted;
@@ -219,9 +220,9 @@ TEST(PickList, PageKeysHomeEndAndTheScrollArrows) {
   struct Case {
     std::vector<Key> keys;
     std::size_t highlighted;
-    int topItem;      // the item on the first item row
-    int litRow;       // the screen row of the highlight
-    bool up, down;    // the arrows in the right frame column
+    int topItem;    // the item on the first item row
+    int litRow;     // the screen row of the highlight
+    bool up, down;  // the arrows in the right frame column
   };
   const std::vector<Case> cases = {
       {{}, 0, 0, 8, false, true},
@@ -234,9 +235,17 @@ TEST(PickList, PageKeysHomeEndAndTheScrollArrows) {
       {{down(), pgUp()}, 0, 0, 8, false, true},
       {{endKey(), up(), pgDn()}, 99, 90, 17, true, false},
       {{pgDn(), pgDn(), pgDn(), pgDn(), pgDn(), pgDn(), pgDn(), pgDn(), pgDn(), pgDn()},
-       99, 90, 17, true, false},
+       99,
+       90,
+       17,
+       true,
+       false},
       {{down(), down(), down(), down(), down(), down(), down(), down(), down(), down()},
-       10, 1, 17, true, true},
+       10,
+       1,
+       17,
+       true,
+       true},
   };
   for (const Case& c : cases) {
     TestConsole con;
@@ -267,9 +276,7 @@ TEST(PickList, NoArrowsWhenAllFitAndBothOnASingleRow) {
     EXPECT_EQ(con.screen().at(62, 17).ch, 179);
   });
   TestConsole tiny(16);  // one item row
-  run(tiny, numbered(3), 40, false, {down()}, [&] {
-    EXPECT_EQ(tiny.screen().at(62, 8).ch, 18);
-  });
+  run(tiny, numbered(3), 40, false, {down()}, [&] { EXPECT_EQ(tiny.screen().at(62, 8).ch, 18); });
   TestConsole tiny2(16);
   run(tiny2, numbered(3), 40, false, {}, [&] { EXPECT_EQ(tiny2.screen().at(62, 8).ch, 25); });
 }
@@ -333,9 +340,9 @@ TEST(PickList, ZeroItemsEndsAtOnce) {
 
 TEST(PickList, OtherKeysAreIgnored) {
   TestConsole con;
-  const PickResult r = run(con, numbered(5), 10, true,
-                           {Key{scan::f1, 0}, Key{scan::left, 0}, Key{0, 9}, Key{0, 0xE4},
-                            letter('1'), down()});
+  const PickResult r =
+      run(con, numbered(5), 10, true,
+          {Key{scan::f1, 0}, Key{scan::left, 0}, Key{0, 9}, Key{0, 0xE4}, letter('1'), down()});
   EXPECT_EQ(r.highlighted, 1u);
   EXPECT_EQ(r.marks, (std::vector<bool>(5, false)));
   EXPECT_EQ(con.bells(), 0);
@@ -343,8 +350,8 @@ TEST(PickList, OtherKeysAreIgnored) {
 
 TEST(PickList, KeypadArrowsWithDigitsMove) {
   TestConsole con;
-  EXPECT_EQ(run(con, numbered(20), 10, false, {Key{scan::down, '2'}, Key{scan::down, '2'},
-                                               Key{scan::up, '8'}})
+  EXPECT_EQ(run(con, numbered(20), 10, false,
+                {Key{scan::down, '2'}, Key{scan::down, '2'}, Key{scan::up, '8'}})
                 .highlighted,
             1u);
 }
@@ -373,6 +380,53 @@ TEST(PickList, FiveThousandItems) {
     EXPECT_EQ(cols(end, 8, 35, 43), "Item 4990");
     EXPECT_EQ(end.screen().at(48, 8).ch, 24);
   });
+}
+
+}  // namespace
+}  // namespace console
+
+namespace console {
+namespace {
+
+// Random keys on odd screens and widths: the highlight stays on an item and on
+// the screen, and nothing is written out of bounds (run under the sanitizers).
+TEST(PickList, RandomKeysOnOddGeometries) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  const Key pool[] = {up(),
+                      down(),
+                      home(),
+                      endKey(),
+                      pgUp(),
+                      pgDn(),
+                      space(),
+                      letter('i'),
+                      letter('x'),
+                      mouse(Mouse::wheelUp),
+                      mouse(Mouse::wheelDown)};
+  for (int round = 0; round < 200; ++round) {
+    const int rows = 1 + static_cast<int>(next(60));
+    const int width = static_cast<int>(next(110)) - 5;
+    const int count = 1 + static_cast<int>(next(40));
+    TestConsole con(rows);
+    for (int k = 0; k < 30; ++k) con.pushKey(pool[next(std::size(pool))]);
+    con.pushKey(next(2) ? enter()
+                        : mouse(Mouse::leftButton, static_cast<int>(next(90)) - 5,
+                                static_cast<int>(next(70)) - 5));
+    const PickResult r = pickList(con, numbered(count), width, next(2) == 1);
+    ASSERT_LT(r.highlighted, static_cast<std::size_t>(count));
+    ASSERT_EQ(r.marks.size(), static_cast<std::size_t>(count));
+    if (rows >= 9) {  // the first item row exists: the highlight is shown once
+      int pointers = 0;
+      for (int row = 8; row <= rows; ++row) {
+        for (int col = 1; col <= 80; ++col) pointers += con.screen().at(col, row).ch == 16;
+      }
+      EXPECT_EQ(pointers, 1) << rows << '/' << width << '/' << count;
+    }
+  }
 }
 
 }  // namespace
