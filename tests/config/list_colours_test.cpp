@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "temp_dir.h"
@@ -39,6 +40,9 @@ const ReadCase kReadCases[] = {
     {"Ctrl-Z before everything", "\x1a" "4\r\n5\r\n", 0, 0},
     {"blank lines", "\r\n\r\n", 0, 0},
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
 
 class ColourFile : public ::testing::TestWithParam<ReadCase> {};
 

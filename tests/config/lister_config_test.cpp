@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "temp_dir.h"
@@ -138,6 +139,9 @@ const Case kCases[] = {
      true, "C:\\O\\00010002.", "C:\\O\\00010002.FLO", "C:\\O\\00010002.REQ", "", {2, 1, 2, 0}, true,
      "C:\\N"},
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class ConfigTable : public ::testing::TestWithParam<Case> {};
 
