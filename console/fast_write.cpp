@@ -28,7 +28,9 @@ void writeAt(Screen& screen, int col, int row, int fg, int bg, std::string_view 
 
 void writeCentred(Screen& screen, int row, int fg, int bg, std::string_view text) {
   if (text.size() > kMaxText) text = text.substr(0, kMaxText);
-  writeAt(screen, 40 - static_cast<int>(text.size() / 2), row, fg, bg, text);
+  // A full 80-character text would start on column 0 and lose its first
+  // character; it starts on column 1 instead and is shown whole.
+  writeAt(screen, std::max(40 - static_cast<int>(text.size() / 2), 1), row, fg, bg, text);
 }
 
 }  // namespace console

@@ -63,7 +63,8 @@ TEST(FastWrite, CentredStartsAt40MinusHalfTheLength) {
       {"Do you really want to exit? (Y/N)", 24},
       {std::string(65, 'i'), 8},
       {std::string(10, 'i'), 35},
-      {std::string(90, 'c'), 0},
+      {std::string(79, 'c'), 1},
+      {std::string(90, 'c'), 1},
   };
   for (const Case& c : cases) {
     Screen s(80, 25);
@@ -71,19 +72,19 @@ TEST(FastWrite, CentredStartsAt40MinusHalfTheLength) {
     const std::string row = s.rowText(12);
     const std::size_t first = row.find_first_not_of(' ');
     ASSERT_NE(first, std::string::npos) << c.text;
-    EXPECT_EQ(static_cast<int>(first) + 1, std::max(c.firstCol, 1)) << c.text;
-    EXPECT_EQ(s.at(std::max(c.firstCol, 1), 12).attr, 0x4F);
+    EXPECT_EQ(static_cast<int>(first) + 1, c.firstCol) << c.text;
+    EXPECT_EQ(s.at(c.firstCol, 12).attr, 0x4F);
   }
 }
 
-TEST(FastWrite, CentredCutsBeforeCentring) {
-  // 90 characters are cut to 80 first, so they fill the row from column 0 on:
-  // the first one is clipped and 79 remain.
+TEST(FastWrite, CentredCutsBeforeCentringAndShowsAFullRowWhole) {
+  // 90 characters are cut to 80 first; 40 - 80 / 2 would be column 0, so the
+  // row starts on column 1 and every one of the 80 is shown.
   Screen s(80, 25);
   std::string text;
   for (int i = 0; i < 90; ++i) text += static_cast<char>('0' + i % 10);
   writeCentred(s, 1, 7, 0, text);
-  EXPECT_EQ(s.rowText(1), text.substr(1, 79) + " ");
+  EXPECT_EQ(s.rowText(1), text.substr(0, 80));
 }
 
 }  // namespace
