@@ -1,0 +1,224 @@
+// The console on a real terminal (see terminal_console.h).
+#include "console/terminal_console.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace console {
+
+namespace {
+
+// How often keyPressed() asks the terminal, in milliseconds of the coarse
+// clock; between two looks it answers from the keys already decoded.
+constexpr std::uint64_t kPollIntervalMs = 4;
+
+std::uint64_t clockMs(clockid_t clock) {
+  timespec ts{};
+  ::clock_gettime(clock, &ts);
+  return static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+         static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
+bool truecolorFromEnvironment() {
+  const char* value = std::getenv("COLORTERM");
+  return value != nullptr && (std::strcmp(value, "truecolor") == 0 || std::strcmp(value, "24bit") == 0);
+}
+
+}  // namespace
+
+std::string_view describe(TerminalError error) {
+  switch (error) {
+    case TerminalError::none: return "no error";
+    case TerminalError::notATerminal: return "standard input and output must be a terminal";
+    case TerminalError::alreadyOpen: return "the terminal is already in use";
+    case TerminalError::setupFailed: return "the terminal's settings could not be changed";
+  }
+  return "unknown terminal error";
+}
+
+std::unique_ptr<TerminalConsole> TerminalConsole::open(TerminalError& error,
+                                                       const TerminalOptions& options) {
+  RawModeError rawError = RawModeError::none;
+  std::unique_ptr<RawMode> raw = RawMode::enter(options.inFd, options.outFd, rawError);
+  switch (rawError) {
+    case RawModeError::none: error = TerminalError::none; break;
+    case RawModeError::notATerminal: error = TerminalError::notATerminal; return nullptr;
+    case RawModeError::alreadyActive: error = TerminalError::alreadyOpen; return nullptr;
+    case RawModeError::setupFailed: error = TerminalError::setupFailed; return nullptr;
+  }
+  int cols = 80;
+  int rows = 25;
+  winsize ws{};
+  if ((::ioctl(options.outFd, TIOCGWINSZ, &ws) == 0 || ::ioctl(options.inFd, TIOCGWINSZ, &ws) == 0) &&
+      ws.ws_col > 0 && ws.ws_row > 0) {
+    cols = ws.ws_col;
+    rows = ws.ws_row;
+  }
+  bool truecolor = false;
+  switch (options.colours) {
+    case TerminalOptions::Colours::fromEnvironment: truecolor = truecolorFromEnvironment(); break;
+    case TerminalOptions::Colours::sixteen: truecolor = false; break;
+    case TerminalOptions::Colours::truecolor: truecolor = true; break;
+  }
+  return std::unique_ptr<TerminalConsole>(
+      new TerminalConsole(options, cols, rows, truecolor, std::move(raw)));
+}
+
+TerminalConsole::TerminalConsole(const TerminalOptions& options, int terminalCols,
+                                 int terminalRows, bool truecolor, std::unique_ptr<RawMode> rawMode)
+    : Console(std::min(terminalCols, 80), std::min(terminalRows, kMaxRows)),
+      inFd_(options.inFd),
+      outFd_(options.outFd),
+      terminalCols_(terminalCols),
+      terminalRows_(terminalRows),
+      truecolor_(truecolor),
+      rawMode_(std::move(rawMode)),
+      renderer_(truecolor) {
+  // Autowrap off: a glyph in the last column must never scroll the terminal.
+  writeAll("\x1b[?7l");
+}
+
+TerminalConsole::~TerminalConsole() {
+  present();
+  // The renderer left the terminal's cursor where the program put it; the
+  // shell's prompt must not start in the middle of a line.
+  if (std::clamp(cursor().col, 1, screen().cols()) != 1) writeAll("\r\n");
+  rawMode_->restore();
+}
+
+void TerminalConsole::writeAll(std::string_view bytes) {
+  const char* data = bytes.data();
+  std::size_t size = bytes.size();
+  while (size > 0) {
+    const ssize_t n = ::write(outFd_, data, size);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd pfd{outFd_, POLLOUT, 0};
+      (void)::poll(&pfd, 1, 100);
+      continue;
+    }
+    return;  // the terminal is gone; input will tell (inputLost)
+  }
+}
+
+void TerminalConsole::present() {
+  if (rawMode_->takeResized()) renderer_.invalidate();
+  writeAll(renderer_.render(screen(), cursor()));
+  notePresented(nowMs());
+}
+
+void TerminalConsole::readAvailable() {
+  unsigned char buffer[512];
+  const ssize_t n = ::read(inFd_, buffer, sizeof buffer);
+  if (n > 0) {
+    const std::uint64_t now = nowMs();
+    for (ssize_t i = 0; i < n; ++i) decoder_.feed(buffer[i], now);
+    return;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
+  inputLost();  // end of input or an error: the terminal has hung up
+}
+
+void TerminalConsole::waitForInput(int timeoutMs) {
+  pollfd pfd{inFd_, POLLIN, 0};
+  const int rc = ::poll(&pfd, 1, timeoutMs);
+  if (rc < 0) {
+    if (errno != EINTR) inputLost();
+    if (rawMode_->takeResized()) {  // SIGWINCH woke us: repaint all now
+      renderer_.invalidate();
+      present();
+    }
+    return;
+  }
+  if (rc == 0) return;
+  if ((pfd.revents & POLLIN) != 0) {
+    readAvailable();
+  } else if ((pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    inputLost();
+  }
+}
+
+// A terminal that hung up sends no more keys, and a program waiting for one
+// would wait for ever: give the terminal back and end as a hang-up ends it.
+void TerminalConsole::inputLost() {
+  rawMode_->restore();
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(SIGHUP, &dfl, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGHUP);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(SIGHUP);
+  ::_exit(129);  // not reached
+}
+
+Key TerminalConsole::readKey() {
+  present();
+  for (;;) {
+    const std::uint64_t now = nowMs();
+    decoder_.advance(now);
+    if (decoder_.hasKey()) return decoder_.takeKey();
+    int timeout = -1;
+    if (const std::uint64_t due = decoder_.deadline(); due != 0) {
+      timeout = due > now ? static_cast<int>(std::min<std::uint64_t>(due - now, 1000)) : 0;
+    }
+    waitForInput(timeout);
+  }
+}
+
+bool TerminalConsole::keyPressed() {
+  if (decoder_.hasKey()) return true;
+  const std::uint64_t coarse = clockMs(CLOCK_MONOTONIC_COARSE);
+  if (coarse - lastPollMs_ < kPollIntervalMs) return false;
+  lastPollMs_ = coarse;
+  pollfd pfd{inFd_, POLLIN, 0};
+  // A few reads at most: a flood of mouse motion must not keep us here.
+  for (int reads = 0; reads < 8 && !decoder_.hasKey(); ++reads) {
+    if (::poll(&pfd, 1, 0) <= 0) break;
+    if ((pfd.revents & POLLIN) != 0) {
+      readAvailable();
+    } else if ((pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      inputLost();
+    }
+  }
+  decoder_.advance(nowMs());
+  return decoder_.hasKey();
+}
+
+void TerminalConsole::delay(int ms) {
+  present();
+  const std::uint64_t end = nowMs() + static_cast<std::uint64_t>(std::max(ms, 0));
+  for (std::uint64_t now = nowMs(); now < end; now = nowMs()) {
+    waitForInput(static_cast<int>(end - now));  // keys typed meanwhile are kept
+  }
+  decoder_.advance(nowMs());
+}
+
+std::uint64_t TerminalConsole::nowMs() { return clockMs(CLOCK_MONOTONIC); }
+
+void TerminalConsole::bell() { writeAll("\a"); }
+
+void TerminalConsole::setMouseReporting(bool on) {
+  if (on == mouseOn_) return;
+  mouseOn_ = on;
+  writeAll(on ? "\x1b[?1000h\x1b[?1006h" : "\x1b[?1006l\x1b[?1000l");
+}
+
+void TerminalConsole::setApplicationKeypad(bool on) { writeAll(on ? "\x1b=" : "\x1b>"); }
+
+}  // namespace console
