@@ -1,0 +1,250 @@
+// The help and BBS-information windows on 25 and 50 rows: the box and its
+// texts where they belong, in white on red, the help's tag or request lines by
+// the configuration, and the screen put back exactly by whatever key closes it.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "driven_lister.h"
+
+namespace {
+
+using lister_test::DrivenLister;
+using lister_test::key;
+
+constexpr std::uint8_t kWhiteOnRed = 0x4F;
+
+std::string textAt(const console::TestConsole& c, int col, int row, std::size_t length) {
+  return c.screen().rowText(row).substr(static_cast<std::size_t>(col - 1), length);
+}
+
+// Every cell of the text at (col, row) is in white on red.
+bool allWhiteOnRed(const console::TestConsole& c, int col, int row, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i)
+    if (c.screen().at(col + static_cast<int>(i), row).attr != kWhiteOnRed) return false;
+  return true;
+}
+
+void expectFrame(const console::TestConsole& c, int x1, int y1, int x2, int y2) {
+  const auto ch = [&](int col, int row) { return c.screen().at(col, row).ch; };
+  EXPECT_EQ(ch(x1, y1), 218);
+  EXPECT_EQ(ch(x2, y1), 191);
+  EXPECT_EQ(ch(x1, y2), 192);
+  EXPECT_EQ(ch(x2, y2), 217);
+  EXPECT_EQ(ch(x1 + 1, y2), 196);
+  EXPECT_EQ(ch(x1, y1 + 1), 179);
+  EXPECT_EQ(ch(x2, y2 - 1), 179);
+  EXPECT_EQ(ch(x1 + 1, y1 + 1), ' ');
+  EXPECT_EQ(c.screen().at(x2 - 1, y2 - 1).attr, kWhiteOnRed) << "blank inside";
+  EXPECT_EQ(c.screen().at(x1, y1).attr, kWhiteOnRed);
+}
+
+// Cells outside the box are those of the screen before the window opened.
+void expectOutsideUnchanged(const console::Screen& before, const console::Screen& now, int x1,
+                            int y1, int x2, int y2) {
+  for (int row = 1; row <= now.rows(); ++row)
+    for (int col = 1; col <= now.cols(); ++col) {
+      if (col >= x1 && col <= x2 && row >= y1 && row <= y2) continue;
+      ASSERT_EQ(now.at(col, row), before.at(col, row)) << "col " << col << " row " << row;
+    }
+}
+
+std::vector<std::string> helpLines(bool requests) {
+  return {
+      "\x18     Scroll one line up",
+      "\x19     Scroll one line down",
+      "PgUp  Scroll one page up",
+      "PgDn  Scroll one page down",
+      "Home  Scroll to start of list",
+      "End   Scroll to end of list",
+      "Space Smooth scrolling",
+      "S     Search item",
+      "L     Search again",
+      "A     Area-overview",
+      "I     BBS-Info",
+      requests ? "R     Request files" : "T     Tag files",
+      requests ? "V     View requestlist" : "V     View taglist",
+      "\x1a     Change foreground color",
+      "\x1b     Change background color",
+      "C     Save color-config",
+      "Esc   End",
+      "F1    Help",
+  };
+}
+
+struct HelpCase {
+  const char* what;
+  int rows;
+  bool outbound;
+  bool netmail;
+  int boxTop;  // row of the top frame line
+  console::Key closeKey;
+};
+
+const HelpCase kHelpCases[] = {
+    {"25 rows, tag mode, closed by Esc", 25, false, false, 2, key(console::scan::esc, 27)},
+    {"25 rows, outbound route, closed by F1", 25, true, false, 2, key(console::scan::f1)},
+    {"50 rows, netmail route, closed by Space", 50, false, true, 14, key(console::scan::space, ' ')},
+    {"50 rows, tag mode, closed by Down", 50, false, false, 14, key(console::scan::down)},
+    {"30 rows", 30, false, false, 4, key(console::scan::enter, 13)},
+};
+
+void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.what; }
+
+class HelpWindow : public ::testing::TestWithParam<HelpCase> {};
+
+TEST_P(HelpWindow, ShowsTheKeysAndPutsTheScreenBack) {
+  const HelpCase& c = GetParam();
+  DrivenLister t(lister_test::ListSpec{.text = lister_test::numberedLines(100)}, c.rows);
+  t.lister->config.outboundConfigured = c.outbound;
+  t.lister->config.netmailConfigured = c.netmail;
+  t.press({key(console::scan::down)});
+  const console::Screen before = t.console.screen();
+  const console::Cursor cursorBefore = t.console.cursor();
+  const std::uint8_t scrollKey = t.lister->scrollKey;
+
+  const int m = t.lister->P / 2;
+  ASSERT_EQ(c.boxTop, m - 10);
+  t.whenWaiting(
+      [&](console::TestConsole& con) {
+        expectFrame(con, 23, m - 10, 57, m + 11);
+        EXPECT_EQ(textAt(con, 38, m - 10, 4), "Help");
+        const std::vector<std::string> lines = helpLines(c.outbound || c.netmail);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+          const int row = m - 8 + static_cast<int>(i);
+          EXPECT_EQ(textAt(con, 26, row, lines[i].size()), lines[i]) << "row " << row;
+          EXPECT_TRUE(allWhiteOnRed(con, 26, row, lines[i].size())) << "row " << row;
+        }
+        EXPECT_EQ(textAt(con, 24, m + 10, 33), std::string(33, ' ')) << "row M + 10 stays blank";
+        expectOutsideUnchanged(before, con.screen(), 23, m - 10, 57, m + 11);
+      },
+      c.closeKey);
+  t.press({key(console::scan::f1)});
+
+  ASSERT_TRUE(t.waited());
+  EXPECT_EQ(t.console.keysLeft(), 0u) << "the closing key is used up";
+  EXPECT_TRUE(t.console.screen() == before);
+  EXPECT_FALSE(t.console.cursor().visible);
+  EXPECT_EQ(t.console.cursor().col, cursorBefore.col);
+  EXPECT_EQ(t.lister->scrollKey, scrollKey);
+  EXPECT_EQ(t.console.bells(), 0);
+  EXPECT_FALSE(t.lister->slots.holds(2)) << "the copy is discarded";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HelpWindow, ::testing::ValuesIn(kHelpCases));
+
+struct InfoCase {
+  const char* what;
+  int rows;
+  std::string bbs, sysop, phone;
+  std::array<std::string, 3> info;
+  // Expected rows inside the box, by their offset from M, as (column, text).
+  std::vector<std::tuple<int, int, std::string>> texts;
+  std::vector<int> blankRows;  // offsets from M of rows blank inside the box
+};
+
+const std::string k65(65, 'x');
+
+const InfoCase kInfoCases[] = {
+    {"25 rows, full header",
+     25,
+     "Test BBS",
+     "Sy Sop",
+     "1-555-0100",
+     {"info one", "info two", "info three"},
+     {{9, -4, "BBSname      : Test BBS"},
+      {9, -3, "Sysopname    : Sy Sop"},
+      {9, -2, "Phonenumber  : 1-555-0100"},
+      {36, 0, "info one"},
+      {36, 1, "info two"},
+      {35, 2, "info three"}},
+     {-5, -1, 3}},
+    {"50 rows, full header",
+     50,
+     "Test BBS",
+     "Sy Sop",
+     "1-555-0100",
+     {"info one", "", k65},
+     {{9, -4, "BBSname      : Test BBS"}, {36, 0, "info one"}, {8, 2, k65}},
+     {1}},
+    {"no names: only the notice",
+     25,
+     "",
+     "",
+     "",
+     {"info one", "info two", "info three"},
+     {{29, -4, "No information present."}},
+     {-3, -2, 0, 1, 2}},
+    {"only a phone number",
+     25,
+     "",
+     "",
+     "555",
+     {"ten chars!", "", ""},
+     {{9, -4, "BBSname      : "},
+      {9, -3, "Sysopname    : "},
+      {9, -2, "Phonenumber  : 555"},
+      {35, 0, "ten chars!"}},
+     {1, 2}},
+};
+
+void PrintTo(const InfoCase& c, std::ostream* os) { *os << c.what; }
+
+class InfoWindow : public ::testing::TestWithParam<InfoCase> {};
+
+TEST_P(InfoWindow, ShowsTheHeaderAndPutsTheScreenBack) {
+  const InfoCase& c = GetParam();
+  lister_test::ListSpec spec;
+  spec.bbsName = c.bbs;
+  spec.sysopName = c.sysop;
+  spec.phoneNumber = c.phone;
+  spec.infoLines = c.info;
+  spec.text = lister_test::numberedLines(100);
+  DrivenLister t(spec, c.rows);
+  const console::Screen before = t.console.screen();
+  const int m = t.lister->P / 2;
+  t.whenWaiting(
+      [&](console::TestConsole& con) {
+        expectFrame(con, 5, m - 6, 75, m + 4);
+        EXPECT_EQ(textAt(con, 38, m - 6, 6), " Info ");
+        for (const auto& [col, offset, text] : c.texts) {
+          EXPECT_EQ(textAt(con, col, m + offset, text.size()), text) << "row M" << offset;
+          EXPECT_TRUE(allWhiteOnRed(con, col, m + offset, text.size()));
+          // Nothing else on that row inside the box.
+          const std::string inside = textAt(con, 6, m + offset, 69);
+          EXPECT_EQ(inside.find_first_not_of(' ', static_cast<std::size_t>(col - 6) + text.size()),
+                    std::string::npos);
+        }
+        for (int offset : c.blankRows)
+          EXPECT_EQ(textAt(con, 6, m + offset, 69), std::string(69, ' ')) << "row M" << offset;
+        expectOutsideUnchanged(before, con.screen(), 5, m - 6, 75, m + 4);
+      },
+      lister_test::charKey('i'));
+  t.press({lister_test::charKey('I')});
+  ASSERT_TRUE(t.waited());
+  EXPECT_TRUE(t.console.screen() == before);
+  EXPECT_FALSE(t.console.cursor().visible);
+  EXPECT_EQ(t.console.keysLeft(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, InfoWindow, ::testing::ValuesIn(kInfoCases));
+
+TEST(InfoWindowPlacement, BoxRowsOnTwentyFiveRows) {
+  DrivenLister t(lister_test::ListSpec{.text = lister_test::numberedLines(5)}, 25);
+  t.whenWaiting(
+      [](console::TestConsole& con) {
+        EXPECT_EQ(con.screen().at(5, 6).ch, 218);
+        EXPECT_EQ(con.screen().at(75, 16).ch, 217);
+        EXPECT_EQ(textAt(con, 9, 8, 9), "BBSname  ");
+        EXPECT_EQ(textAt(con, 9, 10, 11), "Phonenumber");
+        EXPECT_EQ(textAt(con, 36, 12, 8), "info one");
+        EXPECT_EQ(textAt(con, 35, 14, 10), "info three");
+      },
+      lister_test::kEsc);
+  t.press({lister_test::charKey('i')});
+  ASSERT_TRUE(t.waited());
+}
+
+}  // namespace
