@@ -18,10 +18,11 @@ namespace lister_test {
 class DrivenLister {
  public:
   // Writes ALLFILES.EXE from `spec` (and ALLFILES.INF when `inf` is given) into
-  // a scratch directory, opens the list and starts the lister. Keys in
-  // `startKeys` are there for the start (the overview it offers).
+  // a scratch directory, opens the list, loads the overview and, with `start`,
+  // starts the lister. Keys in `startKeys` are there for the start (the
+  // overview it offers).
   DrivenLister(const ListSpec& spec, int rows, std::optional<std::string> inf = std::nullopt,
-                std::initializer_list<console::Key> startKeys = {})
+               std::initializer_list<console::Key> startKeys = {}, bool start = true)
       : console(rows) {
     writeFile("ALLFILES.EXE", buildListExe(spec));
     if (inf) writeFile("ALLFILES.INF", *inf);
@@ -29,7 +30,7 @@ class DrivenLister {
     lister->OpenEmbeddedList();
     lister->LoadOverview();
     for (const console::Key& k : startKeys) console.pushKey(k);
-    lister->StartLister();
+    if (start) lister->StartLister();
   }
 
   // Feeds the keys to the key loop, one dispatch per key the loop reads; the
