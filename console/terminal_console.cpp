@@ -54,14 +54,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(TerminalError& error,
     case RawModeError::alreadyActive: error = TerminalError::alreadyOpen; return nullptr;
     case RawModeError::setupFailed: error = TerminalError::setupFailed; return nullptr;
   }
-  int cols = 80;
-  int rows = 25;
-  winsize ws{};
-  if ((::ioctl(options.outFd, TIOCGWINSZ, &ws) == 0 || ::ioctl(options.inFd, TIOCGWINSZ, &ws) == 0) &&
-      ws.ws_col > 0 && ws.ws_row > 0) {
-    cols = ws.ws_col;
-    rows = ws.ws_row;
-  }
+  const Size size = terminalSize(options.outFd);
   bool truecolor = false;
   switch (options.colours) {
     case TerminalOptions::Colours::fromEnvironment: truecolor = truecolorFromEnvironment(); break;
@@ -69,7 +62,17 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(TerminalError& error,
     case TerminalOptions::Colours::truecolor: truecolor = true; break;
   }
   return std::unique_ptr<TerminalConsole>(
-      new TerminalConsole(options, cols, rows, truecolor, std::move(raw)));
+      new TerminalConsole(options, size.cols, size.rows, truecolor, std::move(raw)));
+}
+
+TerminalConsole::Size TerminalConsole::terminalSize(int fd) {
+  Size size;
+  winsize ws{};
+  if (::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    size.cols = ws.ws_col;
+    size.rows = ws.ws_row;
+  }
+  return size;
 }
 
 TerminalConsole::TerminalConsole(const TerminalOptions& options, int terminalCols,
@@ -87,10 +90,14 @@ TerminalConsole::TerminalConsole(const TerminalOptions& options, int terminalCol
 }
 
 TerminalConsole::~TerminalConsole() {
-  present();
-  // The renderer left the terminal's cursor where the program put it; the
-  // shell's prompt must not start in the middle of a line.
-  if (std::clamp(cursor().col, 1, screen().cols()) != 1) writeAll("\r\n");
+  // A program that ends before drawing anything (a refusal, a usage text)
+  // leaves the terminal as it found it.
+  if (presented_ || screen() != Screen(screen().cols(), screen().rows())) {
+    present();
+    // The renderer left the terminal's cursor where the program put it; the
+    // shell's prompt must not start in the middle of a line.
+    if (std::clamp(cursor().col, 1, screen().cols()) != 1) writeAll("\r\n");
+  }
   rawMode_->restore();
 }
 
@@ -117,6 +124,7 @@ void TerminalConsole::writeAll(std::string_view bytes) {
 void TerminalConsole::present() {
   if (rawMode_->takeResized()) renderer_.invalidate();
   writeAll(renderer_.render(screen(), cursor()));
+  presented_ = true;
   notePresented(nowMs());
 }
 

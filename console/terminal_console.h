@@ -43,9 +43,18 @@ class TerminalConsole final : public Console {
   [[nodiscard]] static std::unique_ptr<TerminalConsole> open(TerminalError& error,
                                                              const TerminalOptions& options = {});
 
-  // Presents the screen a last time, moves to a fresh line when the cursor is
-  // not in column 1, and gives the terminal back.
+  // Presents the screen a last time (unless nothing was ever presented or
+  // drawn: then the terminal keeps what it showed), moves to a fresh line when
+  // the cursor is not in column 1, and gives the terminal back.
   ~TerminalConsole() override;
+
+  // The size of the terminal on fd (80 x 25 when it cannot be read), for a
+  // size check before the terminal is taken over.
+  struct Size {
+    int cols = 80;
+    int rows = 25;
+  };
+  [[nodiscard]] static Size terminalSize(int fd);
 
   // The terminal's size as read at start, for the caller's minimum-size check.
   [[nodiscard]] int terminalCols() const { return terminalCols_; }
@@ -84,6 +93,7 @@ class TerminalConsole final : public Console {
   int terminalRows_;
   bool truecolor_;
   bool mouseOn_ = false;
+  bool presented_ = false;
   std::unique_ptr<RawMode> rawMode_;
   Renderer renderer_;
   KeyDecoder decoder_;

@@ -127,6 +127,35 @@ TEST(TerminalConsole, RawWhileOpenAndGivenBackAfter) {
   EXPECT_NE(TerminalConsole::open(again, pty.options()), nullptr);
 }
 
+TEST(TerminalConsole, EndingBeforeDrawingLeavesTheScreenAlone) {
+  Pty pty(79, 25);
+  EXPECT_EQ(TerminalConsole::terminalSize(pty.slave).cols, 79);
+  {
+    TerminalError error = TerminalError::none;
+    auto console = TerminalConsole::open(error, pty.options());
+    ASSERT_NE(console, nullptr);
+  }
+  EXPECT_EQ(pty.output(), "\x1b[?7l" + std::string(RawMode::kLeaveSequence));
+  EXPECT_TRUE(pty.isCooked());
+}
+
+TEST(TerminalConsole, ResizeRepaintsTheWholeScreen) {
+  Pty pty(80, 25);
+  TerminalError error = TerminalError::none;
+  auto console = TerminalConsole::open(error, pty.options());
+  ASSERT_NE(console, nullptr);
+  console->screen().put(3, 3, Cell{'w', 0x1E, false});
+  console->present();
+  (void)pty.output();
+  console->present();
+  EXPECT_EQ(pty.output(), "");  // nothing changed, nothing sent
+  ::raise(SIGWINCH);
+  console->present();
+  const std::string out = pty.output();
+  EXPECT_EQ(out.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u) << out;
+  EXPECT_NE(out.find('w'), std::string::npos);
+}
+
 TEST(TerminalConsole, NarrowTerminalGivesANarrowScreen) {
   Pty pty(60, 20);
   TerminalError error = TerminalError::none;
