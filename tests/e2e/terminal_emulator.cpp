@@ -214,8 +214,14 @@ std::string TerminalEmulator::dump() const {
   for (int row = 1; row <= rows_; ++row) {
     char label[16];
     std::snprintf(label, sizeof label, "%2d|", row);
+    std::string line = rowText(row);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
     const ShownCell first = cell(1, row);
-    out += label + rowText(row) + "|  " + describe(first.fg) + " on " + describe(first.bg) + "\n";
+    out += label;
+    if (!line.empty() || !first.fgDefault || !first.bgDefault) {
+      out += line + "  [col 1: " + describe(first.fg) + " on " + describe(first.bg) + "]";
+    }
+    out += "\n";
   }
   out += "cursor col " + std::to_string(cursorCol()) + " row " + std::to_string(cursorRow()) +
          (cursorVisible_ ? " visible" : " hidden") + ", pen " +

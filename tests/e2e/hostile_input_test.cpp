@@ -1,0 +1,123 @@
+// Lists come from strangers: their bytes show as glyphs and never drive the user's
+// terminal; a broken file ends with the run-time error report on standard error; and
+// every way out, signals included, gives the terminal back.
+#include <signal.h>
+
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/keys.h"
+#include "tests/e2e/list_image.h"
+#include "tests/e2e/lister_story.h"
+
+namespace e2e {
+namespace {
+
+TEST(HostileList, ControlBytesShowAsGlyphsAndLeaveTheTerminalAlone) {
+  ScratchDir dir;
+  ListImage image;
+  image.bbsName = "Evil\x1b]2;PWNED\x07" "BBS";
+  image.text =
+      "EVIL\x1b]0;PWNED\x07" "END\r\n"
+      "TRAP1\x1b[2JTRAP2\r\n"
+      "C1\x9b" "31mRED\x0e" "SO\x0f" "SI\r\n"
+      "TAB\tBS\x08" "CR\rLF\nEND\r\n"
+      "RIS\x1b" "cEND\x1b[?1049h\x1b[6n\r\n";
+  dir.write("ALLFILES.EXE", image.bytes());
+  dir.write("ALLFILES.INF", "");
+
+  PtySession s(listerRun(dir.path().string(), {"ALLFILES.EXE"}));
+  ASSERT_TRUE(passIntroduction(s));
+  const std::vector<std::string> rows = {
+      "EVIL←]0;PWNED•END",
+      "TRAP1←[2JTRAP2",
+      "C1¢31mRED♫SO☼SI",
+      "TAB○BS◘CR♪LF◙END",
+      "RIS←cEND←[?1049h←[6n",
+  };
+  ASSERT_TRUE(s.waitFor(
+      [&] {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+          if (trimRight(s.screen().rowText(static_cast<int>(i) + 2)) != rows[i]) return false;
+        }
+        return s.screen().text(1, 25, 9) == "  File : ";
+      },
+      "the hostile lines shown as glyphs"));
+  EXPECT_EQ(s.screen().rowText(1), centredRow("An allfileslisting from Evil←]2;PWNED•BBS"));
+
+  for (const std::string& title : s.screen().titles()) {
+    EXPECT_EQ(title.find("PWNED"), std::string::npos) << "the list set the window title";
+  }
+  EXPECT_EQ(s.screen().bells(), 0) << "a BEL byte of the list reached the terminal";
+  EXPECT_FALSE(s.screen().altScreen());
+  const std::string& raw = s.rawOutput();
+  EXPECT_TRUE(isValidUtf8(raw)) << "a stray byte (such as a raw 0x9B) was sent";
+  for (const char* leak : {"\x1b]0;PWNED", "\x1b]2;PWNED", "TRAP1\x1b", "RIS\x1b", "\x1b[6n"}) {
+    EXPECT_EQ(raw.find(leak), std::string::npos) << testing::PrintToString(std::string(leak));
+  }
+
+  s.send(keys::kEsc);
+  ASSERT_TRUE(s.waitForText("Do you really want to exit? (Y/N)"));
+  s.send("Y");
+  ASSERT_TRUE(s.waitForExit());
+  EXPECT_EQ(s.exitCode(), 0);
+  ASSERT_TRUE(waitForRestoredTerminal(s));
+}
+
+struct BrokenFile {
+  const char* name;
+  int code;
+  std::string bytes;  // empty: no file at all
+};
+
+void PrintTo(const BrokenFile& file, std::ostream* os) { *os << file.name; }
+
+class RunTimeError : public testing::TestWithParam<BrokenFile> {};
+
+TEST_P(RunTimeError, IsReportedOnStandardErrorWithItsCode) {
+  ScratchDir dir;
+  if (!GetParam().bytes.empty()) dir.write("BROKEN.EXE", GetParam().bytes);
+  dir.write("BROKEN.INF", "");
+  PtySession s(listerRun(dir.path().string(), {"BROKEN.EXE"}));
+  ASSERT_TRUE(s.waitForExit());
+  EXPECT_EQ(s.exitCode(), GetParam().code) << s.dump();
+  const std::regex report("Runtime error " + std::to_string(GetParam().code) +
+                          " at [0-9A-F]{4}:[0-9A-F]{4}\\.\r?\n?");
+  EXPECT_TRUE(std::regex_match(s.errorOutput(), report)) << s.dump();
+  ASSERT_TRUE(waitForRestoredTerminal(s));
+  EXPECT_EQ(s.screen().findRow("Runtime error"), 0) << "the report belongs on standard error";
+}
+
+std::string headerCutShort() {
+  ListImage image;
+  image.bbsName = std::string(30, 'B');
+  return image.bytes().substr(0, image.imageSize + 6);  // 5 of the name's 30 bytes
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RunTimeError,
+    testing::Values(BrokenFile{"HeaderCutShort", 100, headerCutShort()},
+                    BrokenFile{"ShorterThanTheDosHeader", 100, std::string("MZ\x10\x00\x01", 5)},
+                    BrokenFile{"Missing", 2, ""}),
+    [](const testing::TestParamInfo<BrokenFile>& p) { return p.param.name; });
+
+class Signal : public ListerStory, public testing::WithParamInterface<int> {};
+
+TEST_P(Signal, WhileTheListIsShownGivesTheTerminalBack) {
+  auto s = startLister();
+  ASSERT_TRUE(passIntroduction(*s));
+  ASSERT_TRUE(waitForPage(*s, 1, kLines, 23));
+  s->signal(GetParam());
+  ASSERT_TRUE(s->waitForExit());
+  EXPECT_TRUE(s->termSignal() == GetParam() || s->exitCode() > 0) << s->dump();
+  ASSERT_TRUE(waitForRestoredTerminal(*s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Signal, testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& p) {
+                           return p.param == SIGTERM ? "Term" : "Hangup";
+                         });
+
+}  // namespace
+}  // namespace e2e
