@@ -109,9 +109,7 @@ dos::DosError LoadConfig(const std::string& exePath, ListerConfig& config,
   if (const dos::DosError err = reader.open(fileName); err != dos::DosError::ok) return err;
   std::string line;
   bool atEnd = false;
-  const auto next = [&](std::size_t maxLength) {
-    return reader.readLine(line, maxLength, atEnd);
-  };
+  const auto next = [&](std::size_t maxLength) { return reader.readLine(line, maxLength, atEnd); };
 
   // Line 1: only its first 79 characters count.
   if (const dos::DosError err = next(kMaxPath); err != dos::DosError::ok) return err;

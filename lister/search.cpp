@@ -20,9 +20,9 @@ namespace lister {
 namespace {
 
 constexpr int kBarForegroundSearch = 15;
-constexpr int kBarBackgroundSearch = 2;   // white on green
-constexpr int kMarkForeground = 142;      // with background 4: attribute 0xCE,
-constexpr int kMarkBackground = 4;        // blinking yellow on red
+constexpr int kBarBackgroundSearch = 2;  // white on green
+constexpr int kMarkForeground = 142;     // with background 4: attribute 0xCE,
+constexpr int kMarkBackground = 4;       // blinking yellow on red
 constexpr std::size_t kEntryMax = 126;
 constexpr std::size_t kSearchTextMax = 255;
 constexpr int kProgressColumn = 59;
@@ -32,22 +32,19 @@ constexpr char kPrompt[] = " Enter searchstring:";
 constexpr char kAgainBar[] = " Searchstring:";
 constexpr char kNotFound[] = " Searchstring not found! Press a key...";
 
-// a to z become A to Z in place; every other byte stays.
-void upperInPlace(char* bytes, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const char c = bytes[i];
-    if (c >= 'a' && c <= 'z') bytes[i] = static_cast<char>(c - 'a' + 'A');
-  }
-}
-
 // The position (from 0) of the upper-cased `needle` in the row upper-cased, or
-// npos. Works on a copy on the stack: no allocation per line.
+// npos. Works on a copy on the stack (no allocation per line); the fixed-length
+// branch-free loop lets the compiler upper-case many bytes at a time.
 std::size_t findUpper(const std::string& row, std::string_view needle) {
-  std::array<char, kRowWidth> hay{};
+  std::array<unsigned char, kRowWidth> hay{};
   const std::size_t length = std::min(row.size(), hay.size());
   std::memcpy(hay.data(), row.data(), length);
-  upperInPlace(hay.data(), length);
-  return std::string_view(hay.data(), length).find(needle);
+  for (std::size_t i = 0; i < kRowWidth; ++i) {
+    const unsigned char c = hay[i];
+    const bool lower = static_cast<unsigned char>(c - 'a') < 26;
+    hay[i] = static_cast<unsigned char>(c - (lower ? 32 : 0));
+  }
+  return std::string_view(reinterpret_cast<const char*>(hay.data()), length).find(needle);
 }
 
 // "Searching line " + s on row 2, the number right-aligned in 5 columns and
@@ -83,6 +80,10 @@ void scanForSearchText(Lister& l) {
 
   bool haveLine = false;  // the emptied buffer holds no line to look at
   std::size_t match = std::string::npos;
+  // The progress number changes with every line but is seen only when the
+  // screen is presented: it is written when a present is due (at most every
+  // few tens of milliseconds) and once more when the scan ends.
+  std::uint64_t lastShown = 0;
   for (;;) {
     if (haveLine) {
       match = findUpper(work, needle);
@@ -92,12 +93,17 @@ void scanForSearchText(Lister& l) {
     ioCheck(l.list.readLine(work), "0003:0041");
     ++s;
     l.offsets.set(s, l.list.position());
+    const std::uint64_t now = l.console.nowMs();
+    if (!haveLine || now - lastShown >= console::Console::kThrottleMs) {
+      writeProgress(l.console.screen(), s);
+      l.console.present();
+      lastShown = now;
+    }
     haveLine = true;
-    writeProgress(l.console.screen(), s);
-    l.console.presentThrottled();
   }
 
   if (match == std::string::npos) {
+    if (haveLine) writeProgress(l.console.screen(), s);
     console::writeAt(l.console.screen(), 1, l.R + 1, kAlertForeground, kAlertBackground,
                      console::padRight(kNotFound, kRowWidth));
     l.console.bell();

@@ -65,7 +65,8 @@ void Lister::ShowHelp() {
                      console::makeAttr(kAlertForeground, kAlertBackground), true);
   writeAlert(screen, 38, m - 10, "Help");
   int row = m - 8;
-  for (const std::string& line : helpLines(config.requestMode())) writeAlert(screen, 26, row++, line);
+  for (const std::string& line : helpLines(config.requestMode()))
+    writeAlert(screen, 26, row++, line);
   closeWindow(console, slots);
 }
 

@@ -36,8 +36,14 @@ const ReadCase kReadCases[] = {
     {"huge numbers keep the low 16 bits", "99999\r\n65536\r\n", -31073, 0},
     {"the most negative", "-32768\r\n-65537\r\n", -32768, -1},
     {"a number of many digits", std::string(1000, '9') + "\r\n1\r\n", -1, 1},
-    {"Ctrl-Z ends the text", "4\x1a" "5\r\n", 4, 0},
-    {"Ctrl-Z before everything", "\x1a" "4\r\n5\r\n", 0, 0},
+    {"Ctrl-Z ends the text",
+     "4\x1a"
+     "5\r\n",
+     4, 0},
+    {"Ctrl-Z before everything",
+     "\x1a"
+     "4\r\n5\r\n",
+     0, 0},
     {"blank lines", "\r\n\r\n", 0, 0},
 };
 
@@ -91,7 +97,7 @@ TEST(NextColour, StepsAndWraps) {
     std::int16_t foreground;  // after NextForeground
     std::int16_t background;  // after NextBackground
   };
-  const Step steps[] = {{0, 1, 1}, {6, 7, 7}, {7, 8, 0}, {14, 15, 0},
+  const Step steps[] = {{0, 1, 1},  {6, 7, 7},  {7, 8, 0},    {14, 15, 0},
                         {15, 0, 0}, {20, 0, 0}, {-3, -2, -2}, {32767, -32768, -32768}};
   for (const Step& s : steps) {
     ListColours c{s.from, s.from};

@@ -1,13 +1,13 @@
 // A scratch directory for the configuration tests, removed with its files.
 #pragma once
 
+#include <stdlib.h>
+
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
-
-#include <stdlib.h>
 
 namespace config_test {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "console/test_console.h"
-#include "lister/lister.h"
 #include "list_fixture.h"
+#include "lister/lister.h"
 
 namespace lister_test {
 

@@ -14,11 +14,11 @@
 
 namespace {
 
+using lister_test::DrivenLister;
 using lister_test::kEnter;
 using lister_test::kEsc;
 using lister_test::key;
 using lister_test::shownLines;
-using lister_test::DrivenLister;
 
 constexpr int kR = 23;  // list rows on a 25-row screen
 const console::Key kS = lister_test::charKey('s');
@@ -30,13 +30,29 @@ std::string searchList(int lines = 100) {
   for (int k = 1; k <= lines; ++k) {
     std::string line = "L" + std::to_string(k) + " ";
     switch (k) {
-      case 1: line += "ALPHA only on the first line"; break;
-      case 30: line += "a Zip archive"; break;
-      case 45: line += "wordx"; break;
-      case 60: line += "another zip and zip again"; break;
-      case 70: line += "\x81" "ber"; break;
-      case 100: line += "LASTWORD"; break;
-      default: line += "plain line"; break;
+      case 1:
+        line += "ALPHA only on the first line";
+        break;
+      case 30:
+        line += "a Zip archive";
+        break;
+      case 45:
+        line += "wordx";
+        break;
+      case 60:
+        line += "another zip and zip again";
+        break;
+      case 70:
+        line +=
+            "\x81"
+            "ber";
+        break;
+      case 100:
+        line += "LASTWORD";
+        break;
+      default:
+        line += "plain line";
+        break;
     }
     text += line + "\r\n";
   }
@@ -76,8 +92,14 @@ const FindCase kFindCases[] = {
     {"blanks at the end match a short line", "wordx   ", 45},
     {"a text of 80 characters matches a whole row", "L45 wordx" + std::string(71, ' '), 45},
     {"a text longer than 80 characters never", "L45 wordx" + std::string(72, ' '), 0},
-    {"a byte above 127 matches itself", "\x81" "BER", 70},
-    {"and is not upper-cased", "\x9a" "ber", 0},
+    {"a byte above 127 matches itself",
+     "\x81"
+     "BER",
+     70},
+    {"and is not upper-cased",
+     "\x9a"
+     "ber",
+     0},
     {"not in the list", "nowhere", 0},
 };
 

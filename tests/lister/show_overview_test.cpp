@@ -35,11 +35,12 @@ lister_test::ListSpec hundredLines() {
 
 // The file offset of line k of a numbered list.
 std::int32_t lineOffset(const lister_test::ListSpec& s, int k) {
-  std::int64_t at = lister_test::listStartOf(s) + 4 + static_cast<std::int64_t>(s.bbsName.size() +
-                                                                              s.sysopName.size() +
-                                                                              s.phoneNumber.size());
+  std::int64_t at =
+      lister_test::listStartOf(s) + 4 +
+      static_cast<std::int64_t>(s.bbsName.size() + s.sysopName.size() + s.phoneNumber.size());
   for (const std::string& l : s.infoLines) at += 1 + static_cast<std::int64_t>(l.size());
-  for (int i = 1; i < k; ++i) at += static_cast<std::int64_t>(("L" + std::to_string(i) + "\r\n").size());
+  for (int i = 1; i < k; ++i)
+    at += static_cast<std::int64_t>(("L" + std::to_string(i) + "\r\n").size());
   return static_cast<std::int32_t>(at);
 }
 
@@ -194,8 +195,8 @@ TEST_P(OutsideOffset, ReadsNoLineAndEveryKeyStillWorks) {
   // Every page operation sees a list that has ended; none of them crashes.
   t.whenWaiting([](console::TestConsole&) {}, kEsc);  // the search's miss
   t.console.pushKeys({kUp, kDown, key(console::scan::pgDn), key(console::scan::pgUp),
-                      key(console::scan::end), key(console::scan::space),
-                      lister_test::charKey('s'), lister_test::charKey('x'), kEnter});
+                      key(console::scan::end), key(console::scan::space), lister_test::charKey('s'),
+                      lister_test::charKey('x'), kEnter});
   t.run();
   EXPECT_TRUE(t.waited());
   EXPECT_GE(t.console.bells(), 4);
@@ -227,7 +228,8 @@ TEST(AreaOverview, ThousandsOfAreasAreOfferedWhole) {
   spec.text = lister_test::numberedLines(5000);
   std::string inf;
   for (int k = 1; k <= 5000; ++k)
-    inf += infRecord(static_cast<std::int16_t>(k), "Area " + std::to_string(k), lineOffset(spec, k));
+    inf +=
+        infRecord(static_cast<std::int16_t>(k), "Area " + std::to_string(k), lineOffset(spec, k));
   DrivenLister t(spec, 25, inf, {key(console::scan::end), kEnter});
   EXPECT_EQ(t.lister->overviewTexts.size(), 5000u);
   EXPECT_EQ(shownLines(t.console, kR), page(5000, 5000)) << "the last of 5000 areas";

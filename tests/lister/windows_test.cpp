@@ -86,7 +86,8 @@ struct HelpCase {
 const HelpCase kHelpCases[] = {
     {"25 rows, tag mode, closed by Esc", 25, false, false, 2, key(console::scan::esc, 27)},
     {"25 rows, outbound route, closed by F1", 25, true, false, 2, key(console::scan::f1)},
-    {"50 rows, netmail route, closed by Space", 50, false, true, 14, key(console::scan::space, ' ')},
+    {"50 rows, netmail route, closed by Space", 50, false, true, 14,
+     key(console::scan::space, ' ')},
     {"50 rows, tag mode, closed by Down", 50, false, false, 14, key(console::scan::down)},
     {"30 rows", 30, false, false, 4, key(console::scan::enter, 13)},
 };
