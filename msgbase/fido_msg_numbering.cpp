@@ -21,7 +21,8 @@ namespace {
 // not messages.
 constexpr std::uint8_t kScanMask = dos::attr::readOnly | dos::attr::archive;
 
-// The number of a name part of decimal digits, when it fits 32 bits signed.
+// The number of a name part of decimal digits, when it fits 32 bits signed; a
+// longer one is not taken as a number by any scan.
 bool signedNumber(std::string_view digits, std::int64_t& out) {
   std::int64_t v = 0;
   for (char c : digits) {
@@ -32,12 +33,6 @@ bool signedNumber(std::string_view digits, std::int64_t& out) {
   return true;
 }
 
-// The low 16 bits of a name part of decimal digits, as a 16-bit field takes it.
-std::uint16_t wordNumber(std::string_view digits) {
-  std::uint32_t v = 0;
-  for (char c : digits) v = (v * 10 + static_cast<std::uint32_t>(c - '0')) & 0xFFFF;
-  return static_cast<std::uint16_t>(v);
-}
 
 // The largest LastRead entry a 32-bit file size can hold.
 constexpr std::uint32_t kLastUserIndex = 0x7FFFFFFFu / 2 - 1;
@@ -58,7 +53,10 @@ void FidoMsgBase::scanMessages(const std::function<void(std::string_view)>& visi
 std::uint32_t FidoMsgBase::highestMessageNumber() {
   std::uint16_t h = 1;
   scanMessages([&h](std::string_view digits) {
-    const std::uint16_t n = wordNumber(digits);
+    // Taken as a 16-bit field takes a number: its low 16 bits.
+    std::int64_t v = 0;
+    if (!signedNumber(digits, v)) return;
+    const auto n = static_cast<std::uint16_t>(v & 0xFFFF);
     if (n > h) h = n;
   });
   return h;
@@ -66,7 +64,10 @@ std::uint32_t FidoMsgBase::highestMessageNumber() {
 
 std::uint32_t FidoMsgBase::countMessages() {
   std::uint32_t count = 0;
-  scanMessages([&count](std::string_view) { ++count; });
+  scanMessages([&count](std::string_view digits) {
+    std::int64_t v = 0;
+    if (signedNumber(digits, v)) ++count;
+  });
   return count;
 }
 
