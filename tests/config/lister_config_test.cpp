@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -448,6 +449,20 @@ TEST(LoadConfig, BinaryGarbageAndEndlessLinesNeverFail) {
     EXPECT_EQ(config::LoadConfig("X.EXE", cfg, dir.file("VIVOVERA.CFG")), dos::DosError::ok);
     EXPECT_LE(cfg.outboundPath.size(), 200u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A directory of the file's name is no file: tag mode, and the colours keep
+// their defaults, without an error.
+TEST(LoadConfig, ADirectoryOfThatNameIsNoFile) {
+  config_test::TempDir dir;
+  ASSERT_TRUE(std::filesystem::create_directory(dir.file("VIVOVERA.CFG")));
+  ListerConfig cfg;
+  EXPECT_EQ(config::LoadConfig("X.EXE", cfg, dir.file("VIVOVERA.CFG")), dos::DosError::ok);
+  EXPECT_FALSE(cfg.requestMode());
 }
 
 }  // namespace
