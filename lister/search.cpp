@@ -27,6 +27,7 @@ constexpr std::size_t kEntryMax = 126;
 constexpr std::size_t kSearchTextMax = 255;
 constexpr int kProgressColumn = 59;
 constexpr std::size_t kProgressDigits = 5;
+constexpr std::int64_t kClockEvery = 255;  // a mask: every 256th line
 
 constexpr char kPrompt[] = " Enter searchstring:";
 constexpr char kAgainBar[] = " Searchstring:";
@@ -93,11 +94,15 @@ void scanForSearchText(Lister& l) {
     ioCheck(l.list.readLine(work), "0003:0041");
     ++s;
     l.offsets.set(s, l.list.position());
-    const std::uint64_t now = l.console.nowMs();
-    if (!haveLine || now - lastShown >= console::Console::kThrottleMs) {
-      writeProgress(l.console.screen(), s);
-      l.console.present();
-      lastShown = now;
+    // The clock is looked at every few hundred lines only: reading it costs
+    // more than looking at a line.
+    if (!haveLine || (s & kClockEvery) == 0) {
+      const std::uint64_t now = l.console.nowMs();
+      if (!haveLine || now - lastShown >= console::Console::kThrottleMs) {
+        writeProgress(l.console.screen(), s);
+        l.console.present();
+        lastShown = now;
+      }
     }
     haveLine = true;
   }
