@@ -1,0 +1,184 @@
+// The text export: the output name, the line rule (CR ends a line, an LF after
+// it belongs to it, Ctrl-Z ends the text, 255 characters kept), the messages,
+// and failures.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "list_fixture.h"
+#include "lister/export_list.h"
+#include "lister/program.h"
+
+namespace {
+
+using lister_test::buildListExe;
+using lister_test::ListSpec;
+using lister_test::readFile;
+using lister_test::rowOf;
+using lister_test::ScratchDir;
+using lister_test::writeFile;
+
+TEST(ExportName, LastThreeCharactersBecomeTxt) {
+  struct Case {
+    const char* exe;
+    const char* txt;
+  };
+  for (const Case c : {Case{"ALLFILES.EXE", "ALLFILES.TXT"}, Case{"allfiles.exe", "allfiles.TXT"},
+                       Case{"/home/me/dl/NEW.EXE", "/home/me/dl/NEW.TXT"},
+                       Case{"C:\\DL\\ALLFILES.EXE", "C:\\DL\\ALLFILES.TXT"},
+                       Case{"LIST", "LTXT"}, Case{"ab", "TXT"}}) {
+    EXPECT_EQ(lister::exportFileName(c.exe), c.txt) << c.exe;
+  }
+}
+
+struct Exported {
+  explicit Exported(const std::string& text, const std::string& exe = "ALLFILES.EXE") {
+    ListSpec spec;
+    spec.text = text;
+    writeFile(exe, buildListExe(spec));
+    code = lister::RunProgram(console, exe, {"/x"}, report);
+  }
+  console::TestConsole console;
+  std::string report;
+  int code = -1;
+};
+
+TEST(Export, TheLineRule) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string output;
+  };
+  const std::string l300 = std::string(100, 'a') + std::string(200, 'b');
+  for (const Case& c : {
+           Case{"lines keep their trailing blanks", "one  \r\ntwo\r\n", "one  \r\ntwo\r\n"},
+           Case{"a long line is cut to 255", l300 + "\r\nnext\r\n",
+                l300.substr(0, 255) + "\r\nnext\r\n"},
+           Case{"a line of exactly 255", std::string(255, 'x') + "\r\n",
+                std::string(255, 'x') + "\r\n"},
+           Case{"a lone CR ends a line", "ab\rcd\r\n", "ab\r\ncd\r\n"},
+           Case{"a lone LF stays in the line", "ab\ncd\r\n", "ab\ncd\r\n"},
+           Case{"Ctrl-Z ends the text, its line still written", "one\r\ntw\x1ao\r\nthree\r\n",
+                "one\r\ntw\r\n"},
+           Case{"Ctrl-Z at a line start", "one\r\n\x1a rest\r\n", "one\r\n"},
+           Case{"no final CR LF", "one\r\nlast", "one\r\nlast\r\n"},
+           Case{"empty lines", "\r\n\r\nx\r\n", "\r\n\r\nx\r\n"},
+           Case{"CR LF LF", "a\r\n\nb\r\n", "a\r\n\nb\r\n"},
+           Case{"a CR at the very end", "a\r", "a\r\n"},
+           Case{"an empty list gives an empty file", "", ""},
+           Case{"every other byte is copied", std::string("\x01\x09\x1b[31m\xff\x80", 9) + "\r\n",
+                std::string("\x01\x09\x1b[31m\xff\x80", 9) + "\r\n"},
+       }) {
+    ScratchDir dir;
+    Exported e(c.text);
+    EXPECT_EQ(e.code, 0) << c.name;
+    EXPECT_EQ(readFile("ALLFILES.TXT"), c.output) << c.name;
+  }
+}
+
+TEST(Export, TheMessagesAndTheCursor) {
+  ScratchDir dir;
+  Exported e(lister_test::numberedLines(3));
+  EXPECT_EQ(rowOf(e.console, 1), "Exporting the list contained in ALLFILES.EXE to ALLFILES.TXT.");
+  EXPECT_EQ(rowOf(e.console, 2), "");
+  EXPECT_EQ(rowOf(e.console, 3), "Exporting line     3");
+  EXPECT_EQ(rowOf(e.console, 5),
+            "The list contained in ALLFILES.EXE has been exported to ALLFILES.TXT.");
+  EXPECT_EQ(e.console.attrRow(5).substr(0, 4), "0707");
+  EXPECT_EQ(e.console.cursor().row, 6);
+  EXPECT_EQ(e.console.cursor().col, 1);
+  EXPECT_TRUE(e.console.cursor().visible);
+  EXPECT_EQ(e.console.keysLeft(), 0u);
+}
+
+TEST(Export, MessagesAreCutTo80) {
+  ScratchDir dir;
+  const std::string exe = "averyveryveryverylongname_of_a_list_executable.EXE";
+  Exported e("x\r\n", exe);
+  EXPECT_EQ(e.code, 0);
+  EXPECT_EQ(rowOf(e.console, 1).size(), 80u);
+  EXPECT_EQ(readFile("averyveryveryverylongname_of_a_list_executable.TXT"), "x\r\n");
+}
+
+TEST(Export, TheCounterIsShownWholePast32767) {
+  ScratchDir dir;
+  std::string text;
+  for (int i = 0; i < 123456; ++i) text += "x\r\n";
+  Exported e(text);
+  EXPECT_EQ(rowOf(e.console, 3), "Exporting line 123456");
+  EXPECT_EQ(readFile("ALLFILES.TXT"), text);
+  // Throttled: far fewer presents than lines.
+  EXPECT_LT(e.console.presents(), 100);
+}
+
+TEST(Export, GoesBesideTheExecutableWhateverTheCurrentDirectory) {
+  ScratchDir dir;
+  ASSERT_EQ(::mkdir("dl", 0755), 0);
+  ASSERT_EQ(::mkdir("elsewhere", 0755), 0);
+  ListSpec spec;
+  spec.text = "a\r\n";
+  writeFile("dl/ALLFILES.EXE", buildListExe(spec));
+  ASSERT_EQ(::chdir("elsewhere"), 0);
+  console::TestConsole console;
+  std::string report;
+  EXPECT_EQ(lister::RunProgram(console, dir.path() + "/dl/ALLFILES.EXE", {"/X"}, report), 0);
+  EXPECT_EQ(readFile(dir.path() + "/dl/ALLFILES.TXT"), "a\r\n");
+  EXPECT_EQ(rowOf(console, 1), "Exporting the list contained in ALLFILES.EXE to ALLFILES.TXT.");
+}
+
+TEST(Export, AReadOnlyExecutableIsExportedAndAnExistingFileReplaced) {
+  ScratchDir dir;
+  ListSpec spec;
+  spec.text = "new\r\n";
+  writeFile("ALLFILES.EXE", buildListExe(spec));
+  ASSERT_EQ(::chmod("ALLFILES.EXE", 0444), 0);
+  writeFile("ALLFILES.TXT", "an older and longer export\r\n");
+  console::TestConsole console;
+  std::string report;
+  EXPECT_EQ(lister::RunProgram(console, "ALLFILES.EXE", {"/x"}, report), 0);
+  EXPECT_EQ(readFile("ALLFILES.TXT"), "new\r\n");
+}
+
+TEST(Export, AnOutputThatCannotBeCreatedIsARunTimeError) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  ScratchDir dir;
+  ASSERT_EQ(::mkdir("ro", 0755), 0);
+  ListSpec spec;
+  spec.text = "a\r\n";
+  writeFile("ro/ALLFILES.EXE", buildListExe(spec));
+  ASSERT_EQ(::chmod("ro", 0555), 0);
+  console::TestConsole console;
+  std::string report;
+  EXPECT_EQ(lister::RunProgram(console, "ro/ALLFILES.EXE", {"/x"}, report), 5);
+  EXPECT_EQ(report.rfind("Runtime error 5 at ", 0), 0u) << report;
+}
+
+TEST(Export, AnOutputNameTakenByADirectoryIsARunTimeError) {
+  ScratchDir dir;
+  ListSpec spec;
+  spec.text = "a\r\n";
+  writeFile("ALLFILES.EXE", buildListExe(spec));
+  ASSERT_EQ(::mkdir("ALLFILES.TXT", 0755), 0);
+  console::TestConsole console;
+  std::string report;
+  EXPECT_EQ(lister::RunProgram(console, "ALLFILES.EXE", {"/x"}, report), 5);
+  EXPECT_EQ(report.rfind("Runtime error 5 at ", 0), 0u) << report;
+  EXPECT_EQ(rowOf(console, 1), "Exporting the list contained in ALLFILES.EXE to ALLFILES.TXT.");
+  EXPECT_EQ(rowOf(console, 5), "");
+}
+
+TEST(Export, AnExecutableNamedTxtIsNeverOverwritten) {
+  ScratchDir dir;
+  ListSpec spec;
+  spec.text = "keep me\r\n";
+  const std::string bytes = buildListExe(spec);
+  writeFile("LIST.TXT", bytes);
+  console::TestConsole console;
+  std::string report;
+  EXPECT_EQ(lister::RunProgram(console, "LIST.TXT", {"/x"}, report), 5);
+  EXPECT_EQ(report.rfind("Runtime error 5 at ", 0), 0u) << report;
+  EXPECT_EQ(readFile("LIST.TXT"), bytes);
+}
+
+}  // namespace
