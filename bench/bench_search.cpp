@@ -42,8 +42,8 @@ int run(int argc, char** argv) {
     const console::Screen& screen = c.calls().at(enterAt + 1).screen;
     const std::string bar = bench::trimRight(screen.rowText(rows - 1));
     const bool missed = bar.find("Searchstring not found!") != std::string::npos;
-    return std::string(missed ? "search missed as expected" : "search did NOT miss") +
-           "; bar '" + bar + "'; progress '" + bench::trimRight(screen.rowText(2)) + "'";
+    return std::string(missed ? "search missed as expected" : "search did NOT miss") + "; bar '" +
+           bar + "'; progress '" + bench::trimRight(screen.rowText(2)) + "'";
   };
 
   const std::string grep = std::string("LC_ALL=C grep -c -i '") + kMissingText + "' '" + exe + "'";
@@ -68,15 +68,18 @@ int run(int argc, char** argv) {
   const double searchMedian = bench::median(searchMs);
   const double grepMedian = bench::median(grepMs);
   const double ratio = grepMedian > 0 ? searchMedian / grepMedian : 0;
-  std::printf("Search for '%s' (a miss) over %lld lines (%.1f MB list executable), %d-row screen, %d runs\n",
-              kMissingText, s.lines, bench::fileMb(exe), s.rows, s.runs);
+  std::printf(
+      "Search for '%s' (a miss) over %lld lines (%.1f MB list executable), %d-row screen, %d "
+      "runs\n",
+      kMissingText, s.lines, bench::fileMb(exe), s.rows, s.runs);
   std::printf("  mklist --generate                       %9.1f ms\n", mklistMs);
-  std::printf("  lister search, Enter to not-found bar   %9.1f ms median, %.1f best\n", searchMedian,
-              bench::best(searchMs));
+  std::printf("  lister search, Enter to not-found bar   %9.1f ms median, %.1f best\n",
+              searchMedian, bench::best(searchMs));
   std::printf("  grep -c -i to a pipe (LC_ALL=C)         %9.1f ms median, %.1f best (%s matches)\n",
               grepMedian, bench::best(grepMs), grepOut.c_str());
-  std::printf("  ratio search / grep                     %9.2f x     (for comparison: End's goal is 3 x)\n",
-              ratio);
+  std::printf(
+      "  ratio search / grep                     %9.2f x     (for comparison: End's goal is 3 x)\n",
+      ratio);
   std::printf("  peak resident memory, lister child      %9.1f MB    goal under %.0f MB: %s\n",
               peakMb, kMemoryGoalMb, peakMb < kMemoryGoalMb ? "met" : "MISSED");
   std::printf("  rendering: %lld presents, %lld bytes; %lld key polls\n", last.presents,

@@ -49,7 +49,8 @@ inline console::Key keyOf(char c) {
   const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   for (int r = 0; r < 3; ++r) {
     if (const char* at = std::strchr(rows[r], upper); at != nullptr && upper != '\0') {
-      return {static_cast<std::uint8_t>(firstScan[r] + (at - rows[r])), static_cast<std::uint8_t>(c)};
+      return {static_cast<std::uint8_t>(firstScan[r] + (at - rows[r])),
+              static_cast<std::uint8_t>(c)};
     }
   }
   return {0, static_cast<std::uint8_t>(c)};
@@ -120,9 +121,9 @@ class BenchConsole : public console::Console {
 struct ChildRun {
   bool ok = false;
   std::string error;
-  double ms = 0;          // from the measured key to the next wait for a key
-  double peakMb = 0;      // the child's peak resident memory
-  std::string check;      // what the run's own check says about the screen
+  double ms = 0;      // from the measured key to the next wait for a key
+  double peakMb = 0;  // the child's peak resident memory
+  std::string check;  // what the run's own check says about the screen
   long long polls = 0;
   long long presents = 0;
   long long bytesRendered = 0;
@@ -163,7 +164,8 @@ inline ChildRun runListerInChild(const std::string& dir, const std::string& exe,
       std::snprintf(buf, sizeof buf, "%.3f", msBetween(calls[measured].at, calls[measured + 1].at));
       out = std::string("ok\nms=") + buf + "\npolls=" + std::to_string(console.polls()) +
             "\npresents=" + std::to_string(console.presents()) +
-            "\nbytes=" + std::to_string(console.bytesRendered()) + "\ncheck=" + check(console) + "\n";
+            "\nbytes=" + std::to_string(console.bytesRendered()) + "\ncheck=" + check(console) +
+            "\n";
     } catch (const std::exception& e) {
       out = std::string("error\nerror=") + e.what() + "\n";
     }
@@ -180,7 +182,8 @@ inline ChildRun runListerInChild(const std::string& dir, const std::string& exe,
   ::close(fds[1]);
   std::string text;
   char buf[4096];
-  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+    text.append(buf, static_cast<std::size_t>(n));
   ::close(fds[0]);
   int status = 0;
   rusage ru{};
@@ -276,9 +279,10 @@ class TempDir {
  public:
   explicit TempDir(bool keep) : keep_(keep) {
     const char* base = std::getenv("TMPDIR");
-    std::string tmpl = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                       "/quobrix-bench.XXXXXX";
-    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
+    std::string tmpl =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/quobrix-bench.XXXXXX";
+    if (::mkdtemp(tmpl.data()) == nullptr)
+      throw std::runtime_error("cannot make a temporary directory");
     path_ = tmpl;
   }
   ~TempDir() {
@@ -301,10 +305,9 @@ class TempDir {
 // Makes dir/ALLFILES.EXE and dir/ALLFILES.INF, a synthetic list of `lines` lines
 // with an area every 1000 lines; returns the milliseconds mklist took.
 inline double makeList(const std::string& dir, long long lines) {
-  const std::string cmd = std::string("'") + MKLIST_BINARY + "' --generate " +
-                          std::to_string(lines) +
-                          " --areas-every 1000 --bbs 'Bench BBS' --sysop Bench --out '" + dir +
-                          "/ALLFILES.EXE'";
+  const std::string cmd =
+      std::string("'") + MKLIST_BINARY + "' --generate " + std::to_string(lines) +
+      " --areas-every 1000 --bbs 'Bench BBS' --sysop Bench --out '" + dir + "/ALLFILES.EXE'";
   const auto t0 = Clock::now();
   const int rc = std::system(cmd.c_str());
   const auto t1 = Clock::now();

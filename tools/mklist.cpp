@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -37,7 +38,8 @@ const char kUsage[] =
     "  --phone TEXT          phone number\n"
     "  --info1/--info2/--info3 TEXT   the three information lines\n"
     "  --kind N              1 all-files (default), 2 new-files; 0-255 written as given\n"
-    "  Texts are written whole up to 255 bytes (the format's limit); longer ones are cut.\n"
+    "  Texts are bytes as given (code page 437), written whole up to 255 bytes (the\n"
+    "  format's limit); longer ones are cut.\n"
     "\n"
     "Areas (without either option the .INF holds no record):\n"
     "  --areas FILE          lines 'number|name|first-line-number' (lines counted from 1;\n"
@@ -122,8 +124,8 @@ long long parseNumber(std::string_view text, long long lo, long long hi, const s
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (text.empty() || ec != std::errc() || ptr != end || value < lo || value > hi) {
-    usageError(what + " must be a number from " + std::to_string(lo) + " to " +
-               std::to_string(hi) + ", not '" + std::string(text) + "'");
+    usageError(what + " must be a number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+               ", not '" + std::string(text) + "'");
   }
   return value;
 }
@@ -273,7 +275,8 @@ Options parseCommandLine(int argc, char** argv) {
       break;
     }
     if (arg.size() < 3 || arg.substr(0, 2) != "--") {
-      if (!arg.empty() && arg[0] == '-' && arg != "-") usageError("unknown option " + std::string(arg));
+      if (!arg.empty() && arg[0] == '-' && arg != "-")
+        usageError("unknown option " + std::string(arg));
       positional.emplace_back(arg);
       continue;
     }
@@ -358,19 +361,19 @@ std::string buildImage(const Options& o) {
 
   image[0] = 'M';
   image[1] = 'Z';
-  put16(image, 2, static_cast<std::uint32_t>(size % 512));    // bytes in the last page
+  put16(image, 2, static_cast<std::uint32_t>(size % 512));          // bytes in the last page
   put16(image, 4, static_cast<std::uint32_t>((size + 511) / 512));  // pages
-  put16(image, 6, 0);                                         // relocations
-  put16(image, 8, kHeaderBytes / 16);                         // header paragraphs
-  put16(image, 10, 0x20);      // extra paragraphs needed: room for the stack
-  put16(image, 12, 0xFFFF);    // extra paragraphs wanted
-  put16(image, 14, 0);         // SS, relative to the image
-  put16(image, 16, 0x0160);    // SP: above code and message, within the extra room
-  put16(image, 18, 0);         // checksum
-  put16(image, 20, 0);         // IP
-  put16(image, 22, 0);         // CS, relative to the image
-  put16(image, 24, 0x1C);      // relocation table offset (empty)
-  put16(image, 26, 0);         // overlay number
+  put16(image, 6, 0);                                               // relocations
+  put16(image, 8, kHeaderBytes / 16);                               // header paragraphs
+  put16(image, 10, 0x20);    // extra paragraphs needed: room for the stack
+  put16(image, 12, 0xFFFF);  // extra paragraphs wanted
+  put16(image, 14, 0);       // SS, relative to the image
+  put16(image, 16, 0x0160);  // SP: above code and message, within the extra room
+  put16(image, 18, 0);       // checksum
+  put16(image, 20, 0);       // IP
+  put16(image, 22, 0);       // CS, relative to the image
+  put16(image, 24, 0x1C);    // relocation table offset (empty)
+  put16(image, 26, 0);       // overlay number
   return image;
 }
 
@@ -467,7 +470,8 @@ std::vector<Area> findMarkedAreas(const std::string& text, const std::vector<std
         (digits == rest.size() || std::strchr(" \t:-.)|", rest[digits]) != nullptr)) {
       a.number = static_cast<std::int16_t>(number);
       rest.remove_prefix(digits);
-      while (!rest.empty() && std::strchr(" \t:-.)|", rest.front()) != nullptr) rest.remove_prefix(1);
+      while (!rest.empty() && std::strchr(" \t:-.)|", rest.front()) != nullptr)
+        rest.remove_prefix(1);
     } else {
       a.number = static_cast<std::int16_t>(next);
     }
@@ -532,9 +536,20 @@ class OutFile {
   std::int64_t written_ = 0;
 };
 
+std::string infPath(const Options& o) {
+  const std::string path = o.inf.empty() ? defaultInfPath(o.out) : o.inf;
+  const auto same = [](const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::absolute(a, ec).lexically_normal() ==
+           std::filesystem::absolute(b, ec).lexically_normal();
+  };
+  if (same(path, o.out)) usageError("the area file would overwrite the list executable " + o.out);
+  return path;
+}
+
 void writeInf(const Options& o, const std::vector<Area>& areas) {
   if (o.noInf) return;
-  OutFile inf(o.inf.empty() ? defaultInfPath(o.out) : o.inf);
+  OutFile inf(infPath(o));
   std::string data;
   data.reserve(areas.size() * 49);
   for (const Area& a : areas) data += infRecord(a);
@@ -546,27 +561,38 @@ void writeInf(const Options& o, const std::vector<Area>& areas) {
 
 // Words of the synthetic list. None of them, alone or joined, spells "XYZZY", which
 // the search benchmark relies on to miss.
-const char* const kNameParts[] = {"NODE", "FD",   "BINK", "MAIL", "TOSS", "ZIP",  "ARC",  "GAME",
-                                  "DOOR", "TREK", "LORD", "ANSI", "GIF",  "UTIL", "DOC",  "NET",
-                                  "FIDO", "SQ",   "DRAW", "PIC",  "VGA",  "SND",  "MOD",  "TERM",
-                                  "COMM", "LIST", "BBS",  "EDIT", "CHK",  "DSK",  "QWK",  "ECHO"};
+const char* const kNameParts[] = {"NODE", "FD",   "BINK", "MAIL", "TOSS", "ZIP",  "ARC", "GAME",
+                                  "DOOR", "TREK", "LORD", "ANSI", "GIF",  "UTIL", "DOC", "NET",
+                                  "FIDO", "SQ",   "DRAW", "PIC",  "VGA",  "SND",  "MOD", "TERM",
+                                  "COMM", "LIST", "BBS",  "EDIT", "CHK",  "DSK",  "QWK", "ECHO"};
 const char* const kExtensions[] = {"ZIP", "ARJ", "LZH", "ARC", "TXT", "GIF", "EXE", "COM", "RAR"};
 const char* const kPhrases[] = {
-    "FidoNet mail tosser and scanner",  "door game for multi-line systems",
-    "nodelist compiler, fast",          "ANSI art collection",
-    "text adventure in the old style",  "disk cache for 286 and up",
-    "point setup kit with docs",        "echomail statistics generator",
-    "VGA picture viewer",               "shareware registration reminder",
-    "file area manager",                "sound blaster player for MOD files",
-    "terminal program with Zmodem",     "message reader for QWK packets",
-    "weekly nodelist difference",       "bulletin screens in 16 colours",
-    "outbound manager, new version",    "(c) by the author, freeware",
-    "requires DOS 3.3 or later",        "includes source code in C",
-    "bug fixes since the last release", "for BinkleyTerm and compatibles",
+    "FidoNet mail tosser and scanner",
+    "door game for multi-line systems",
+    "nodelist compiler, fast",
+    "ANSI art collection",
+    "text adventure in the old style",
+    "disk cache for 286 and up",
+    "point setup kit with docs",
+    "echomail statistics generator",
+    "VGA picture viewer",
+    "shareware registration reminder",
+    "file area manager",
+    "sound blaster player for MOD files",
+    "terminal program with Zmodem",
+    "message reader for QWK packets",
+    "weekly nodelist difference",
+    "bulletin screens in 16 colours",
+    "outbound manager, new version",
+    "(c) by the author, freeware",
+    "requires DOS 3.3 or later",
+    "includes source code in C",
+    "bug fixes since the last release",
+    "for BinkleyTerm and compatibles",
 };
-const char* const kAreaNames[] = {"FidoNet Utilities", "Door Games",     "Text Files",
-                                  "Graphics",          "Mailers",        "Nodelists",
-                                  "Archivers",         "Disk Utilities", "Communication",
+const char* const kAreaNames[] = {"FidoNet Utilities", "Door Games",      "Text Files",
+                                  "Graphics",          "Mailers",         "Nodelists",
+                                  "Archivers",         "Disk Utilities",  "Communication",
                                   "Programming",       "Music and Sound", "Editors"};
 
 template <typename T, std::size_t N>
@@ -701,10 +727,12 @@ int run(int argc, char** argv) {
     if (!o.areasFile.empty()) areas = readAreasFile(o.areasFile, lineCount);
     if (o.haveAreaMarker) areas = findMarkedAreas(text, starts, o.areaMarker);
     for (Area& a : areas) {
-      a.offset = textStart + static_cast<std::int64_t>(starts[static_cast<std::size_t>(a.firstLine - 1)]);
+      a.offset =
+          textStart + static_cast<std::int64_t>(starts[static_cast<std::size_t>(a.firstLine - 1)]);
     }
   }
 
+  if (!o.noInf) (void)infPath(o);  // refused before anything is written
   OutFile exe(o.out);
   exe.write(image);
   exe.write(header);

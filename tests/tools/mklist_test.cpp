@@ -38,8 +38,8 @@ class MklistTest : public ::testing::Test {
 
   // Runs mklist with `args` (already quoted for the shell); returns its exit status.
   int mklist(const std::string& args) const {
-    const std::string cmd = "cd '" + dir_.string() + "' && '" MKLIST_BINARY "' " + args +
-                            " >stdout.txt 2>stderr.txt";
+    const std::string cmd =
+        "cd '" + dir_.string() + "' && '" MKLIST_BINARY "' " + args + " >stdout.txt 2>stderr.txt";
     const int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   }
@@ -146,7 +146,8 @@ TEST_F(MklistTest, LongTextsAreWrittenUpToTheFormatLimit) {
 
 TEST_F(MklistTest, RawKeepsLineEndsAndAreasFileGivesOffsets) {
   writeFile("list.txt", "one\ntwo\r\nthree\r\n");
-  writeFile("areas.txt", "# areas\n-5|Minus|2\n\n7|A|very|long|name that is longer than forty bytes|1\n");
+  writeFile("areas.txt",
+            "# areas\n-5|Minus|2\n\n7|A|very|long|name that is longer than forty bytes|1\n");
   ASSERT_EQ(mklist("--raw --areas areas.txt --out X.EXE --inf AREAS.INF list.txt"), 0);
   const std::string exe = readFile("X.EXE");
   const Header h = readHeader(exe);
@@ -163,8 +164,9 @@ TEST_F(MklistTest, RawKeepsLineEndsAndAreasFileGivesOffsets) {
 TEST_F(MklistTest, SettingsFileAndOverrides) {
   fs::create_directory(dir_ / "cfg");
   writeFile("cfg/list.txt", "## Utils\nU.ZIP\n");
-  writeFile("cfg/demo.cfg",
-            "# demo\nbbs = \"  Spaced BBS \"\nsysop=Sy\nkind=1\narea-marker=## \nlisting=list.txt\n");
+  writeFile(
+      "cfg/demo.cfg",
+      "# demo\nbbs = \"  Spaced BBS \"\nsysop=Sy\nkind=1\narea-marker=## \nlisting=list.txt\n");
   ASSERT_EQ(mklist("--settings cfg/demo.cfg --sysop Other --out SET.EXE"), 0);
   const std::string exe = readFile("SET.EXE");
   const Header h = readHeader(exe);
@@ -183,26 +185,28 @@ TEST_F(MklistTest, RefusesNonsenseWithStatus2) {
   writeFile("bad_number.txt", "40000|x|1\n");
   writeFile("bad.cfg", "colour=red\n");
   const char* const cases[] = {
-      "list.txt",                                        // no --out
-      "--out L.EXE",                                     // no listing
-      "--out L.EXE --kind 256 list.txt",                 // kind out of range
-      "--out L.EXE --kind two list.txt",                 // not a number
-      "--out L.EXE --image-pages 0 list.txt",            // no room for the stub
-      "--out L.EXE --image-bytes 50 list.txt",           // no room for the stub
-      "--out L.EXE --areas bad_line.txt list.txt",       // past the last line
-      "--out L.EXE --areas bad_form.txt list.txt",       // not number|name|line
-      "--out L.EXE --areas bad_number.txt list.txt",     // not a 16-bit number
-      "--out L.EXE --settings bad.cfg list.txt",         // unknown key
-      "--out L.EXE --generate 10 list.txt",              // both sources
-      "--out L.EXE --generate -1",                       // negative count
-      "--out L.EXE --frobnicate list.txt",               // unknown option
-      "--out L.EXE --bbs",                               // missing value
+      "list.txt",                                     // no --out
+      "--out L.EXE",                                  // no listing
+      "--out L.EXE --kind 256 list.txt",              // kind out of range
+      "--out L.EXE --kind two list.txt",              // not a number
+      "--out L.EXE --image-pages 0 list.txt",         // no room for the stub
+      "--out L.EXE --image-bytes 50 list.txt",        // no room for the stub
+      "--out L.EXE --areas bad_line.txt list.txt",    // past the last line
+      "--out L.EXE --areas bad_form.txt list.txt",    // not number|name|line
+      "--out L.EXE --areas bad_number.txt list.txt",  // not a 16-bit number
+      "--out L.EXE --settings bad.cfg list.txt",      // unknown key
+      "--out L.EXE --generate 10 list.txt",           // both sources
+      "--out L.EXE --generate -1",                    // negative count
+      "--out L.EXE --frobnicate list.txt",            // unknown option
+      "--out L.EXE --bbs",                            // missing value
+      "--out L.INF list.txt",                         // the .INF would replace it
   };
   for (const char* args : cases) {
     EXPECT_EQ(mklist(args), 2) << args;
     EXPECT_FALSE(readFile("stderr.txt").empty()) << args;
   }
   EXPECT_FALSE(fs::exists(path("L.EXE")));
+  EXPECT_FALSE(fs::exists(path("L.INF")));
   EXPECT_EQ(mklist("--out L.EXE missing.txt"), 1);
 }
 
