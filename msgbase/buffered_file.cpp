@@ -11,8 +11,7 @@
 
 namespace msgbase {
 
-BufferedFile::BufferedFile(std::uint16_t bufferSize, SharedFileAccess& access)
-    : access_(access) {
+BufferedFile::BufferedFile(std::uint16_t bufferSize, SharedFileAccess& access) : access_(access) {
   // A buffer of no bytes could never take a byte and would stall every write.
   bufferSize_ = std::max<std::uint32_t>(bufferSize, 1);
   buffer_.reset(new (std::nothrow) std::uint8_t[bufferSize_]());
@@ -103,8 +102,8 @@ bool BufferedFile::fillBuffer() {
     return true;
   }
   std::uint16_t got = 0;
-  const bool ok = access_.readBlockRetry(dosFile_, buffer_.get(),
-                                         static_cast<std::uint16_t>(bufferSize_), got);
+  const bool ok =
+      access_.readBlockRetry(dosFile_, buffer_.get(), static_cast<std::uint16_t>(bufferSize_), got);
   bufferCount_ = ok ? got : 0;
   return ok;
 }

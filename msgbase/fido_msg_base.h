@@ -62,10 +62,10 @@ constexpr std::uint16_t auditRequest = 0x4000;
 // Values of `status`.
 namespace msgstatus {
 constexpr std::uint16_t ok = 0;
-constexpr std::uint16_t missing = 200;         // the current message's file does not exist
-constexpr std::uint16_t cannotOpen = 1000;     // it cannot be opened
-constexpr std::uint16_t noTempName = 1001;     // no unique temporary name could be made
-constexpr std::uint16_t cannotOpenTemp = 1002; // the temporary file cannot be opened
+constexpr std::uint16_t missing = 200;          // the current message's file does not exist
+constexpr std::uint16_t cannotOpen = 1000;      // it cannot be opened
+constexpr std::uint16_t noTempName = 1001;      // no unique temporary name could be made
+constexpr std::uint16_t cannotOpenTemp = 1002;  // the temporary file cannot be opened
 }  // namespace msgstatus
 
 // save's code when the text or header of the new message could not be written
@@ -77,26 +77,26 @@ struct FidoMsgState {
   SharedFileAccess io;          // retry bound and last error of this base's file access
   BufferedFile file{4000, io};  // the message being written or read
   std::int32_t textPosition = msgfield::textStart;
-  std::string scanName;         // file name last seen by a directory scan
-  std::string tempName;         // full name of the temporary file of a new message
-  bool tempOpen = false;        // `file` is open on tempName
-  bool messageOpen = false;     // `file` is open on an existing message
+  std::string scanName;      // file name last seen by a directory scan
+  std::string tempName;      // full name of the temporary file of a new message
+  bool tempOpen = false;     // `file` is open on tempName
+  bool messageOpen = false;  // `file` is open on an existing message
   std::uint16_t status = msgstatus::ok;
-  std::string path;             // the directory, ending with a backslash unless empty
+  std::string path;  // the directory, ending with a backslash unless empty
   FidoAddress destination;
   FidoAddress origin;
   std::uint32_t textStart = msgfield::textStart;
-  std::uint32_t textEnd = 0;    // where the text read ends (its NUL, or the file's end)
+  std::uint32_t textEnd = 0;  // where the text read ends (its NUL, or the file's end)
   std::uint32_t messageSize = 0;
   std::uint16_t defaultZone = 1;
-  std::string messageDate;      // MM-DD-YY
-  std::string messageTime;      // HH:MM
+  std::string messageDate;  // MM-DD-YY
+  std::string messageTime;  // HH:MM
   bool endOfText = false;
   std::int32_t messageNumber = 0;  // 0 = no current message
   dos::DirScan scanState;
-  std::string myName;           // upper-cased, searched by findFirstForMe
+  std::string myName;  // upper-cased, searched by findFirstForMe
   std::string myAlias;
-  bool writeFailed = false;     // a part of the new message did not reach its file
+  bool writeFailed = false;  // a part of the new message did not reach its file
 };
 
 class FidoMsgBase final : public MsgBase {
@@ -200,8 +200,7 @@ class FidoMsgBase final : public MsgBase {
   [[nodiscard]] bool parseDateField() override;
   [[nodiscard]] std::uint16_t readHeaderWord(std::uint16_t offset) override;
   [[nodiscard]] std::uint8_t readHeaderByte(std::uint16_t offset) override;
-  [[nodiscard]] std::string readHeaderString(std::uint16_t offset,
-                                             std::uint16_t maximum) override;
+  [[nodiscard]] std::string readHeaderString(std::uint16_t offset, std::uint16_t maximum) override;
 
  private:
   explicit FidoMsgBase(std::unique_ptr<FidoMsgState> state);

@@ -5,12 +5,11 @@
 //
 // Every operation scans the directory afresh, so messages that other programs
 // add or remove are seen at the next call.
-#include "msgbase/fido_msg_base.h"
-
 #include <limits>
 #include <vector>
 
 #include "dos/dos_file.h"
+#include "msgbase/fido_msg_base.h"
 #include "msgbase/text_helpers.h"
 
 namespace msgbase {
@@ -32,7 +31,6 @@ bool signedNumber(std::string_view digits, std::int64_t& out) {
   out = v;
   return true;
 }
-
 
 // The largest LastRead entry a 32-bit file size can hold.
 constexpr std::uint32_t kLastUserIndex = 0x7FFFFFFFu / 2 - 1;

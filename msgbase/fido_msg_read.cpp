@@ -5,9 +5,8 @@
 // Message files come from other programs and other systems: every read is
 // bounded by the file's size and by the maxima of the fields, and a short or
 // malformed file reads as zeros and empty texts.
-#include "msgbase/fido_msg_base.h"
-
 #include "msgbase/date_time.h"
+#include "msgbase/fido_msg_base.h"
 #include "msgbase/text_helpers.h"
 
 namespace msgbase {
@@ -39,7 +38,7 @@ void FidoMsgBase::readHeader() {
   lineWrapped = false;
 
   s.status = s.io.fileExists(messageFileName(s.messageNumber, ".MSG")) ? msgstatus::ok
-                                                                        : msgstatus::missing;
+                                                                       : msgstatus::missing;
   if (s.status == msgstatus::ok) {
     if (s.file.open(messageFileName(s.messageNumber, ".Msg"), kOpenReadWriteDenyNone)) {
       s.messageOpen = true;

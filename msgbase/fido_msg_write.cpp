@@ -1,10 +1,9 @@
 // Building a new message: the temporary file, the header setters, the kludge
 // lines that carry zones and points, the text, and save, which numbers the
 // message by renaming its temporary file (see fido_msg_base.h).
-#include "msgbase/fido_msg_base.h"
-
 #include "dos/dos_file.h"
 #include "msgbase/date_time.h"
+#include "msgbase/fido_msg_base.h"
 #include "msgbase/text_helpers.h"
 
 namespace msgbase {
@@ -67,7 +66,10 @@ void FidoMsgBase::setOrigin(const FidoAddress& a) {
   putWord(msgfield::origNode, a.node);
   if (a.point != 0) {
     lineStart();
-    writeLine("\x01" "FMPT " + std::to_string(a.point));
+    writeLine(
+        "\x01"
+        "FMPT " +
+        std::to_string(a.point));
   }
   if (s_->destination.zone != 0) {
     lineStart();
@@ -75,7 +77,9 @@ void FidoMsgBase::setOrigin(const FidoAddress& a) {
   }
 }
 
-void FidoMsgBase::setFromName(std::string_view t) { putString(msgfield::fromName, leftPart(t, 35)); }
+void FidoMsgBase::setFromName(std::string_view t) {
+  putString(msgfield::fromName, leftPart(t, 35));
+}
 void FidoMsgBase::setToName(std::string_view t) { putString(msgfield::toName, leftPart(t, 35)); }
 void FidoMsgBase::setSubject(std::string_view t) { putString(msgfield::subject, leftPart(t, 71)); }
 void FidoMsgBase::setCost(std::uint16_t v) { putWord(msgfield::cost, v); }
@@ -119,7 +123,8 @@ std::uint16_t FidoMsgBase::save() {
   FidoMsgState& s = *s_;
   // A message whose temporary file could not be made or opened was never
   // stored: say so instead of reporting success.
-  if (!s.tempOpen) return s.status != msgstatus::ok ? s.status : dos::code(dos::DosError::invalidHandle);
+  if (!s.tempOpen)
+    return s.status != msgstatus::ok ? s.status : dos::code(dos::DosError::invalidHandle);
 
   writeChar('\0');
   putLong(msgfield::savedStamp, nowPacked());
@@ -147,7 +152,8 @@ std::uint16_t FidoMsgBase::save() {
     return err != 0 ? err : kCodeWriteFailed;
   }
   s.tempOpen = false;
-  const std::uint16_t code = dos::code(dos::renameNoReplace(s.tempName, messageFileName(n, ".msg")));
+  const std::uint16_t code =
+      dos::code(dos::renameNoReplace(s.tempName, messageFileName(n, ".msg")));
   // On failure (another program took the number) the message stays in its
   // temporary file, and there is no current message.
   s.messageNumber = code == 0 ? n : 0;

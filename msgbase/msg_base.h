@@ -122,7 +122,7 @@ class MsgBase {
   /* 96 */ [[nodiscard]] virtual std::uint16_t readHeaderWord(std::uint16_t offset) = 0;
   /* 97 */ [[nodiscard]] virtual std::uint8_t readHeaderByte(std::uint16_t offset) = 0;
   /* 98 */ [[nodiscard]] virtual std::string readHeaderString(std::uint16_t offset,
-                                                             std::uint16_t maximum) = 0;
+                                                              std::uint16_t maximum) = 0;
 
  protected:
   // True when the last line readLine returned was cut by word wrap rather than

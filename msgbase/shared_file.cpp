@@ -23,9 +23,7 @@ dos::Access accessOf(std::uint8_t mode) {
   return (mode & 0x07) == 0 ? dos::Access::readOnly : dos::Access::readWrite;
 }
 
-bool isNulName(std::string_view leaf) {
-  return leaf.size() == 3 && upperCase(leaf) == "NUL";
-}
+bool isNulName(std::string_view leaf) { return leaf.size() == 3 && upperCase(leaf) == "NUL"; }
 
 }  // namespace
 
@@ -91,8 +89,8 @@ bool SharedFileAccess::fileExists(std::string_view name) {
     return dos::isDirectory(dir);
   }
   std::vector<dos::DirEntry> found;
-  return dos::findAll(name, dos::attr::readOnly | dos::attr::hidden | dos::attr::archive,
-                      found) == dos::DosError::ok;
+  return dos::findAll(name, dos::attr::readOnly | dos::attr::hidden | dos::attr::archive, found) ==
+         dos::DosError::ok;
 }
 
 std::int32_t SharedFileAccess::fileSizeByName(std::string_view name) {
@@ -132,8 +130,8 @@ std::uint16_t SharedFileAccess::openForWriting(BoundFile& file, std::string_view
   return resetRetry(file) ? 0 : lastFileError;
 }
 
-std::uint16_t SharedFileAccess::writeAt(std::string_view name, const void* src,
-                                        std::uint16_t count, std::uint32_t position) {
+std::uint16_t SharedFileAccess::writeAt(std::string_view name, const void* src, std::uint16_t count,
+                                        std::uint32_t position) {
   BoundFile f;
   std::uint16_t code = openForWriting(f, name);
   if (code == 0) code = dos::code(f.handle.seek(position));

@@ -22,8 +22,8 @@ constexpr std::uint8_t kOpenReadDenyNone = 0x40;
 constexpr std::uint8_t kOpenReadWriteDenyNone = 0x42;
 
 // Result codes of the whole-file routines besides the DOS codes.
-constexpr std::uint16_t kCodeNotFound = 8888;   // readAt: the named file does not exist
-constexpr std::uint16_t kCodeNoMemory = 10;     // growFile: no work block
+constexpr std::uint16_t kCodeNotFound = 8888;  // readAt: the named file does not exist
+constexpr std::uint16_t kCodeNoMemory = 10;    // growFile: no work block
 
 // A file variable: the name it is bound to, the mode the next open uses, and the
 // open file.
@@ -66,8 +66,8 @@ class SharedFileAccess {
   [[nodiscard]] std::uint16_t readAt(std::string_view name, void* dest, std::uint16_t count,
                                      std::uint32_t position, std::uint16_t* got = nullptr);
   // Writes `count` bytes at `position`, creating the file when it is missing.
-  [[nodiscard]] std::uint16_t writeAt(std::string_view name, const void* src,
-                                      std::uint16_t count, std::uint32_t position);
+  [[nodiscard]] std::uint16_t writeAt(std::string_view name, const void* src, std::uint16_t count,
+                                      std::uint32_t position);
   // writeAt at position 0; with count 0 it only makes sure the file exists.
   [[nodiscard]] std::uint16_t createFile(std::string_view name, const void* src,
                                          std::uint16_t count);

@@ -41,8 +41,7 @@ bool onPath(const std::string& program) {
 
 // Runs crashmail's export once in `dir` (bounded by timeout, ended by SIGINT),
 // with its output in `output`. Returns whether it ran.
-bool runCrashmailScan(const std::string& dir, const std::string& prefs,
-                      const std::string& output) {
+bool runCrashmailScan(const std::string& dir, const std::string& prefs, const std::string& output) {
   const pid_t pid = ::fork();
   if (pid < 0) return false;
   if (pid == 0) {

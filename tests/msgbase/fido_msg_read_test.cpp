@@ -96,7 +96,9 @@ TEST_F(FidoMsgReadTest, WrittenMessageReadsBack) {
   EXPECT_EQ(o, (FidoAddress{2, 280, 1, 3}));
   EXPECT_EQ(d, (FidoAddress{2, 281, 527, 4}));
   EXPECT_EQ(reader->getTextPosition(), 190);
-  EXPECT_EQ(reader->readLine(80), "\x01" "FMPT 3");
+  EXPECT_EQ(reader->readLine(80),
+            "\x01"
+            "FMPT 3");
   EXPECT_EQ(reader->readTextLine(80), "Hello there");
   EXPECT_FALSE(reader->lastLineWrapped());
   EXPECT_EQ(reader->readLine(80), "");
@@ -153,7 +155,10 @@ TEST_F(FidoMsgReadTest, ReadLineWrapsAtWords) {
       {"aaaa bbbb cccc", 10, {"aaaa bbbb ", "cccc"}},
       {"aaaa bbbb  cccc", 10, {"aaaa bbbb ", "cccc"}},  // one blank after a wrap dropped
       {"aaaaaaaaaaaa", 10, {"aaaaaaaaaa", "aa"}},
-      {"ab\n\x8D" "c\r\ndef\r", 10, {"abc", "def"}},
+      {"ab\n\x8D"
+       "c\r\ndef\r",
+       10,
+       {"abc", "def"}},
       {"one\r\rtwo", 10, {"one", "", "two"}},
       {"exactly10!\rx", 10, {"exactly10!", "", "x"}},
   };
@@ -168,7 +173,9 @@ TEST_F(FidoMsgReadTest, ReadLineWrapsAtWords) {
 }
 
 TEST_F(FidoMsgReadTest, KludgeLines) {
-  load(messageImage("", std::string(300, 'x') + "\r\x01INTL 3:1/1 4:5/6\r\x01" "FMPT 7\r\x01TOPT x\r" +
+  load(messageImage("", std::string(300, 'x') +
+                            "\r\x01INTL 3:1/1 4:5/6\r\x01"
+                            "FMPT 7\r\x01TOPT x\r" +
                             '\0'));
   FidoAddress o, d;
   base->getOrigin(o);

@@ -37,8 +37,7 @@ struct Header {
 };
 
 // The sequence the netmail file request uses for one file.
-std::uint16_t writeRequest(MsgBase& b, const FidoAddress& own, const FidoAddress& bbs,
-                           bool crash) {
+std::uint16_t writeRequest(MsgBase& b, const FidoAddress& own, const FidoAddress& bbs, bool crash) {
   EXPECT_TRUE(b.lock());
   b.setSpareMode(2);
   b.startNewMessage();
@@ -108,23 +107,55 @@ TEST(FidoMsgWrite, KludgeLinesForZonesAndPoints) {
     std::string before;  // text written before the addresses
     std::string text;
   } cases[] = {
-      {"origin point", true, {2, 280, 55, 5}, {2, 280, 100, 0}, "",
-       "\x01" "FMPT 5\r\x01INTL 2:280/100 2:280/55.5\r"},
+      {"origin point",
+       true,
+       {2, 280, 55, 5},
+       {2, 280, 100, 0},
+       "",
+       "\x01"
+       "FMPT 5\r\x01INTL 2:280/100 2:280/55.5\r"},
       {"origin zone 0", true, {0, 280, 55, 0}, {2, 280, 100, 0}, "", ""},
-      {"destination first, origin zone 0", false, {0, 280, 55, 0}, {2, 280, 100, 0}, "",
+      {"destination first, origin zone 0",
+       false,
+       {0, 280, 55, 0},
+       {2, 280, 100, 0},
+       "",
        "\x01INTL 2:280/100 0:280/55\r"},
-      {"destination point", true, {2, 280, 55, 0}, {2, 280, 100, 7}, "",
+      {"destination point",
+       true,
+       {2, 280, 55, 0},
+       {2, 280, 100, 7},
+       "",
        "\x01TOPT 7\r\x01INTL 2:280/100.7 2:280/55\r"},
-      {"both points", true, {2, 280, 55, 5}, {2, 280, 100, 7}, "",
-       "\x01" "FMPT 5\r\x01TOPT 7\r\x01INTL 2:280/100.7 2:280/55.5\r"},
+      {"both points",
+       true,
+       {2, 280, 55, 5},
+       {2, 280, 100, 7},
+       "",
+       "\x01"
+       "FMPT 5\r\x01TOPT 7\r\x01INTL 2:280/100.7 2:280/55.5\r"},
       {"both zones 0", true, {0, 1, 2, 0}, {0, 3, 4, 0}, "", ""},
       // The origin's zone is known, so the destination writes the line, zone 0 and all.
-      {"destination zone 0 second", true, {2, 280, 55, 0}, {0, 3, 4, 0}, "",
+      {"destination zone 0 second",
+       true,
+       {2, 280, 55, 0},
+       {0, 3, 4, 0},
+       "",
        "\x01INTL 0:3/4 2:280/55\r"},
-      {"a line is ended first", true, {0, 280, 55, 5}, {0, 3, 4, 0}, "abc",
-       "abc\r\x01" "FMPT 5\r"},
-      {"an ended line stays", true, {0, 280, 55, 5}, {0, 3, 4, 0}, "abc\r",
-       "abc\r\x01" "FMPT 5\r"},
+      {"a line is ended first",
+       true,
+       {0, 280, 55, 5},
+       {0, 3, 4, 0},
+       "abc",
+       "abc\r\x01"
+       "FMPT 5\r"},
+      {"an ended line stays",
+       true,
+       {0, 280, 55, 5},
+       {0, 3, 4, 0},
+       "abc\r",
+       "abc\r\x01"
+       "FMPT 5\r"},
   };
   for (const auto& c : cases) {
     TempDir t;
@@ -241,7 +272,8 @@ TEST(FidoMsgWrite, ALongTextIsWrittenWhole) {
   auto base = openIn(t);
   base->startNewMessage();
   std::string text;
-  while (text.size() < 10000) text += std::string(79, static_cast<char>('a' + text.size() % 26)) + '\r';
+  while (text.size() < 10000)
+    text += std::string(79, static_cast<char>('a' + text.size() % 26)) + '\r';
   base->writeText(text);
   base->setSubject("LONG");  // a header write after the buffer has moved on
   base->setOrigin({2, 280, 1, 0});

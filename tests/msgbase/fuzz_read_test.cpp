@@ -26,8 +26,28 @@ class Generator {
   // Text made of the pieces that matter to the readers.
   std::string text(int pieces) {
     static const char* const kPieces[] = {
-        "\r", "\n", "\x8D", "\x01", " ", "  ", "\x01INTL ", "\x01" "FMPT ", "\x01TOPT ", "INTL",
-        "2:280/1", ":", "/", ".", ";", "\t", "-5", "65535", "99999999999", "word", "\xFF",
+        "\r",
+        "\n",
+        "\x8D",
+        "\x01",
+        " ",
+        "  ",
+        "\x01INTL ",
+        "\x01"
+        "FMPT ",
+        "\x01TOPT ",
+        "INTL",
+        "2:280/1",
+        ":",
+        "/",
+        ".",
+        ";",
+        "\t",
+        "-5",
+        "65535",
+        "99999999999",
+        "word",
+        "\xFF",
     };
     std::string s;
     for (int i = 0; i < pieces; ++i) {
@@ -65,7 +85,8 @@ class Generator {
         h.replace(144, d.size(), d);
         std::string s = h + text(below(40));
         if (below(2) == 0) s += '\0';
-        if (below(3) == 0) s.resize(static_cast<std::size_t>(below(static_cast<int>(s.size()) + 1)));
+        if (below(3) == 0)
+          s.resize(static_cast<std::size_t>(below(static_cast<int>(s.size()) + 1)));
         return s;
       }
     }
@@ -115,8 +136,8 @@ TEST(FuzzRead, RandomAndTruncatedMessageFiles) {
     std::size_t total = 0;
     int calls = 0;
     while (!base->atEndOfText() && calls <= static_cast<int>(bytes.size()) + 2) {
-      const std::string line = g.below(2) == 0 ? base->readLine(maximum)
-                                               : base->readTextLine(maximum);
+      const std::string line =
+          g.below(2) == 0 ? base->readLine(maximum) : base->readTextLine(maximum);
       EXPECT_LE(line.size(), maximum);
       total += line.size();
       ++calls;

@@ -1,9 +1,8 @@
 // Opening and closing a base by identifier, and the path it keeps.
-#include "msgbase/msg_base.h"
-
 #include <gtest/gtest.h>
 
 #include "msgbase/fido_msg_base.h"
+#include "msgbase/msg_base.h"
 
 namespace msgbase {
 namespace {

@@ -120,7 +120,7 @@ TEST(SharedFile, MakeUniqueNameReservesAFreshName) {
   // With the backslash appended to a directory without a separator at the end.
   EXPECT_EQ(b.substr(0, t.dir().size()), t.dir().substr(0, t.dir().size() - 1) + "\\");
   EXPECT_EQ(a.size(), t.dir().size() + 1 + 8);  // "dir/" + "\\" + eight characters
-  EXPECT_FALSE(io.fileExists(a));  // only reserved for the moment
+  EXPECT_FALSE(io.fileExists(a));               // only reserved for the moment
   EXPECT_TRUE(msgtest::listDir(t.dir()).empty());
   EXPECT_EQ(io.makeUniqueName(t.file("missing")), "");
 }
