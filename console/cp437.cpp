@@ -10,6 +10,7 @@ namespace console {
 
 namespace {
 
+// clang-format off
 constexpr std::array<char16_t, 256> kCodePoints = {
     // 0x00: the glyphs the PC shows for control bytes
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -54,6 +55,7 @@ constexpr std::array<char16_t, 256> kCodePoints = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x0020,
 };
+// clang-format on
 
 // UTF-8 of every glyph, at most three bytes each (all code points are below
 // U+10000), with its length.

@@ -15,6 +15,7 @@ namespace {
 constexpr std::uint8_t kEsc = 0x1B;
 
 // Scan codes of the printable ASCII characters 0x20..0x7E on a US keyboard.
+// clang-format off
 constexpr std::array<std::uint8_t, 95> kPrintableScan = {
     57, 2,  40, 4,  5,  6,  8,  40, 10, 11, 9,  13, 51, 12, 52, 53,  // ' ' .. '/'
     11, 2,  3,  4,  5,  6,  7,  8,  9,  10, 39, 39, 51, 13, 52, 53,  // '0' .. '?'
@@ -23,39 +24,47 @@ constexpr std::array<std::uint8_t, 95> kPrintableScan = {
     41, 30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24,  // '`' .. 'o'
     25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44, 26, 43, 27, 41,      // 'p' .. '~'
 };
+// clang-format on
 
-constexpr std::uint8_t letterScan(std::uint8_t control) {
-  return kPrintableScan['A' + control - 1 - 0x20];
+// Scan codes of the control bytes 0..31: Ctrl with a letter has the letter's
+// scan code, except for the bytes that are keys of their own on the PC
+// (Backspace 8, Tab 9, Enter 13, Esc 27); 0 is Ctrl+2.
+constexpr std::array<std::uint8_t, 32> kControlScan = {
+    3,  30, 48, 46, 32, 18, 33, 34, 14, 15, 36, 37, 38, 28, 49, 24,
+    25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44, 1,  43, 27, 7,  12,
+};
+
+// The mouse event of a report's button number; none for the middle button,
+// releases and anything else.
+Mouse mouseButton(int button) {
+  switch (button & ~28) {  // without the Shift, Meta and Ctrl bits
+    case 0:
+      return Mouse::leftButton;
+    case 2:
+      return Mouse::rightButton;
+    case 64:
+      return Mouse::wheelUp;
+    case 65:
+      return Mouse::wheelDown;
+    default:
+      return Mouse::none;
+  }
 }
 
 }  // namespace
 
 Key keyForChar(std::uint8_t ch) {
   Key k;
-  if (ch >= 0x20 && ch <= 0x7E) {
+  k.ch = ch;
+  if (ch < 0x20) {
+    k.scan = kControlScan[ch];
+  } else if (ch < 0x7F) {
     k.scan = kPrintableScan[ch - 0x20];
-    k.ch = ch;
-    return k;
+  } else if (ch == 0x7F) {  // what most terminals send for Backspace
+    k.scan = scan::backspace;
+    k.ch = 8;
   }
-  switch (ch) {
-    case 0: k.scan = 3; k.ch = 0; return k;             // Ctrl+2 / Ctrl+Space
-    case 8: case 127: k.scan = 14; k.ch = 8; return k;  // Backspace
-    case 9: k.scan = 15; k.ch = 9; return k;            // Tab
-    case 13: k.scan = 28; k.ch = 13; return k;          // Enter
-    case kEsc: k.scan = 1; k.ch = kEsc; return k;
-    case 28: k.scan = 43; k.ch = 28; return k;          // Ctrl+Backslash
-    case 29: k.scan = 27; k.ch = 29; return k;          // Ctrl+]
-    case 30: k.scan = 7; k.ch = 30; return k;           // Ctrl+6
-    case 31: k.scan = 12; k.ch = 31; return k;          // Ctrl+-
-    default: break;
-  }
-  if (ch >= 1 && ch <= 26) {
-    k.scan = letterScan(ch);
-    k.ch = ch;
-    return k;
-  }
-  k.ch = ch;  // 128..255: no key of its own on the keyboard
-  return k;
+  return k;  // 128..255: no key of its own, scan code 0
 }
 
 // How an escape sequence is taken apart:
@@ -182,16 +191,10 @@ void KeyDecoder::feedMouseX10(std::uint8_t byte) {
   const int col = static_cast<std::uint8_t>(x10_[1]) - 32;
   const int row = static_cast<std::uint8_t>(x10_[2]) - 32;
   x10_.clear();
-  if (button < 0 || col < 1 || row < 1 || (button & 32) != 0) return;
-  Mouse m = Mouse::none;
-  switch (button & ~28) {  // modifier bits Shift, Meta, Ctrl
-    case 0: m = Mouse::leftButton; break;
-    case 2: m = Mouse::rightButton; break;
-    case 64: m = Mouse::wheelUp; break;
-    case 65: m = Mouse::wheelDown; break;
-    default: return;  // middle button, release (3), others
+  if (button < 0 || col < 1 || row < 1 || (button & 32) != 0) return;  // 32: motion
+  if (const Mouse m = mouseButton(button); m != Mouse::none) {
+    keys_.push_back(Key{0, 0, m, col, row});
   }
-  keys_.push_back(Key{0, 0, m, col, row});
 }
 
 void KeyDecoder::finishSequence() {
@@ -243,32 +246,58 @@ bool parseParams(std::string_view text, Params& p) {
 // The key of "ESC [ n ~" (VT220 editing and function keys); 0 when none.
 std::uint8_t tildeScan(int n) {
   switch (n) {
-    case 1: case 7: return scan::home;
-    case 2: return kIns;
-    case 3: return kDel;
-    case 4: case 8: return scan::end;
-    case 5: return scan::pgUp;
-    case 6: return scan::pgDn;
-    case 11: case 12: case 13: case 14: case 15:
+    case 1:
+    case 7:
+      return scan::home;
+    case 2:
+      return kIns;
+    case 3:
+      return kDel;
+    case 4:
+    case 8:
+      return scan::end;
+    case 5:
+      return scan::pgUp;
+    case 6:
+      return scan::pgDn;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
       return static_cast<std::uint8_t>(kF1 + (n - 11));
-    case 17: case 18: case 19: case 20: case 21:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
       return static_cast<std::uint8_t>(kF1 + 5 + (n - 17));
-    case 23: return kF11;
-    case 24: return kF12;
-    default: return 0;  // 200/201 bracketed paste markers and unknown keys
+    case 23:
+      return kF11;
+    case 24:
+      return kF12;
+    default:
+      return 0;  // 200/201 bracketed paste markers and unknown keys
   }
 }
 
 // Cursor and editing keys shared by the CSI and SS3 forms; 0 when none.
 std::uint8_t cursorScan(char final) {
   switch (final) {
-    case 'A': return scan::up;
-    case 'B': return scan::down;
-    case 'C': return scan::right;
-    case 'D': return scan::left;
-    case 'H': return scan::home;
-    case 'F': return scan::end;
-    default: return 0;
+    case 'A':
+      return scan::up;
+    case 'B':
+      return scan::down;
+    case 'C':
+      return scan::right;
+    case 'D':
+      return scan::left;
+    case 'H':
+      return scan::home;
+    case 'F':
+      return scan::end;
+    default:
+      return 0;
   }
 }
 
@@ -289,16 +318,10 @@ void KeyDecoder::finishCsi(std::string_view body) {
     Params p;
     if (final != 'M' || !parseParams(text.substr(1), p) || p.count != 3) return;
     const int button = p.values[0];
-    if ((button & 32) != 0 || p.values[1] < 1 || p.values[2] < 1) return;  // motion
-    Mouse m = Mouse::none;
-    switch (button & ~28) {
-      case 0: m = Mouse::leftButton; break;
-      case 2: m = Mouse::rightButton; break;
-      case 64: m = Mouse::wheelUp; break;
-      case 65: m = Mouse::wheelDown; break;
-      default: return;
+    if ((button & 32) != 0 || p.values[1] < 1 || p.values[2] < 1) return;  // 32: motion
+    if (const Mouse m = mouseButton(button); m != Mouse::none) {
+      keys_.push_back(Key{0, 0, m, p.values[1], p.values[2]});
     }
-    keys_.push_back(Key{0, 0, m, p.values[1], p.values[2]});
     return;
   }
 
@@ -323,7 +346,9 @@ void KeyDecoder::finishCsi(std::string_view body) {
         if (const std::uint8_t s = tildeScan(p.values[0]); s != 0) push(s, 0);
       }
       return;
-    case 'P': case 'Q': case 'S':
+    case 'P':
+    case 'Q':
+    case 'S':
       if (plainOrModified) push(static_cast<std::uint8_t>(kF1 + (final - 'P')), 0);
       return;
     case 'R':
@@ -359,18 +384,38 @@ void KeyDecoder::finishSs3(std::string_view body) {
     return;
   }
   switch (final) {
-    case 'P': case 'Q': case 'R': case 'S':
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
       push(static_cast<std::uint8_t>(kF1 + (final - 'P')), 0);
       return;
-    case 'M': push(scan::enter, 13); return;
-    case 'n': push(kDel, '.'); return;
-    case 'k': push(78, '+'); return;
-    case 'm': push(74, '-'); return;
-    case 'j': push(55, '*'); return;
-    case 'o': push(53, '/'); return;
-    case 'X': push(13, '='); return;
-    case 'l': push(51, ','); return;
-    default: return;
+    case 'M':
+      push(scan::enter, 13);
+      return;
+    case 'n':
+      push(kDel, '.');
+      return;
+    case 'k':
+      push(78, '+');
+      return;
+    case 'm':
+      push(74, '-');
+      return;
+    case 'j':
+      push(55, '*');
+      return;
+    case 'o':
+      push(53, '/');
+      return;
+    case 'X':
+      push(13, '=');
+      return;
+    case 'l':
+      push(51, ',');
+      return;
+    default:
+      return;
   }
 }
 

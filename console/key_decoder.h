@@ -51,9 +51,9 @@ class KeyDecoder {
   std::uint64_t lastByteMs_ = 0;  // when the last byte of pending_ arrived
   std::string x10_;               // the three raw bytes of a legacy mouse report
   bool inX10_ = false;
-  std::uint32_t utf8Code_ = 0;    // a UTF-8 character being collected
-  int utf8Left_ = 0;              // continuation bytes still expected
-  int utf8Length_ = 0;            // its length in bytes
+  std::uint32_t utf8Code_ = 0;  // a UTF-8 character being collected
+  int utf8Left_ = 0;            // continuation bytes still expected
+  int utf8Length_ = 0;          // its length in bytes
 };
 
 }  // namespace console

@@ -32,9 +32,9 @@ struct RawMode::State {
   termios saved{};
   std::atomic<bool> restored{false};
   std::atomic<bool> resized{false};
-  struct sigaction oldFatal[kFatalCount]{};
+  struct sigaction oldFatal[kFatalCount] {};
   bool fatalInstalled[kFatalCount]{};
-  struct sigaction oldWinch{};
+  struct sigaction oldWinch {};
   std::terminate_handler oldTerminate = nullptr;
 };
 
@@ -129,8 +129,8 @@ std::unique_ptr<RawMode> RawMode::enter(int inFd, int outFd, RawModeError& error
     return nullptr;
   }
   termios raw = state->saved;
-  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                        ICRNL | IXON);
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);

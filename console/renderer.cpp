@@ -69,7 +69,8 @@ void Renderer::moveTo(std::string& out, int col, int row, bool mayRewrite) {
       }
       if (same) {
         for (int c = curCol_; c < col; ++c) {
-          out += static_cast<char>(front_[static_cast<std::size_t>((row - 1) * cols_ + (c - 1))].ch);
+          out +=
+              static_cast<char>(front_[static_cast<std::size_t>((row - 1) * cols_ + (c - 1))].ch);
         }
         curCol_ = col;
         return;

@@ -29,17 +29,22 @@ std::uint64_t clockMs(clockid_t clock) {
 
 bool truecolorFromEnvironment() {
   const char* value = std::getenv("COLORTERM");
-  return value != nullptr && (std::strcmp(value, "truecolor") == 0 || std::strcmp(value, "24bit") == 0);
+  return value != nullptr &&
+         (std::strcmp(value, "truecolor") == 0 || std::strcmp(value, "24bit") == 0);
 }
 
 }  // namespace
 
 std::string_view describe(TerminalError error) {
   switch (error) {
-    case TerminalError::none: return "no error";
-    case TerminalError::notATerminal: return "standard input and output must be a terminal";
-    case TerminalError::alreadyOpen: return "the terminal is already in use";
-    case TerminalError::setupFailed: return "the terminal's settings could not be changed";
+    case TerminalError::none:
+      return "no error";
+    case TerminalError::notATerminal:
+      return "standard input and output must be a terminal";
+    case TerminalError::alreadyOpen:
+      return "the terminal is already in use";
+    case TerminalError::setupFailed:
+      return "the terminal's settings could not be changed";
   }
   return "unknown terminal error";
 }
@@ -49,17 +54,31 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(TerminalError& error,
   RawModeError rawError = RawModeError::none;
   std::unique_ptr<RawMode> raw = RawMode::enter(options.inFd, options.outFd, rawError);
   switch (rawError) {
-    case RawModeError::none: error = TerminalError::none; break;
-    case RawModeError::notATerminal: error = TerminalError::notATerminal; return nullptr;
-    case RawModeError::alreadyActive: error = TerminalError::alreadyOpen; return nullptr;
-    case RawModeError::setupFailed: error = TerminalError::setupFailed; return nullptr;
+    case RawModeError::none:
+      error = TerminalError::none;
+      break;
+    case RawModeError::notATerminal:
+      error = TerminalError::notATerminal;
+      return nullptr;
+    case RawModeError::alreadyActive:
+      error = TerminalError::alreadyOpen;
+      return nullptr;
+    case RawModeError::setupFailed:
+      error = TerminalError::setupFailed;
+      return nullptr;
   }
   const Size size = terminalSize(options.outFd);
   bool truecolor = false;
   switch (options.colours) {
-    case TerminalOptions::Colours::fromEnvironment: truecolor = truecolorFromEnvironment(); break;
-    case TerminalOptions::Colours::sixteen: truecolor = false; break;
-    case TerminalOptions::Colours::truecolor: truecolor = true; break;
+    case TerminalOptions::Colours::fromEnvironment:
+      truecolor = truecolorFromEnvironment();
+      break;
+    case TerminalOptions::Colours::sixteen:
+      truecolor = false;
+      break;
+    case TerminalOptions::Colours::truecolor:
+      truecolor = true;
+      break;
   }
   return std::unique_ptr<TerminalConsole>(
       new TerminalConsole(options, size.cols, size.rows, truecolor, std::move(raw)));
@@ -75,8 +94,8 @@ TerminalConsole::Size TerminalConsole::terminalSize(int fd) {
   return size;
 }
 
-TerminalConsole::TerminalConsole(const TerminalOptions& options, int terminalCols,
-                                 int terminalRows, bool truecolor, std::unique_ptr<RawMode> rawMode)
+TerminalConsole::TerminalConsole(const TerminalOptions& options, int terminalCols, int terminalRows,
+                                 bool truecolor, std::unique_ptr<RawMode> rawMode)
     : Console(std::min(terminalCols, 80), std::min(terminalRows, kMaxRows)),
       inFd_(options.inFd),
       outFd_(options.outFd),

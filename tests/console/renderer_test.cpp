@@ -32,8 +32,7 @@ TEST(Renderer, FirstRenderClearsAndPaintsEveryCell) {
   Renderer r(false);
   // Plain blanks are what the clear leaves; only the coloured cell is sent
   // (the blank before it rewritten: shorter than a move).
-  EXPECT_EQ(r.render(screen, Cursor{1, 1, false}),
-            kClear + "\x1b[?25l \x1b[0;93;44mA\x1b[1H");
+  EXPECT_EQ(r.render(screen, Cursor{1, 1, false}), kClear + "\x1b[?25l \x1b[0;93;44mA\x1b[1H");
   EXPECT_EQ(r.render(screen, Cursor{1, 1, false}), "");
 }
 
@@ -172,8 +171,15 @@ class ModelTerminal {
       }
       char32_t cp = b;
       int extra = 0;
-      if (b >= 0xE0) { cp = b & 0x0F; extra = 2; } else if (b >= 0xC0) { cp = b & 0x1F; extra = 1; }
-      for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(out[i + k]) & 0x3F);
+      if (b >= 0xE0) {
+        cp = b & 0x0F;
+        extra = 2;
+      } else if (b >= 0xC0) {
+        cp = b & 0x1F;
+        extra = 1;
+      }
+      for (int k = 1; k <= extra; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(out[i + k]) & 0x3F);
       i += static_cast<std::size_t>(extra) + 1;
       at(col_, row_) = {cp, sgr_};
       if (col_ < cols_) ++col_;  // autowrap off: the last column is overwritten
@@ -202,7 +208,14 @@ class ModelTerminal {
     int v = 0;
     bool any = false;
     for (char ch : params) {
-      if (ch == ';') { n.push_back(v); v = 0; any = false; } else if (ch >= '0' && ch <= '9') { v = v * 10 + (ch - '0'); any = true; }
+      if (ch == ';') {
+        n.push_back(v);
+        v = 0;
+        any = false;
+      } else if (ch >= '0' && ch <= '9') {
+        v = v * 10 + (ch - '0');
+        any = true;
+      }
     }
     if (any || !n.empty()) n.push_back(v);
     if (final == 'H') {

@@ -3,9 +3,8 @@
 // terminal given back on every way the process can go down.
 #include "console/terminal_console.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -207,13 +206,25 @@ Ending runChild(Pty& pty, WayOut way) {
     console->present();
     (void)::write(ready[1], "r", 1);
     switch (way) {
-      case WayOut::sigterm: ::raise(SIGTERM); break;
-      case WayOut::sighup: ::raise(SIGHUP); break;
-      case WayOut::sigint: ::raise(SIGINT); break;
-      case WayOut::sigquit: ::raise(SIGQUIT); break;
-      case WayOut::terminate: std::terminate();
-      case WayOut::exitCall: std::exit(3);
-      case WayOut::hangUp: (void)console->readKey(); break;
+      case WayOut::sigterm:
+        ::raise(SIGTERM);
+        break;
+      case WayOut::sighup:
+        ::raise(SIGHUP);
+        break;
+      case WayOut::sigint:
+        ::raise(SIGINT);
+        break;
+      case WayOut::sigquit:
+        ::raise(SIGQUIT);
+        break;
+      case WayOut::terminate:
+        std::terminate();
+      case WayOut::exitCall:
+        std::exit(3);
+      case WayOut::hangUp:
+        (void)console->readKey();
+        break;
     }
     ::_exit(91);  // the way out did not end the process
   }
