@@ -62,9 +62,9 @@ void ExportList(Lister& lister) {
   input.seek(lister.firstLineOffset);
   const std::string outputName = exportFileName(lister.exePath);
 
-  console::writeAt(screen, 1, 1, 7, 0,
-                   "Exporting the list contained in " + lister.programNameExt + " to " + txtName +
-                       ".");
+  console::writeAt(
+      screen, 1, 1, 7, 0,
+      "Exporting the list contained in " + lister.programNameExt + " to " + txtName + ".");
   // Creating the export file would empty the executable it is read from.
   if (sameFile(lister.exePath, outputName)) ioCheck(dos::DosError::accessDenied, "0003:0018");
   dos::DosFile output;
@@ -73,9 +73,9 @@ void ExportList(Lister& lister) {
 
   std::int64_t counter = 1;
   std::string line;
-  bool lineBegun = false;   // bytes of the current line were read
-  bool afterCr = false;     // the last byte was a line-ending CR
-  bool skipping = false;    // past the 255 kept characters of the line
+  bool lineBegun = false;  // bytes of the current line were read
+  bool afterCr = false;    // the last byte was a line-ending CR
+  bool skipping = false;   // past the 255 kept characters of the line
   auto emit = [&] {
     console::writeAt(screen, 1, 3, 7, 0, "Exporting line " + console::numberField(counter, 5));
     console.presentThrottled();
@@ -119,9 +119,9 @@ void ExportList(Lister& lister) {
   writer.flush();
   ioCheck(output.close(), "0003:0060");
 
-  console::writeAt(screen, 1, 5, 7, 0,
-                   "The list contained in " + lister.programNameExt + " has been exported to " +
-                       txtName + ".");
+  console::writeAt(
+      screen, 1, 5, 7, 0,
+      "The list contained in " + lister.programNameExt + " has been exported to " + txtName + ".");
   console.cursor().col = 1;
   console.cursor().row = 6;
   console.cursor().visible = true;

@@ -51,24 +51,50 @@ void Lister::RunLister() {
 bool Lister::HandleKey(const console::Key& key) {
   namespace scan = console::scan;
   switch (key.scan) {
-    case scan::up: LineUp(key.scan); return true;
-    case scan::down: LineDown(key.scan); return true;
-    case scan::pgDn: PageDown(key.scan); return true;
-    case scan::pgUp: PageUp(key.scan); return true;
-    case scan::home: GoHome(); return true;
-    case scan::end: GoEnd(); return true;
-    case scan::f1: ShowHelp(); return true;
-    default: break;
+    case scan::up:
+      LineUp(key.scan);
+      return true;
+    case scan::down:
+      LineDown(key.scan);
+      return true;
+    case scan::pgDn:
+      PageDown(key.scan);
+      return true;
+    case scan::pgUp:
+      PageUp(key.scan);
+      return true;
+    case scan::home:
+      GoHome();
+      return true;
+    case scan::end:
+      GoEnd();
+      return true;
+    case scan::f1:
+      ShowHelp();
+      return true;
+    default:
+      break;
   }
   // Marking files (T, R) and the tag list (V) come with the request route;
   // until then they are keys without a meaning.
   switch (upperChar(key.ch)) {
-    case 'I': ShowInfo(); return true;
-    case 'S': SearchItem(); return true;
-    case 'L': SearchAgain(); return true;
-    case 'A': ShowOverview(); return true;
-    case 'C': ioCheck(config::SaveColours(colours), "0005:0040"); return true;
-    default: break;
+    case 'I':
+      ShowInfo();
+      return true;
+    case 'S':
+      SearchItem();
+      return true;
+    case 'L':
+      SearchAgain();
+      return true;
+    case 'A':
+      ShowOverview();
+      return true;
+    case 'C':
+      ioCheck(config::SaveColours(colours), "0005:0040");
+      return true;
+    default:
+      break;
   }
   switch (key.scan) {
     case scan::left:
@@ -79,9 +105,13 @@ bool Lister::HandleKey(const console::Key& key) {
       config::NextForeground(colours);
       PageDraw();
       return true;
-    case scan::space: SmoothScroll(); return true;
-    case scan::esc: return !ExitQuestion();
-    default: break;
+    case scan::space:
+      SmoothScroll();
+      return true;
+    case scan::esc:
+      return !ExitQuestion();
+    default:
+      break;
   }
   ErrorBeep();
   return true;

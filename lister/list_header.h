@@ -10,11 +10,11 @@
 namespace lister {
 
 struct ListHeader {
-  std::string bbsName;      // at most 49 characters
-  std::string sysopName;    // at most 49 characters
-  std::string phoneNumber;  // at most 49 characters
+  std::string bbsName;                   // at most 49 characters
+  std::string sysopName;                 // at most 49 characters
+  std::string phoneNumber;               // at most 49 characters
   std::array<std::string, 3> infoLines;  // at most 65 characters each
-  std::uint8_t listKind = 0;  // 1 all-files, 2 new-files, anything else no kind
+  std::uint8_t listKind = 0;             // 1 all-files, 2 new-files, anything else no kind
 };
 
 inline constexpr std::uint8_t kAllFilesList = 1;
@@ -28,6 +28,7 @@ inline constexpr std::size_t kDosHeaderSize = 28;
 // pages × 512 when the last page is full (count 0), else (pages − 1) × 512 +
 // count. A header of 0 pages with a partial last page would give a negative
 // start; it is taken as 0 (nothing before the list).
-[[nodiscard]] std::int64_t listStartFromDosHeader(const std::array<std::uint8_t, kDosHeaderSize>& h);
+[[nodiscard]] std::int64_t listStartFromDosHeader(
+    const std::array<std::uint8_t, kDosHeaderSize>& h);
 
 }  // namespace lister

@@ -44,9 +44,9 @@ class Lister {
 
   // ---- program-wide state ----
   console::Console& console;
-  const std::string exePath;     // "the program's own full path"
-  std::string programNameExt;    // last path component, at most 79 characters
-  std::string programName;       // without extension, at most 8 characters
+  const std::string exePath;   // "the program's own full path"
+  std::string programNameExt;  // last path component, at most 79 characters
+  std::string programName;     // without extension, at most 8 characters
 
   ListHeader header;
   ListFile list;
@@ -57,20 +57,20 @@ class Lister {
 
   // Page buffers 1 to R + 1, each exactly 80 characters; use buffer(k).
   std::vector<std::string> buffers;
-  std::int64_t N = 1;            // number of the line that is read next
-  LineOffsetTable offsets;       // entry k = start of line k
-  std::uint8_t scrollKey = 0;    // scan code of the last one-line/one-page step
+  std::int64_t N = 1;          // number of the line that is read next
+  LineOffsetTable offsets;     // entry k = start of line k
+  std::uint8_t scrollKey = 0;  // scan code of the last one-line/one-page step
 
   config::ListColours colours;
   config::ListerConfig config;
 
-  std::vector<OverviewEntry> overview;      // every record of the .INF file
-  std::vector<std::string> overviewTexts;   // one per record
+  std::vector<OverviewEntry> overview;     // every record of the .INF file
+  std::vector<std::string> overviewTexts;  // one per record
   bool overviewPresent = false;
-  std::string infName;                      // the .INF name looked for
+  std::string infName;  // the .INF name looked for
 
-  std::string searchText;                   // the last search text
-  std::vector<std::string> tagList;         // picked file names
+  std::string searchText;            // the last search text
+  std::vector<std::string> tagList;  // picked file names
   console::ScreenSlots slots;
 
   // ---- the embedded list ----
@@ -165,8 +165,8 @@ class Lister {
   // Buffers 2 to R + 1 on the list rows, with `status` as the status number.
   void showMovedUp(std::int64_t status);
 
-  int lastStatusWidth_ = 5;       // width of the status number last written
-  bool keyLoopRunning_ = false;   // the start's overview call has passed
+  int lastStatusWidth_ = 5;      // width of the status number last written
+  bool keyLoopRunning_ = false;  // the start's overview call has passed
 };
 
 }  // namespace lister

@@ -30,7 +30,8 @@ constexpr int kMinRows = 24;
 // The terminal's size before anything is changed: false when it cannot be read.
 bool terminalSize(int& cols, int& rows) {
   winsize ws{};
-  if ((::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 && ::ioctl(STDIN_FILENO, TIOCGWINSZ, &ws) != 0) ||
+  if ((::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 &&
+       ::ioctl(STDIN_FILENO, TIOCGWINSZ, &ws) != 0) ||
       ws.ws_col == 0 || ws.ws_row == 0) {
     return false;
   }

@@ -10,10 +10,9 @@ OverviewEntry parseOverviewRecord(const std::array<std::uint8_t, kOverviewRecord
   e.areaNumber = static_cast<std::int16_t>(static_cast<std::uint16_t>(r[0] | (r[1] << 8)));
   const std::size_t length = std::min<std::size_t>(r[2], kAreaNameMax);
   e.areaName.assign(reinterpret_cast<const char*>(r.data() + 3), length);
-  const std::uint32_t offset = static_cast<std::uint32_t>(r[43]) |
-                               (static_cast<std::uint32_t>(r[44]) << 8) |
-                               (static_cast<std::uint32_t>(r[45]) << 16) |
-                               (static_cast<std::uint32_t>(r[46]) << 24);
+  const std::uint32_t offset =
+      static_cast<std::uint32_t>(r[43]) | (static_cast<std::uint32_t>(r[44]) << 8) |
+      (static_cast<std::uint32_t>(r[45]) << 16) | (static_cast<std::uint32_t>(r[46]) << 24);
   e.listOffset = static_cast<std::int32_t>(offset);
   return e;
 }

@@ -14,14 +14,15 @@ inline constexpr std::size_t kAreaNameMax = 40;
 
 struct OverviewEntry {
   std::int16_t areaNumber = 0;
-  std::string areaName;  // at most 40 characters
+  std::string areaName;         // at most 40 characters
   std::int32_t listOffset = 0;  // from the start of the executable file
 };
 
 // Reads one record field by field, little-endian: area number (2 bytes), the
 // name (a length byte, then 40 bytes; a length above 40 is taken as 40), the
 // list offset (4 bytes); the last 2 bytes are not read.
-[[nodiscard]] OverviewEntry parseOverviewRecord(const std::array<std::uint8_t, kOverviewRecordSize>& r);
+[[nodiscard]] OverviewEntry parseOverviewRecord(
+    const std::array<std::uint8_t, kOverviewRecordSize>& r);
 
 // The overview text of an entry: the area number right-aligned in 3 columns
 // (of a longer number its first 3 characters), one blank, the name; cut to 40.

@@ -29,7 +29,8 @@ void ShowIntroduction(Lister& lister) {
   };
   for (const char* line : fixed) console::writeLine(c, line);
   console::writeLine(c, "this file to a text-file by entering: " + lister.programNameExt + " /x");
-  console::writeLine(c, "Then the file " + lister.programName + ".TXT will be created which you can");
+  console::writeLine(c,
+                     "Then the file " + lister.programName + ".TXT will be created which you can");
   console::writeLine(c, "list/view or whatever using your favourite program for that purpose.");
   console::writeLine(c, "");
   console::writeLine(c, "<Press a key to continue>");

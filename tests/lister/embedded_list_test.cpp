@@ -34,9 +34,9 @@ TEST(ListStart, FromTheDosHeader) {
     std::uint16_t pages, lastPage;
     std::int64_t start;
   };
-  for (const Case c : {Case{140, 0, 71680}, Case{140, 100, 71268}, Case{1, 28, 28},
-                       Case{65535, 0, 65535LL * 512}, Case{65535, 511, 65534LL * 512 + 511},
-                       Case{0, 0, 0}, Case{0, 100, 0}}) {
+  for (const Case c :
+       {Case{140, 0, 71680}, Case{140, 100, 71268}, Case{1, 28, 28}, Case{65535, 0, 65535LL * 512},
+        Case{65535, 511, 65534LL * 512 + 511}, Case{0, 0, 0}, Case{0, 100, 0}}) {
     EXPECT_EQ(lister::listStartFromDosHeader(dosHeader(c.pages, c.lastPage)), c.start)
         << c.pages << " pages, last page " << c.lastPage;
   }
@@ -121,11 +121,12 @@ TEST(ListHeader, BadFilesGiveTheRunTimeError) {
   std::string longLength = whole;
   // The last information line ("info three", then the kind byte) runs past the end.
   longLength[longLength.size() - 12] = static_cast<char>(200);
-  for (const Case& c : {Case{"empty file", "", 100}, Case{"shorter than the DOS header", "MZ\1", 100},
-                        Case{"header cut short", whole.substr(0, whole.size() - 3), 100},
-                        Case{"no kind byte", whole.substr(0, whole.size() - 1), 100},
-                        Case{"list start past the end", past, 100},
-                        Case{"a length past the end", longLength, 100}}) {
+  for (const Case& c :
+       {Case{"empty file", "", 100}, Case{"shorter than the DOS header", "MZ\1", 100},
+        Case{"header cut short", whole.substr(0, whole.size() - 3), 100},
+        Case{"no kind byte", whole.substr(0, whole.size() - 1), 100},
+        Case{"list start past the end", past, 100},
+        Case{"a length past the end", longLength, 100}}) {
     ScratchDir dir;
     writeFile("LIST.EXE", c.bytes);
     console::TestConsole console;

@@ -2,7 +2,6 @@
 // it belongs to it, Ctrl-Z ends the text, 255 characters kept), the messages,
 // and failures.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,8 +25,8 @@ TEST(ExportName, LastThreeCharactersBecomeTxt) {
   };
   for (const Case c : {Case{"ALLFILES.EXE", "ALLFILES.TXT"}, Case{"allfiles.exe", "allfiles.TXT"},
                        Case{"/home/me/dl/NEW.EXE", "/home/me/dl/NEW.TXT"},
-                       Case{"C:\\DL\\ALLFILES.EXE", "C:\\DL\\ALLFILES.TXT"},
-                       Case{"LIST", "LTXT"}, Case{"ab", "TXT"}}) {
+                       Case{"C:\\DL\\ALLFILES.EXE", "C:\\DL\\ALLFILES.TXT"}, Case{"LIST", "LTXT"},
+                       Case{"ab", "TXT"}}) {
     EXPECT_EQ(lister::exportFileName(c.exe), c.txt) << c.exe;
   }
 }

@@ -6,18 +6,18 @@
 
 namespace {
 
+using lister_test::key;
 using lister_test::ListSpec;
 using lister_test::rowOf;
 using lister_test::StartedLister;
-using lister_test::key;
 namespace scan = console::scan;
 
 TEST(Geometry, LastListRowByScreenHeight) {
   struct Case {
     int rows, P;
   };
-  for (const Case c : {Case{24, 23}, Case{25, 24}, Case{43, 42}, Case{50, 49}, Case{51, 50},
-                       Case{60, 50}}) {
+  for (const Case c :
+       {Case{24, 23}, Case{25, 24}, Case{43, 42}, Case{50, 49}, Case{51, 50}, Case{60, 50}}) {
     StartedLister s(lister_test::numberedLines(200), c.rows);
     EXPECT_EQ(s.lister->P, c.P) << c.rows;
     EXPECT_EQ(s.lister->R, c.P - 1) << c.rows;
@@ -96,9 +96,9 @@ TEST(StatusLine, WideNumbersGrowToTheLeftAndShrinkBack) {
     std::int64_t value;
     std::string tail;  // columns 66 to 80
   };
-  for (const Case& c : {Case{99999, "Line : 99999 "}, Case{123456, "Line :123456 "},
-                        Case{1234567, "Line 1234567 "}, Case{-1, "Line :    -1 "},
-                        Case{23, "Line :    23 "}}) {
+  for (const Case& c :
+       {Case{99999, "Line : 99999 "}, Case{123456, "Line :123456 "}, Case{1234567, "Line 1234567 "},
+        Case{-1, "Line :    -1 "}, Case{23, "Line :    23 "}}) {
     s.lister->writeStatusValue(c.value);
     EXPECT_EQ(s.console.screen().rowText(25).substr(67), c.tail) << c.value;
   }

@@ -25,10 +25,11 @@ TEST(OverviewRecord, FieldsAndText) {
     std::string text;
   };
   const std::string forty = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn";
-  for (const Case& c : {Case{7, "Utilities", 71862, "  7 Utilities"},
-                        Case{1234, "Games", 1, "123 Games"}, Case{-5, "Net", -1, " -5 Net"},
-                        Case{-32768, "", 0x7FFFFFFF, "-32 "}, Case{0, forty, 5, "  0 " + forty.substr(0, 36)},
-                        Case{12, std::string("\x00\xff\x1b", 3), 9, std::string(" 12 \x00\xff\x1b", 7)}}) {
+  for (const Case& c :
+       {Case{7, "Utilities", 71862, "  7 Utilities"}, Case{1234, "Games", 1, "123 Games"},
+        Case{-5, "Net", -1, " -5 Net"}, Case{-32768, "", 0x7FFFFFFF, "-32 "},
+        Case{0, forty, 5, "  0 " + forty.substr(0, 36)},
+        Case{12, std::string("\x00\xff\x1b", 3), 9, std::string(" 12 \x00\xff\x1b", 7)}}) {
     const lister::OverviewEntry e = parse(infRecord(c.number, c.name, c.offset));
     EXPECT_EQ(e.areaNumber, c.number);
     EXPECT_EQ(e.areaName, c.name);

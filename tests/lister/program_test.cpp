@@ -1,10 +1,11 @@
 // The main sequence: the introduction, the notices for a missing .INF file and
 // an empty list, the choice of the export by the first parameter, the exit
 // question, and shutdown.
+#include "lister/program.h"
+
 #include <gtest/gtest.h>
 
 #include "list_fixture.h"
-#include "lister/program.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using lister_test::writeFile;
 // of `answers` is pressed. The run ends when the answers are used up.
 struct ProgramRun {
   explicit ProgramRun(std::vector<std::string> args = {}, std::vector<console::Key> answers = {},
-               int rows = 25)
+                      int rows = 25)
       : console(rows) {
     console.onScriptEnd = [this, answers](console::TestConsole& c) {
       screens.push_back(c.dump());
@@ -173,9 +174,9 @@ TEST(CommandLine, OnlyAFirstParameterSlashXExports) {
     std::vector<std::string> args;
     bool exports;
   };
-  for (const Case& c : {Case{{"/x"}, true}, Case{{"/X"}, true}, Case{{"/X", "more"}, true},
-                        Case{{"-x"}, false}, Case{{"/X2"}, false}, Case{{"other", "/X"}, false},
-                        Case{{}, false}, Case{{""}, false}}) {
+  for (const Case& c :
+       {Case{{"/x"}, true}, Case{{"/X"}, true}, Case{{"/X", "more"}, true}, Case{{"-x"}, false},
+        Case{{"/X2"}, false}, Case{{"other", "/X"}, false}, Case{{}, false}, Case{{""}, false}}) {
     ScratchDir dir;
     writeList("a\r\n");
     writeFile("ALLFILES.INF", "");

@@ -20,7 +20,9 @@ const Key HOME = key(scan::home, 0);
 const Key END = key(scan::end, 0);
 const Key SPACE = key(scan::space, ' ');
 
-std::vector<Key> times(int n, const Key& k) { return std::vector<Key>(static_cast<std::size_t>(n), k); }
+std::vector<Key> times(int n, const Key& k) {
+  return std::vector<Key>(static_cast<std::size_t>(n), k);
+}
 std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -29,7 +31,7 @@ std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
 struct ScrollCase {
   const char* name;
   std::vector<Key> keys;
-  int first, last;      // lines shown from list row 1 on, then blank rows
+  int first, last;  // lines shown from list row 1 on, then blank rows
   long long status;
   int beeps;
   friend void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
@@ -51,12 +53,10 @@ const std::vector<Key> to70 = times(69, D);  // lines 70 to 92 on the page
 INSTANTIATE_TEST_SUITE_P(
     Cases, HundredLines,
     ::testing::Values(
-        ScrollCase{"start", {}, 1, 23, 23, 0},
-        ScrollCase{"down", {D}, 2, 24, 24, 0},
+        ScrollCase{"start", {}, 1, 23, 23, 0}, ScrollCase{"down", {D}, 2, 24, 24, 0},
         ScrollCase{"down up", {D, U}, 1, 23, 23, 0},
         ScrollCase{"up at the top beeps", {D, U, U}, 1, 23, 23, 1},
-        ScrollCase{"pgdn", {PD}, 24, 46, 46, 0},
-        ScrollCase{"pgdn pgup", {PD, PU}, 1, 23, 23, 0},
+        ScrollCase{"pgdn", {PD}, 24, 46, 46, 0}, ScrollCase{"pgdn pgup", {PD, PU}, 1, 23, 23, 0},
         ScrollCase{"pgup at the top beeps", {PU}, 1, 23, 23, 1},
         ScrollCase{"down to look-ahead 100", times(76, D), 77, 99, 99, 0},
         ScrollCase{"down at the end: end view", times(77, D), 78, 100, 100, 1},
@@ -64,14 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScrollCase{"up after the end view", times(77, D) + std::vector<Key>{U}, 76, 98, 98, 1},
         ScrollCase{"pgdn near the end", to70 + std::vector<Key>{PD}, 93, 100, 99, 0},
         ScrollCase{"pgdn at the end beeps", to70 + std::vector<Key>{PD, PD}, 93, 100, 99, 1},
-        ScrollCase{"end at the end changes nothing", to70 + std::vector<Key>{PD, END}, 93, 100,
-                   99, 0},
-        ScrollCase{"up from a page that ended early", to70 + std::vector<Key>{PD, U}, 92, 100,
-                   114, 0},
-        ScrollCase{"pgup from a page that ended early", to70 + std::vector<Key>{PD, PU}, 70, 92,
-                   92, 0},
-        ScrollCase{"end", {END}, 78, 100, 99, 0},
-        ScrollCase{"end end", {END, END}, 78, 100, 99, 0},
+        ScrollCase{"end at the end changes nothing", to70 + std::vector<Key>{PD, END}, 93, 100, 99,
+                   0},
+        ScrollCase{"up from a page that ended early", to70 + std::vector<Key>{PD, U}, 92, 100, 114,
+                   0},
+        ScrollCase{"pgup from a page that ended early", to70 + std::vector<Key>{PD, PU}, 70, 92, 92,
+                   0},
+        ScrollCase{"end", {END}, 78, 100, 99, 0}, ScrollCase{"end end", {END, END}, 78, 100, 99, 0},
         ScrollCase{"end down", {END, D}, 78, 100, 100, 1},
         ScrollCase{"end up", {END, U}, 76, 98, 98, 0},
         ScrollCase{"end pgup", {END, PU}, 54, 76, 76, 0},
@@ -80,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScrollCase{"home at the top beeps", {HOME}, 1, 23, 23, 1},
         ScrollCase{"keypad 8 is up", {D, key(scan::up, '8')}, 1, 23, 23, 0},
         ScrollCase{"keypad 2 is down", {key(scan::down, '2')}, 2, 24, 24, 0},
-        ScrollCase{"end then scroll back to the top",
-                   std::vector<Key>{END} + times(76, U), 1, 23, 23, 0},
+        ScrollCase{"end then scroll back to the top", std::vector<Key>{END} + times(76, U), 1, 23,
+                   23, 0},
         ScrollCase{"a key without a meaning beeps", {lister_test::charKey('x')}, 1, 23, 23, 1}));
 
 TEST(ShortList, TenLines) {
