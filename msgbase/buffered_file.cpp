@@ -18,7 +18,7 @@ BufferedFile::BufferedFile(std::uint16_t bufferSize, SharedFileAccess& access) :
 }
 
 BufferedFile::~BufferedFile() {
-  if (isOpen_) (void)close();
+  if (isOpen_) (void)BufferedFile::close();
 }
 
 bool BufferedFile::open(std::string_view name, std::uint8_t mode) {
