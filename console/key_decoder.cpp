@@ -281,16 +281,21 @@ std::uint8_t tildeScan(int n) {
   }
 }
 
-// Cursor and editing keys shared by the CSI and SS3 forms; 0 when none.
+// Cursor and editing keys shared by the CSI and SS3 forms; 0 when none. The
+// lower-case arrows are rxvt's Shift (CSI) and Ctrl (SS3) arrows.
 std::uint8_t cursorScan(char final) {
   switch (final) {
     case 'A':
+    case 'a':
       return scan::up;
     case 'B':
+    case 'b':
       return scan::down;
     case 'C':
+    case 'c':
       return scan::right;
     case 'D':
+    case 'd':
       return scan::left;
     case 'H':
       return scan::home;
@@ -342,6 +347,8 @@ void KeyDecoder::finishCsi(std::string_view body) {
   }
   switch (final) {
     case '~':
+    case '^':  // rxvt: with Ctrl
+    case '@':  // rxvt: with Ctrl and Shift
       if (p.count >= 1 && p.count <= 2) {
         if (const std::uint8_t s = tildeScan(p.values[0]); s != 0) push(s, 0);
       }

@@ -66,6 +66,9 @@ std::vector<Row> table() {
       {"modified keys give the plain key",
        "\x1b[1;5A\x1b[1;2F\x1b[5;5~\x1b[1;3P",
        {kUp, kEnd, kPgUp, f(1)}},
+      {"rxvt modified keys",
+       "\x1b[a\x1bOb\x1b[5^\x1b[6@\x1b[11^",
+       {kUp, kDown, kPgUp, kPgDn, f(1)}},
       {"function keys ss3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {f(1), f(2), f(3), f(4)}},
       {"function keys vt220",
        "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~"
