@@ -2,6 +2,9 @@
 // stored-message layout: header fields, date-time text, attributes, the kludge
 // lines that carry zones and points, the closing NUL and the two stamps.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "msg_test_support.h"
 #include "msgbase/date_time.h"
@@ -315,6 +318,22 @@ TEST(FidoMsgWrite, SaveReportsAMessageThatWasNeverStored) {
   auto other = openIn(t);
   EXPECT_NE(other->save(), 0);
   EXPECT_TRUE(msgtest::listDir(t.dir()).empty());
+}
+
+TEST(FidoMsgWrite, DirectoryThatCannotBeWritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write into any directory";
+  TempDir t;
+  std::filesystem::create_directory(t.file("ro"));
+  std::filesystem::permissions(t.file("ro"), std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
+  std::unique_ptr<MsgBase> base;
+  ASSERT_TRUE(openMsgBase(base, "F" + t.file("ro")));
+  EXPECT_TRUE(base->baseExists());
+  base->startNewMessage();
+  base->writeLine("text");
+  EXPECT_EQ(base->save(), msgstatus::noTempName);
+  EXPECT_TRUE(msgtest::listDir(t.file("ro")).empty());
+  std::filesystem::permissions(t.file("ro"), std::filesystem::perms::owner_all);
 }
 
 TEST(FidoMsgWrite, NumberTakenByAnEntryTheScanDoesNotSee) {
