@@ -76,9 +76,16 @@ void ExportList(Lister& lister) {
   bool lineBegun = false;  // bytes of the current line were read
   bool afterCr = false;    // the last byte was a line-ending CR
   bool skipping = false;   // past the 255 kept characters of the line
-  auto emit = [&] {
+  // The counter on row 3 shows the number of the line being copied. It is
+  // written every few hundred lines and for the last one (a user cannot tell
+  // the difference), so that a long list is not slowed down by its display.
+  constexpr std::int64_t kCountEvery = 256;
+  auto showCounter = [&] {
     console::writeAt(screen, 1, 3, 7, 0, "Exporting line " + console::numberField(counter, 5));
     console.presentThrottled();
+  };
+  auto emit = [&] {
+    if (counter % kCountEvery == 1) showCounter();
     ++counter;
     writer.line(line);
     line.clear();
@@ -116,6 +123,10 @@ void ExportList(Lister& lister) {
     }
   }
   if (lineBegun) emit();
+  if (counter > 1) {
+    --counter;
+    showCounter();
+  }
   writer.flush();
   ioCheck(output.close(), "0003:0060");
 

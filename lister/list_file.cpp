@@ -7,10 +7,17 @@
 
 namespace lister {
 
-std::size_t takeListLine(const std::uint8_t* bytes, std::size_t count, std::string& row) {
+namespace {
+
+// The text length of the line at `bytes` (without a final CR LF) and the bytes
+// it takes (with it).
+struct LineExtent {
+  std::size_t text;
+  std::size_t taken;
+};
+
+LineExtent lineExtent(const std::uint8_t* bytes, std::size_t count) {
   const std::size_t limit = std::min(count, kRawLineBytes);
-  std::size_t taken = limit;
-  std::size_t textLength = limit;
   // Only the pair CR LF ends a line; a lone CR or LF is an ordinary byte.
   const std::uint8_t* from = bytes;
   const std::uint8_t* const stop = bytes + limit;
@@ -19,16 +26,25 @@ std::size_t takeListLine(const std::uint8_t* bytes, std::size_t count, std::stri
         std::memchr(from, '\r', static_cast<std::size_t>(stop - from)));
     if (cr == nullptr || cr + 1 >= stop) break;
     if (cr[1] == '\n') {
-      textLength = static_cast<std::size_t>(cr - bytes);
-      taken = textLength + 2;
-      break;
+      const auto text = static_cast<std::size_t>(cr - bytes);
+      return {text, text + 2};
     }
     from = cr + 1;
   }
-  const std::size_t shown = std::min(textLength, kRowWidth);
-  row.assign(reinterpret_cast<const char*>(bytes), shown);
+  return {limit, limit};
+}
+
+}  // namespace
+
+std::size_t takeListLine(const std::uint8_t* bytes, std::size_t count, std::string& row) {
+  const LineExtent e = lineExtent(bytes, count);
+  row.assign(reinterpret_cast<const char*>(bytes), std::min(e.text, kRowWidth));
   row.resize(kRowWidth, ' ');
-  return taken;
+  return e.taken;
+}
+
+std::size_t listLineLength(const std::uint8_t* bytes, std::size_t count) {
+  return lineExtent(bytes, count).taken;
 }
 
 dos::DosError ListFile::open(std::string_view path) {
@@ -98,6 +114,16 @@ dos::DosError ListFile::readLine(std::string& row) {
   const std::uint8_t* bytes = nullptr;
   if (const dos::DosError e = window(pos_, count, bytes); e != dos::DosError::ok) return e;
   pos_ += static_cast<std::int64_t>(takeListLine(bytes, count, row));
+  return dos::DosError::ok;
+}
+
+dos::DosError ListFile::skipLine() {
+  if (atEnd()) return dos::DosError::ok;
+  const auto count = static_cast<std::size_t>(
+      std::min<std::int64_t>(static_cast<std::int64_t>(kRawLineBytes), size_ - pos_));
+  const std::uint8_t* bytes = nullptr;
+  if (const dos::DosError e = window(pos_, count, bytes); e != dos::DosError::ok) return e;
+  pos_ += static_cast<std::int64_t>(listLineLength(bytes, count));
   return dos::DosError::ok;
 }
 

@@ -23,6 +23,8 @@ inline constexpr std::size_t kRowWidth = 80;
 // first; the row is those bytes without a final CR LF, blank-filled and cut to
 // exactly 80 characters. Returns the number of bytes taken (CR LF included).
 std::size_t takeListLine(const std::uint8_t* bytes, std::size_t count, std::string& row);
+// The number of bytes takeListLine takes, without building the row.
+std::size_t listLineLength(const std::uint8_t* bytes, std::size_t count);
 
 class ListFile {
  public:
@@ -47,6 +49,9 @@ class ListFile {
   // the read position at the start of the following line. At the end of the
   // list it gives a blank row and leaves the position as it is.
   [[nodiscard]] dos::DosError readLine(std::string& row);
+  // Moves the read position past one line as readLine would, without
+  // building its row (for runs that only count lines).
+  [[nodiscard]] dos::DosError skipLine();
   // Gives the bytes from the read position on that are at hand (at most one
   // buffer) and moves the read position past them; `count` is 0 at the end.
   // The bytes stay valid until the next call on this file.

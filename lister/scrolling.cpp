@@ -84,13 +84,23 @@ void Lister::GoHome() {
 }
 
 void Lister::GoEnd() {
-  // Buffer 1 is only a work area here; the count runs on the status line, and
-  // a waiting key (looked at, not taken) stops the run at once.
+  // Every line is passed once and its start recorded; a waiting key (looked
+  // at, not taken) stops the run at once. The lines' rows are not needed (the
+  // page is filled afresh below), so they are not built. The count runs on the
+  // status line; it is written and the screen offered to the (throttled)
+  // renderer every few hundred lines, which the user cannot tell from every
+  // line, so that a million lines cost little more than reading them.
+  constexpr std::int64_t kCountEvery = 256;
   while (!atEnd() && !console.keyPressed()) {
-    readNextLine(1);
-    StatusNumber();
-    console.presentThrottled();
+    ioCheck(list.skipLine(), "0002:0031");
+    ++N;
+    offsets.set(N, list.position());
+    if (N % kCountEvery == 0) {
+      StatusNumber();
+      console.presentThrottled();
+    }
   }
+  StatusNumber();
   if (!atEnd()) {
     // A whole page with the last line read on the last list row.
     pageFill(std::max<std::int64_t>(1, N - R));
