@@ -199,6 +199,7 @@ Key TerminalConsole::readKey() {
   for (;;) {
     const std::uint64_t now = nowMs();
     decoder_.advance(now);
+    dropStrayMouse();
     if (decoder_.hasKey()) return decoder_.takeKey();
     int timeout = -1;
     if (const std::uint64_t due = decoder_.deadline(); due != 0) {
@@ -208,7 +209,15 @@ Key TerminalConsole::readKey() {
   }
 }
 
+// A report the terminal sent just before mouse reporting went off is no key.
+void TerminalConsole::dropStrayMouse() {
+  while (!mouseOn_ && decoder_.hasKey() && decoder_.peekKey().mouse != Mouse::none) {
+    (void)decoder_.takeKey();
+  }
+}
+
 bool TerminalConsole::keyPressed() {
+  dropStrayMouse();
   if (decoder_.hasKey()) return true;
   const std::uint64_t coarse = clockMs(CLOCK_MONOTONIC_COARSE);
   if (coarse - lastPollMs_ < kPollIntervalMs) return false;
@@ -224,6 +233,7 @@ bool TerminalConsole::keyPressed() {
     }
   }
   decoder_.advance(nowMs());
+  dropStrayMouse();
   return decoder_.hasKey();
 }
 

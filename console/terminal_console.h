@@ -86,6 +86,7 @@ class TerminalConsole final : public Console {
   void readAvailable();
   void writeAll(std::string_view bytes);
   [[noreturn]] void inputLost();
+  void dropStrayMouse();
 
   int inFd_;
   int outFd_;

@@ -181,6 +181,28 @@ TEST(TerminalConsole, KeysFromTheTerminal) {
   EXPECT_FALSE(console->keyPressed());
 }
 
+TEST(TerminalConsole, MouseEventsOnlyWhileReportingIsOn) {
+  Pty pty(80, 25);
+  TerminalError error = TerminalError::none;
+  auto console = TerminalConsole::open(error, pty.options());
+  ASSERT_NE(console, nullptr);
+  (void)pty.output();
+  const auto waitForKey = [&] {
+    for (int i = 0; i < 400 && !console->keyPressed(); ++i) console->delay(5);  // hang guard
+  };
+  pty.type("\x1b[<0;7;3Ma");
+  waitForKey();
+  EXPECT_EQ(console->readKey(), (Key{30, 'a'}));  // the stray report is dropped
+
+  console->setMouseReporting(true);
+  EXPECT_TRUE(endsWith(pty.output(), "\x1b[?1000h\x1b[?1006h"));
+  pty.type("\x1b[<0;7;3M\x1b[<0;7;3m");
+  waitForKey();
+  EXPECT_EQ(console->readKey(), (Key{0, 0, Mouse::leftButton, 7, 3}));
+  console->setMouseReporting(false);
+  EXPECT_TRUE(endsWith(pty.output(), "\x1b[?1006l\x1b[?1000l"));
+}
+
 // How a child process leaves while holding the terminal.
 enum class WayOut { sigterm, sighup, sigint, sigquit, terminate, exitCall, hangUp };
 
