@@ -33,10 +33,8 @@ void Lister::StartLister() {
 
 void Lister::RunLister() {
   StartLister();
-  keyLoopRunning_ = true;
   while (HandleKey(console.readKey())) {
   }
-  keyLoopRunning_ = false;
   // The memory of the run is given back before the requests are written.
   offsets.clear();
   overview.clear();

@@ -166,7 +166,6 @@ class Lister {
   void showMovedUp(std::int64_t status);
 
   int lastStatusWidth_ = 5;      // width of the status number last written
-  bool keyLoopRunning_ = false;  // the start's overview call has passed
 };
 
 }  // namespace lister
