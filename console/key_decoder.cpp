@@ -101,7 +101,7 @@ void KeyDecoder::feedPlain(std::uint8_t byte) {
     return;
   }
   if (byte < 0x80) {
-    keys_.push_back(keyForChar(byte));
+    pushKey(keyForChar(byte));
     return;
   }
   // The lead byte of a UTF-8 character; stray continuation bytes and bytes
@@ -193,7 +193,7 @@ void KeyDecoder::feedMouseX10(std::uint8_t byte) {
   x10_.clear();
   if (button < 0 || col < 1 || row < 1 || (button & 32) != 0) return;  // 32: motion
   if (const Mouse m = mouseButton(button); m != Mouse::none) {
-    keys_.push_back(Key{0, 0, m, col, row});
+    pushKey(Key{0, 0, m, col, row});
   }
 }
 
@@ -325,7 +325,7 @@ void KeyDecoder::finishCsi(std::string_view body) {
     const int button = p.values[0];
     if ((button & 32) != 0 || p.values[1] < 1 || p.values[2] < 1) return;  // 32: motion
     if (const Mouse m = mouseButton(button); m != Mouse::none) {
-      keys_.push_back(Key{0, 0, m, p.values[1], p.values[2]});
+      pushKey(Key{0, 0, m, p.values[1], p.values[2]});
     }
     return;
   }
@@ -438,7 +438,7 @@ void KeyDecoder::advance(std::uint64_t nowMs) {
   // and the character typed with Alt; a longer sequence cut short is dropped.
   if (pending_.size() <= 2) {
     push(scan::esc, kEsc);
-    if (pending_.size() == 2) keys_.push_back(keyForChar(static_cast<std::uint8_t>(pending_[1])));
+    if (pending_.size() == 2) pushKey(keyForChar(static_cast<std::uint8_t>(pending_[1])));
   }
   dropSequence();
 }
@@ -446,6 +446,12 @@ void KeyDecoder::advance(std::uint64_t nowMs) {
 std::uint64_t KeyDecoder::deadline() const {
   if (pending_.empty() && !inX10_) return 0;
   return lastByteMs_ + kEscWaitMs;
+}
+
+// Like the PC's keyboard buffer, the queue has a limit; a flood of input
+// past it (a huge paste nobody reads) is dropped rather than held in memory.
+void KeyDecoder::pushKey(const Key& key) {
+  if (keys_.size() < kMaxKeys) keys_.push_back(key);
 }
 
 Key KeyDecoder::takeKey() {

@@ -43,7 +43,11 @@ class KeyDecoder {
   void finishSs3(std::string_view body);
   void decodeUtf8(std::uint8_t byte);
   void dropSequence();
-  void push(std::uint8_t scan, std::uint8_t ch) { keys_.push_back(Key{scan, ch}); }
+  // Keys waiting beyond this many are dropped.
+  static constexpr std::size_t kMaxKeys = 4096;
+
+  void pushKey(const Key& key);
+  void push(std::uint8_t scan, std::uint8_t ch) { pushKey(Key{scan, ch}); }
 
   std::deque<Key> keys_;
   std::string pending_;           // an escape sequence being collected, from its ESC

@@ -250,6 +250,20 @@ TEST(KeyDecoder, RandomInputIsHandledSafely) {
   }
 }
 
+TEST(KeyDecoder, KeysNobodyTakesAreHeldOnlyUpToALimit) {
+  KeyDecoder d;
+  for (int i = 0; i < 100000; ++i) d.feed('x', 0);
+  int held = 0;
+  while (d.hasKey()) {
+    (void)d.takeKey();
+    ++held;
+  }
+  EXPECT_GT(held, 15);  // far more than typing ahead needs
+  EXPECT_LT(held, 100000);
+  d.feed('y', 0);  // and taking them makes room again
+  EXPECT_EQ(d.takeKey(), k(21, 'y'));
+}
+
 TEST(KeyForChar, EveryByteHasTheExpectedShape) {
   for (int b = 0; b < 256; ++b) {
     const Key key = keyForChar(static_cast<std::uint8_t>(b));
