@@ -152,8 +152,11 @@ std::uint16_t FidoMsgBase::save() {
     return err != 0 ? err : kCodeWriteFailed;
   }
   s.tempOpen = false;
+  // After 65535 the 16-bit number wraps to 0, which names no message: the
+  // directory is full, and the message stays in its temporary file.
   const std::uint16_t code =
-      dos::code(dos::renameNoReplace(s.tempName, messageFileName(n, ".msg")));
+      n == 0 ? dos::code(dos::DosError::accessDenied)
+             : dos::code(dos::renameNoReplace(s.tempName, messageFileName(n, ".msg")));
   // On failure (another program took the number) the message stays in its
   // temporary file, and there is no current message.
   s.messageNumber = code == 0 ? n : 0;

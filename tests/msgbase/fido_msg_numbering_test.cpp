@@ -79,6 +79,14 @@ TEST_F(NumberingTest, NumbersBeyondSixteenBits) {
   EXPECT_EQ(base->getMessageNumber(), 70000u);
 }
 
+TEST_F(NumberingTest, NoNumberAfter65535) {
+  writeFile(t.file("65535.msg"), "");
+  EXPECT_EQ(saveOne(), 5);
+  EXPECT_EQ(base->getMessageNumber(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(t.file("0.msg")));
+  EXPECT_EQ(msgtest::listDir(t.dir()).size(), 2u);  // 65535.msg and the kept temporary file
+}
+
 TEST_F(NumberingTest, DeleteAndIsDeleted) {
   writeFile(t.file("4.MSG"), std::string(200, '\0'));
   base->setBookmark(4);
