@@ -2,8 +2,11 @@
 // stored-message layout: header fields, date-time text, attributes, the kludge
 // lines that carry zones and points, the closing NUL and the two stamps.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "msg_test_support.h"
@@ -324,8 +327,8 @@ TEST(FidoMsgWrite, DirectoryThatCannotBeWritten) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write into any directory";
   TempDir t;
   std::filesystem::create_directory(t.file("ro"));
-  std::filesystem::permissions(t.file("ro"), std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      t.file("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   std::unique_ptr<MsgBase> base;
   ASSERT_TRUE(openMsgBase(base, "F" + t.file("ro")));
   EXPECT_TRUE(base->baseExists());
@@ -334,6 +337,35 @@ TEST(FidoMsgWrite, DirectoryThatCannotBeWritten) {
   EXPECT_EQ(base->save(), msgstatus::noTempName);
   EXPECT_TRUE(msgtest::listDir(t.file("ro")).empty());
   std::filesystem::permissions(t.file("ro"), std::filesystem::perms::owner_all);
+}
+
+// In a child process whose files may not grow beyond 1000 bytes (a full disk as
+// far as the base can tell), writes a message with a text of `size` bytes and
+// exits with the low byte of save's code.
+int saveUnderFullDisk(const std::string& dir, std::size_t size) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::unique_ptr<MsgBase> base;
+    if (!openMsgBase(base, "F" + dir)) ::_exit(250);
+    base->startNewMessage();
+    base->setSubject("FULL");
+    base->writeText(std::string(size, 'x'));
+    ::_exit(base->save() & 0xFF);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST(FidoMsgWrite, AFullDiskIsReportedAndNothingIsNumbered) {
+  for (std::size_t size : {3000u, 10000u}) {  // fails at close; fails on the way
+    TempDir t;
+    EXPECT_EQ(saveUnderFullDisk(t.dir(), size), kCodeWriteFailed) << size;
+    EXPECT_TRUE(msgtest::listDir(t.dir()).empty()) << size;
+  }
 }
 
 TEST(FidoMsgWrite, NumberTakenByAnEntryTheScanDoesNotSee) {
