@@ -29,6 +29,12 @@ void appendRgb(std::string& out, std::uint32_t rgb) {
   appendNumber(out, rgb & 0xFF);
 }
 
+// Whether two cells look the same on the terminal: a plain cell's attribute
+// is not shown.
+bool sameLook(const Cell& a, const Cell& b) {
+  return a.ch == b.ch && a.plain == b.plain && (a.plain || a.attr == b.attr);
+}
+
 }  // namespace
 
 std::uint32_t vgaColour(int colour) { return kVga[static_cast<std::size_t>(colour & 15)]; }
@@ -120,11 +126,31 @@ std::string Renderer::render(const Screen& screen, const Cursor& cursor) {
     valid_ = true;
   }
 
+  // A screen cleared to the terminal's own colours is one erase, not a
+  // blank written into every cell.
+  const Cell plainBlank{' ', 0x07, true};
+  bool cleared = true;
+  bool frontCleared = true;
+  for (int row = 1; row <= rows_ && cleared; ++row) {
+    for (int col = 1; col <= cols_ && cleared; ++col) {
+      const Cell cell = screen.at(col, row);
+      cleared = cell.plain && cell.ch == ' ';
+      frontCleared =
+          frontCleared &&
+          sameLook(front_[static_cast<std::size_t>((row - 1) * cols_ + (col - 1))], plainBlank);
+    }
+  }
+  if (cleared && !frontCleared) {
+    out += "\x1b[0m\x1b[2J";
+    sgr_ = kPlain;
+    std::fill(front_.begin(), front_.end(), plainBlank);
+  }
+
   for (int row = 1; row <= rows_; ++row) {
     for (int col = 1; col <= cols_; ++col) {
       const Cell cell = screen.at(col, row);
       Cell& shown = front_[static_cast<std::size_t>((row - 1) * cols_ + (col - 1))];
-      if (cell == shown) continue;
+      if (sameLook(cell, shown)) continue;
       if (cursorShown_ != 0) {  // a visible cursor would run across the screen
         out += "\x1b[?25l";
         cursorShown_ = 0;

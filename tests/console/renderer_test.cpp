@@ -85,6 +85,17 @@ TEST(Renderer, InvalidateAndResizeRepaintEverything) {
   EXPECT_EQ(p.renderer.render(bigger, p.cursor).rfind(kClear, 0), 0u);
 }
 
+TEST(Renderer, ClearedScreenIsOneErase) {
+  Painted p;  // painted grey on black, not plain
+  p.screen.put(3, 2, Cell{'t', 0x1E, false});
+  p.cursor = Cursor{3, 2, false};
+  (void)p.render();
+  p.screen.fill(Cell{' ', 0x07, true});
+  EXPECT_EQ(p.render(), "\x1b[0m\x1b[2J");
+  p.screen.fill(Cell{' ', 0x4F, true});  // a plain blank's attribute does not show
+  EXPECT_EQ(p.render(), "");
+}
+
 // Removes the renderer's CSI sequences; fails on any other control byte.
 std::string textOf(const std::string& out) {
   std::string text;
@@ -254,6 +265,7 @@ TEST(Renderer, ModelTerminalFollowsRandomChanges) {
         for (int k = 0; k < runLength; ++k) screen.put(col + k, row, cell);
       }
       if (round % 50 == 49) r.invalidate();
+      if (round % 37 == 36) screen.fill(Cell{' ', static_cast<std::uint8_t>(round), true});
       term.apply(r.render(screen, Cursor{static_cast<int>(rng() % 80) + 1, 1, rng() % 2 == 0}));
       term.expectShows(screen, truecolor);
       if (HasFatalFailure()) return;
