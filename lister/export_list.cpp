@@ -14,7 +14,7 @@ namespace lister {
 namespace {
 
 constexpr std::size_t kExportLineMax = 255;
-constexpr std::size_t kOutputBuffer = 64 * 1024;
+constexpr std::size_t kOutputBuffer = std::size_t{64} * 1024;
 constexpr std::uint8_t kCtrlZ = 26;
 
 // Collects the output and writes it in large pieces.

@@ -65,7 +65,7 @@ void Lister::PageUp(std::uint8_t keyScan) {
     return;
   }
   scrollKey = keyScan;
-  const std::int64_t top = std::max<std::int64_t>(1, N - 2 * (R + 1) + 1);
+  const std::int64_t top = std::max<std::int64_t>(1, N - 2 * std::int64_t{R + 1} + 1);
   if (offsets.get(top) < firstLineOffset) offsets.set(top, firstLineOffset);
   blankPage();
   pageFill(top);
