@@ -30,10 +30,12 @@ class Renderer {
   // with `cursor` (clamped into the screen); the front buffer becomes `screen`.
   // The first call, the first after invalidate() and one with a screen of
   // another size clear the terminal and paint every cell that is not a plain
-  // blank. Every byte of a cell goes out as its glyph in UTF-8: the only
-  // control bytes in the result are the renderer's own escape sequences. The
-  // last column is written without relying on the terminal's wrap, so the
-  // bottom-right cell never scrolls the terminal.
+  // blank; a screen of nothing but plain blanks goes out as one erase. Plain
+  // cells compare by look (their attribute is not shown). Every byte of a
+  // cell goes out as its glyph in UTF-8: the only control bytes in the result
+  // are the renderer's own escape sequences. The last column is written
+  // without relying on the terminal's wrap, so the bottom-right cell never
+  // scrolls the terminal.
   [[nodiscard]] std::string render(const Screen& screen, const Cursor& cursor);
 
   // Forgets what the terminal shows (after a resize or anything else that
