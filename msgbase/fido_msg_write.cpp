@@ -123,8 +123,9 @@ std::uint16_t FidoMsgBase::save() {
   FidoMsgState& s = *s_;
   // A message whose temporary file could not be made or opened was never
   // stored: say so instead of reporting success.
-  if (!s.tempOpen)
+  if (!s.tempOpen) {
     return s.status != msgstatus::ok ? s.status : dos::code(dos::DosError::invalidHandle);
+  }
 
   writeChar('\0');
   putLong(msgfield::savedStamp, nowPacked());
