@@ -118,9 +118,9 @@ std::string statusText(const std::string& exeName, long number) {
 }
 
 bool pageShows(const TerminalEmulator& screen, int top, int lines, long status,
-               const std::string& exeName) {
+               const std::string& exeName, int fromRow) {
   const int lastListRow = screen.rows() - 1;
-  for (int row = 2; row <= lastListRow; ++row) {
+  for (int row = fromRow; row <= lastListRow; ++row) {
     const int line = top + row - 2;
     const std::string want = line <= lines ? padRight(numberedLine(line), kScreenCols)
                                            : std::string(kScreenCols, ' ');

@@ -43,8 +43,9 @@ inline constexpr int kScreenCols = 80;
 
 // Whether the list rows 2 to `rows` − 1 show the numbered list of `lines` lines
 // from line `top` on (blank rows past its end) and the status number `status`.
+// Rows above `fromRow` are not looked at (a marker may stand there).
 [[nodiscard]] bool pageShows(const TerminalEmulator& screen, int top, int lines, long status,
-                             const std::string& exeName = "ALLFILES.EXE");
+                             const std::string& exeName = "ALLFILES.EXE", int fromRow = 2);
 
 // Waits for the page (as pageShows) and fails with a dump when it does not come.
 [[nodiscard]] testing::AssertionResult waitForPage(PtySession& s, int top, int lines,

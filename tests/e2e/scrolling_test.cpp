@@ -12,12 +12,13 @@ namespace {
 
 class FirstPage : public ListerStory, public testing::WithParamInterface<bool> {};
 
-// Every cell of `row` from `from` to `to` in `fg` on `bg`, not blinking.
+// Every cell of `row` from `from` to `to` on `bg`, not blinking, its glyph (where
+// there is one to see) in `fg`.
 testing::AssertionResult rowColoured(const TerminalEmulator& screen, int row, int from, int to,
                                      int fg, int bg) {
   for (int col = from; col <= to; ++col) {
     const ShownCell c = screen.cell(col, row);
-    if (c.fg != dosColour(fg) || c.bg != dosColour(bg) || c.blink) {
+    if ((c.text != " " && c.fg != dosColour(fg)) || c.bg != dosColour(bg) || c.blink) {
       return testing::AssertionFailure()
              << "row " << row << " col " << col << " is " << describe(c.fg) << " on "
              << describe(c.bg) << (c.blink ? " blinking" : "") << ", not DOS " << fg

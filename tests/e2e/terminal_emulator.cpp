@@ -182,6 +182,15 @@ int TerminalEmulator::findRow(std::string_view needle) const {
   return 0;
 }
 
+int TerminalEmulator::findCol(int row, std::string_view needle) const {
+  int glyphs = 0;
+  for (char c : needle) glyphs += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  for (int col = 1; col + glyphs - 1 <= cols_; ++col) {
+    if (text(col, row, glyphs) == needle) return col;
+  }
+  return 0;
+}
+
 int TerminalEmulator::cursorCol() const {
   VTermPos pos;
   vterm_state_get_cursorpos(state_, &pos);

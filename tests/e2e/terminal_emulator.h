@@ -68,6 +68,8 @@ class TerminalEmulator {
   [[nodiscard]] bool screenContains(std::string_view needle) const;
   // The first row (1-based) holding `needle`, 0 when none.
   [[nodiscard]] int findRow(std::string_view needle) const;
+  // The column where `needle` starts on `row`, 0 when it is not there.
+  [[nodiscard]] int findCol(int row, std::string_view needle) const;
 
   [[nodiscard]] int cursorCol() const;
   [[nodiscard]] int cursorRow() const;
