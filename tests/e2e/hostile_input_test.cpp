@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/expected_glyphs.h"
 #include "tests/e2e/keys.h"
 #include "tests/e2e/list_image.h"
 #include "tests/e2e/lister_story.h"
@@ -63,6 +64,33 @@ TEST(HostileList, ControlBytesShowAsGlyphsAndLeaveTheTerminalAlone) {
   ASSERT_TRUE(s.waitForExit());
   EXPECT_EQ(s.exitCode(), 0);
   ASSERT_TRUE(waitForRestoredTerminal(s));
+}
+
+TEST(HostileList, EveryByteShowsAsItsCodePageGlyph) {
+  // Bytes 0 to 255 in order, 64 to a line: LF (10) comes before CR (13), so no
+  // byte pair ends a line early, and a NUL does not end one either.
+  ScratchDir dir;
+  ListImage image;
+  image.bbsName = "Glyph BBS";
+  for (int first = 0; first < 256; first += 64) {
+    for (int b = first; b < first + 64; ++b) image.text += static_cast<char>(b);
+    image.text += "\r\n";
+  }
+  dir.write("ALLFILES.EXE", image.bytes());
+  dir.write("ALLFILES.INF", "");
+  PtySession s(listerRun(dir.path().string(), {"ALLFILES.EXE"}, 25, 80, /*trueColour=*/false));
+  ASSERT_TRUE(passIntroduction(s));
+  ASSERT_TRUE(s.waitFor([&] { return s.screen().text(1, 25, 9) == "  File : "; }, "the page"));
+  for (int b = 0; b < 256; ++b) {
+    const int col = b % 64 + 1;
+    const int row = b / 64 + 2;
+    const std::string shown = s.screen().cell(col, row).text;
+    if (b == 255 && shown == " ") continue;
+    EXPECT_EQ(shown, kExpectedGlyphs[static_cast<std::size_t>(b)]) << "byte " << b;
+  }
+  for (int row = 2; row <= 5; ++row) EXPECT_EQ(trimRight(s.screen().text(65, row, 16)), "");
+  EXPECT_EQ(s.screen().bells(), 0);
+  EXPECT_TRUE(isValidUtf8(s.rawOutput()));
 }
 
 struct BrokenFile {

@@ -140,9 +140,12 @@ testing::AssertionResult waitForRestoredTerminal(PtySession& s) {
   return s.waitFor(
       [&] {
         return s.screen().cursorVisible() && s.screen().penIsDefault() &&
-               s.screen().mouseMode() == 0 && s.cookedModeRestored();
+               s.screen().mouseMode() == 0 && !s.screen().altScreen() &&
+               !s.leftOn("\x1b=", "\x1b>") && !s.leftOn("\x1b[?7l", "\x1b[?7h") &&
+               s.cookedModeRestored();
       },
-      "the terminal given back (cursor shown, default pen, no mouse, cooked mode)");
+      "the terminal given back (cursor shown, default pen, no mouse, main screen, keypad "
+      "and wrap modes reset, cooked mode)");
 }
 
 testing::AssertionResult passIntroduction(PtySession& s, const std::string& key) {

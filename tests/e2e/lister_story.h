@@ -53,7 +53,8 @@ inline constexpr int kScreenCols = 80;
                                                    const std::string& exeName = "ALLFILES.EXE");
 
 // Waits until the terminal is given back: cursor shown, default pen, no mouse
-// reporting, and the line settings the program found.
+// reporting, the main screen, keypad mode off and line wrap on, and the line
+// settings the program found.
 [[nodiscard]] testing::AssertionResult waitForRestoredTerminal(PtySession& s);
 
 // Waits for the introduction and acknowledges it with `key`.

@@ -227,6 +227,13 @@ int PtySession::termSignal() const {
   return exited_ && WIFSIGNALED(status_) ? WTERMSIG(status_) : 0;
 }
 
+bool PtySession::leftOn(std::string_view set, std::string_view reset) const {
+  const std::size_t on = raw_.rfind(set);
+  if (on == std::string::npos) return false;
+  const std::size_t off = raw_.rfind(reset);
+  return off == std::string::npos || off < on;
+}
+
 bool PtySession::cookedModeRestored() const {
   termios now{};
   if (slave_ < 0 || tcgetattr(slave_, &now) != 0) return false;

@@ -65,6 +65,10 @@ class PtySession {
   [[nodiscard]] const std::string& rawOutput() const { return raw_; }
   [[nodiscard]] const std::string& errorOutput() const { return stderr_; }
 
+  // Whether the raw output switched a mode on with `set` and never switched it off
+  // again with `reset` afterwards (for modes the emulator does not report).
+  [[nodiscard]] bool leftOn(std::string_view set, std::string_view reset) const;
+
   // The terminal's line settings as the child left them, against those it got.
   [[nodiscard]] bool cookedModeRestored() const;
   [[nodiscard]] std::string termiosReport() const;

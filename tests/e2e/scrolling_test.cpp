@@ -93,12 +93,42 @@ TEST_F(ListerStory, ScrollsByLineAndPageToTheStartAndTheEnd) {
   ASSERT_TRUE(waitForPage(*s, 1, kLines, 23));
 }
 
+TEST_F(ListerStory, SmoothScrollingGoesOnToTheLastLine) {
+  auto s = startLister();
+  ASSERT_TRUE(passIntroduction(*s));
+  ASSERT_TRUE(waitForPage(*s, 1, kLines, 23));
+  for (int top : {24, 47, 70}) {
+    s->send(keys::kPgDn);
+    ASSERT_TRUE(waitForPage(*s, top, kLines, top + 22));
+  }
+  s->send(keys::kDown);
+  ASSERT_TRUE(waitForPage(*s, 71, kLines, 93));
+  // Space goes on downwards, a line at a time, until the line below the page is
+  // the list's last line (no end view).
+  s->send(keys::kSpace);
+  ASSERT_TRUE(waitForPage(*s, 77, kLines, 99));
+  // The page is where Down at the end is refused and shows the end view.
+  s->send(keys::kDown);
+  ASSERT_TRUE(waitForPage(*s, 78, kLines, 100));
+}
+
 TEST_F(ListerStory, ExitQuestionAsksNKeepsTheListYEnds) {
   auto s = startLister();
   ASSERT_TRUE(passIntroduction(*s));
   ASSERT_TRUE(waitForPage(*s, 1, kLines, 23));
   s->send(keys::kPgDn);
   ASSERT_TRUE(waitForPage(*s, 24, kLines, 46));
+
+  // Ctrl-C, Ctrl-Z, Ctrl-\ and Ctrl-S are keys like any other here: each one
+  // beeps as a key without meaning, and the program neither ends, stops nor
+  // freezes its output.
+  for (const char* control : {"\x03", "\x1a", "\x1c", "\x13"}) {
+    const int bells = s->screen().bells();
+    s->send(control);
+    ASSERT_TRUE(s->waitFor([&] { return s->screen().bells() > bells; }, "the beep of a control key"))
+        << testing::PrintToString(std::string(control));
+  }
+  EXPECT_FALSE(s->exited());
 
   const std::string question = "Do you really want to exit? (Y/N)";
   s->send(keys::kEsc);
