@@ -119,14 +119,14 @@ std::string statusText(const std::string& exeName, long number) {
 
 bool pageShows(const TerminalEmulator& screen, int top, int lines, long status,
                const std::string& exeName, int fromRow) {
-  const int lastListRow = screen.rows() - 1;
-  for (int row = fromRow; row <= lastListRow; ++row) {
+  const int statusRow = layoutRows(screen.rows());
+  for (int row = fromRow; row < statusRow; ++row) {
     const int line = top + row - 2;
     const std::string want = line <= lines ? padRight(numberedLine(line), kScreenCols)
                                            : std::string(kScreenCols, ' ');
-    if (screen.rowText(row) != want) return false;
+    if (screen.text(1, row, kScreenCols) != want) return false;
   }
-  return screen.text(1, screen.rows(), 79) == statusText(exeName, status);
+  return screen.text(1, statusRow, 79) == statusText(exeName, status);
 }
 
 testing::AssertionResult waitForPage(PtySession& s, int top, int lines, long status,

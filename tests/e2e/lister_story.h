@@ -16,6 +16,10 @@ namespace e2e {
 
 inline constexpr int kScreenCols = 80;
 
+// The rows the lister uses on a terminal of `rows` rows: at most 51 (the status
+// line is the last of them).
+[[nodiscard]] constexpr int layoutRows(int rows) { return rows < 51 ? rows : 51; }
+
 // Runs mklist with `args` (its output kept in `dir`/mklist.log); true when it
 // succeeded.
 [[nodiscard]] testing::AssertionResult runMklist(const ScratchDir& dir,
@@ -41,7 +45,7 @@ inline constexpr int kScreenCols = 80;
 // Columns 1 to 79 of the status line showing `number`.
 [[nodiscard]] std::string statusText(const std::string& exeName, long number);
 
-// Whether the list rows 2 to `rows` − 1 show the numbered list of `lines` lines
+// Whether the list rows (2 to the row above the status line) show the numbered list of `lines` lines
 // from line `top` on (blank rows past its end) and the status number `status`.
 // Rows above `fromRow` are not looked at (a marker may stand there).
 [[nodiscard]] bool pageShows(const TerminalEmulator& screen, int top, int lines, long status,

@@ -161,6 +161,16 @@ void PtySession::signal(int sig) {
   if (pid_ > 0 && !exited_) kill(pid_, sig);
 }
 
+void PtySession::resize(int rows, int cols, bool wipe) {
+  pump(0);
+  emulator_->resize(rows, cols);
+  if (wipe) emulator_->wipe();
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  if (master_ >= 0) ioctl(master_, TIOCSWINSZ, &ws);
+}
+
 void PtySession::pump(int waitMs) {
   pollfd fds[2] = {{master_, POLLIN, 0}, {errRead_, POLLIN, 0}};
   const nfds_t count = errRead_ >= 0 ? 2 : 1;

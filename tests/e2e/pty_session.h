@@ -44,6 +44,9 @@ class PtySession {
   // Writes bytes to the terminal as if typed.
   void send(std::string_view bytes);
   void signal(int sig);
+  // Resizes the window (the child gets SIGWINCH); `wipe` also loses the screen's
+  // content first, as some terminals do.
+  void resize(int rows, int cols, bool wipe);
 
   // Reads the child's output until `ready` holds on the screen.
   [[nodiscard]] testing::AssertionResult waitFor(const std::function<bool()>& ready,

@@ -133,6 +133,15 @@ void TerminalEmulator::feed(std::string_view bytes) {
   vterm_screen_flush_damage(screen_);
 }
 
+void TerminalEmulator::resize(int rows, int cols) {
+  rows_ = rows;
+  cols_ = cols;
+  vterm_set_size(vt_, rows, cols);
+  vterm_screen_flush_damage(screen_);
+}
+
+void TerminalEmulator::wipe() { feed("\x1b" "7\x1b[0m\x1b[2J\x1b" "8"); }
+
 ShownCell TerminalEmulator::cell(int col, int row) const {
   ShownCell shown;
   if (col < 1 || col > cols_ || row < 1 || row > rows_) return shown;

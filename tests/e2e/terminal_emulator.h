@@ -56,6 +56,12 @@ class TerminalEmulator {
   void feed(std::string_view bytes);
   void setReplySink(std::function<void(std::string_view)> sink) { replySink_ = std::move(sink); }
 
+  // A new size, as a resized window has; the content is kept where it fits.
+  void resize(int rows, int cols);
+  // Loses what the screen shows, as some terminals do when resized; the pen and
+  // the cursor stay as the program left them.
+  void wipe();
+
   [[nodiscard]] int rows() const { return rows_; }
   [[nodiscard]] int cols() const { return cols_; }
 
