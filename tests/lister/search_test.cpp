@@ -244,6 +244,40 @@ TEST(Search, AKeyStopsTheScanAndDismissesTheBar) {
   EXPECT_EQ(t.lister->list.position(), t.lister->offsets.get(25));
 }
 
+// L's bar before the scan: the 80-character literal, the text from column 16
+// cut at the screen's edge, all in white on green; the progress number then
+// overwrites it from column 59.
+TEST(Search, AgainBarShowsTheTextFromColumn16InWhiteOnGreen) {
+  DrivenLister t(spec(searchList()), 25);
+  std::string text;
+  while (text.size() < 70) text += "abcdefghij";
+  t.lister->searchText = text;
+  std::string expected = console::padRight(" Searchstring:", 80);
+  expected.replace(15, 65, text.substr(0, 65));
+  expected.replace(58, 20, "Searching line   101");
+  t.whenWaiting(
+      [&](console::TestConsole& c) {
+        EXPECT_EQ(c.screen().rowText(2), expected);
+        std::string greens;
+        for (int i = 0; i < 80; ++i) greens += "2F";
+        EXPECT_EQ(c.attrRow(2), greens);
+      },
+      kEsc);
+  t.press({kL});
+  ASSERT_TRUE(t.waited());
+  EXPECT_EQ(t.lister->searchText, text) << "L keeps the text";
+}
+
+TEST(Search, TheEntryTakesAtMost126Characters) {
+  DrivenLister t(spec(searchList()), 25);
+  t.console.pushKey(kS);
+  t.type(std::string(126, 'q') + "rrrr");
+  t.console.pushKey(kEnter);
+  t.whenWaiting([](console::TestConsole&) {}, kEsc);
+  t.run();
+  EXPECT_EQ(t.lister->searchText, std::string(126, 'q'));
+}
+
 TEST(Search, AnEmptyEntryStartsNoSearchAndLAsksAgain) {
   DrivenLister t(spec(searchList()), 25);
   t.press({kS, kEnter});

@@ -90,6 +90,7 @@ const HelpCase kHelpCases[] = {
      key(console::scan::space, ' ')},
     {"50 rows, tag mode, closed by Down", 50, false, false, 14, key(console::scan::down)},
     {"30 rows", 30, false, false, 4, key(console::scan::enter, 13)},
+    {"24 rows: the box covers the title bar", 24, true, true, 1, key(console::scan::esc, 27)},
 };
 
 void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.what; }
