@@ -19,6 +19,8 @@ TEST(HostileList, ControlBytesShowAsGlyphsAndLeaveTheTerminalAlone) {
   ScratchDir dir;
   ListImage image;
   image.bbsName = "Evil\x1b]2;PWNED\x07" "BBS";
+  image.sysopName = "Sys\x1b[31mOp";
+  image.infoLines[0] = "Info\x1b]0;PWNED\x07line";
   image.text =
       "EVIL\x1b]0;PWNED\x07" "END\r\n"
       "TRAP1\x1b[2JTRAP2\r\n"
@@ -26,10 +28,14 @@ TEST(HostileList, ControlBytesShowAsGlyphsAndLeaveTheTerminalAlone) {
       "TAB\tBS\x08" "CR\rLF\nEND\r\n"
       "RIS\x1b" "cEND\x1b[?1049h\x1b[6n\r\n";
   dir.write("ALLFILES.EXE", image.bytes());
-  dir.write("ALLFILES.INF", "");
+  dir.write("ALLFILES.INF", infBytes({{1, "AREA\x1b]0;PWNED\x07X", static_cast<std::int32_t>(
+                                                                     image.offsetOfLine(1))}}));
 
   PtySession s(listerRun(dir.path().string(), {"ALLFILES.EXE"}));
   ASSERT_TRUE(passIntroduction(s));
+  // The area name in the overview.
+  ASSERT_TRUE(s.waitForText("  1 AREA←]0;PWNED•X"));
+  s.send(keys::kEsc);
   const std::vector<std::string> rows = {
       "EVIL←]0;PWNED•END",
       "TRAP1←[2JTRAP2",
@@ -46,6 +52,18 @@ TEST(HostileList, ControlBytesShowAsGlyphsAndLeaveTheTerminalAlone) {
       },
       "the hostile lines shown as glyphs"));
   EXPECT_EQ(s.screen().rowText(1), centredRow("An allfileslisting from Evil←]2;PWNED•BBS"));
+
+  // The header's other texts in the information window.
+  s.send("i");
+  ASSERT_TRUE(s.waitFor(
+      [&] {
+        return trimRight(s.screen().text(9, 9, 60)) == "Sysopname    : Sys←[31mOp" &&
+               s.screen().findCol(12, "Info←]0;PWNED•line") != 0;
+      },
+      "the information window"));
+  s.send(keys::kSpace);
+  ASSERT_TRUE(s.waitFor([&] { return trimRight(s.screen().rowText(9)) == ""; },
+                        "the information window closed"));
 
   for (const std::string& title : s.screen().titles()) {
     EXPECT_EQ(title.find("PWNED"), std::string::npos) << "the list set the window title";
