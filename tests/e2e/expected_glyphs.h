@@ -9,6 +9,8 @@
 namespace e2e {
 
 // Byte 0 shows as a blank and byte 255 (no-break space) as a blank or U+00A0.
+// Sixteen bytes a row, as the code page is laid out.
+// clang-format off
 inline constexpr std::array<std::string_view, 256> kExpectedGlyphs = {
     " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
     "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
@@ -27,5 +29,6 @@ inline constexpr std::array<std::string_view, 256> kExpectedGlyphs = {
     "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00a0",
 };
+// clang-format on
 
 }  // namespace e2e

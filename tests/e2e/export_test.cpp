@@ -1,8 +1,7 @@
 // `quobrix DIR/ALLFILES.EXE /x`: the list copied to DIR/ALLFILES.TXT, whatever the
 // current directory, with the progress messages left on the screen.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/e2e/list_image.h"
 #include "tests/e2e/lister_story.h"

@@ -40,9 +40,9 @@ TEST_P(BigWindow, UsesEightyColumnsAndAtMostFiftyOneRows) {
   // The exit question stands in the middle of the rows in use.
   const int middle = (statusRow - 1) / 2;
   s->send(keys::kEsc);
-  ASSERT_TRUE(s->waitFor(
-      [&] { return screen.text(24, middle, 33) == "Do you really want to exit? (Y/N)"; },
-      "the exit question on row " + std::to_string(middle)));
+  ASSERT_TRUE(
+      s->waitFor([&] { return screen.text(24, middle, 33) == "Do you really want to exit? (Y/N)"; },
+                 "the exit question on row " + std::to_string(middle)));
   s->send("y");
   ASSERT_TRUE(s->waitForExit());
   EXPECT_EQ(s->exitCode(), 0);
@@ -50,8 +50,7 @@ TEST_P(BigWindow, UsesEightyColumnsAndAtMostFiftyOneRows) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, BigWindow, testing::Values(Window{100, 50}, Window{80, 60}),
                          [](const testing::TestParamInfo<Window>& p) {
-                           return std::to_string(p.param.cols) + "x" +
-                                  std::to_string(p.param.rows);
+                           return std::to_string(p.param.cols) + "x" + std::to_string(p.param.rows);
                          });
 
 TEST_F(ListerStory, AResizedWindowIsDrawnAgainWhole) {

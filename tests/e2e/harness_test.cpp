@@ -2,9 +2,8 @@
 // rely on (colours, glyphs, typing, standard error apart, exit status, the line
 // settings left behind, the window size and environment) must be read correctly
 // before a failure of the lister can be trusted.
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "tests/e2e/keys.h"
 #include "tests/e2e/pty_session.h"
@@ -20,9 +19,9 @@ SessionOptions shell(const std::string& script) {
 }
 
 TEST(PtyHarness, ReadsGlyphsColoursAndBlinkAsShown) {
-  PtySession s(shell(
-      "printf '\\033[38;2;255;255;255;48;2;0;0;170mAB\\033[0m"
-      "\\033[37;40mC\\033[97;44mD\\033[33;5mE\\033[0m\\342\\206\\220F\\n'"));
+  PtySession s(
+      shell("printf '\\033[38;2;255;255;255;48;2;0;0;170mAB\\033[0m"
+            "\\033[37;40mC\\033[97;44mD\\033[33;5mE\\033[0m\\342\\206\\220F\\n'"));
   ASSERT_TRUE(s.waitForExit());
   ASSERT_TRUE(s.waitForText("ABCDE←F"));
   EXPECT_EQ(s.exitCode(), 0);
@@ -61,8 +60,8 @@ TEST(PtyHarness, KeepsStandardErrorApartAndReportsTheExitCode) {
 }
 
 TEST(PtyHarness, TypedKeysArriveAsTheirBytes) {
-  PtySession s(shell(
-      "stty raw -echo; echo READY; dd bs=1 count=9 2>/dev/null | od -An -tx1; stty sane"));
+  PtySession s(
+      shell("stty raw -echo; echo READY; dd bs=1 count=9 2>/dev/null | od -An -tx1; stty sane"));
   ASSERT_TRUE(s.waitForText("READY"));
   s.send(keys::kUp);
   s.send(keys::kF1);
@@ -118,7 +117,9 @@ TEST(PtyHarness, AWaitThatNeverHoldsFailsWithTheScreen) {
 
 TEST(PtyHarness, Utf8CheckFindsStrayBytes) {
   EXPECT_TRUE(isValidUtf8("plain ←[2J ═╛"));
-  EXPECT_FALSE(isValidUtf8("\x9b" "31m"));
+  EXPECT_FALSE(
+      isValidUtf8("\x9b"
+                  "31m"));
   EXPECT_FALSE(isValidUtf8("\xe2\x86"));
 }
 

@@ -25,18 +25,28 @@ TEST_F(ListerStory, HelpShowsTheKeysAndPutsTheScreenBack) {
   EXPECT_EQ(screen.cell(23, 23).text, "└");
   EXPECT_EQ(screen.cell(57, 23).text, "┘");
   const char* lines[] = {
-      "↑     Scroll one line up",      "↓     Scroll one line down",
-      "PgUp  Scroll one page up",      "PgDn  Scroll one page down",
-      "Home  Scroll to start of list", "End   Scroll to end of list",
-      "Space Smooth scrolling",        "S     Search item",
-      "L     Search again",            "A     Area-overview",
-      "I     BBS-Info",                "T     Tag files",
-      "V     View taglist",            "→     Change foreground color",
-      "←     Change background color", "C     Save color-config",
-      "Esc   End",                     "F1    Help",
+      "↑     Scroll one line up",
+      "↓     Scroll one line down",
+      "PgUp  Scroll one page up",
+      "PgDn  Scroll one page down",
+      "Home  Scroll to start of list",
+      "End   Scroll to end of list",
+      "Space Smooth scrolling",
+      "S     Search item",
+      "L     Search again",
+      "A     Area-overview",
+      "I     BBS-Info",
+      "T     Tag files",
+      "V     View taglist",
+      "→     Change foreground color",
+      "←     Change background color",
+      "C     Save color-config",
+      "Esc   End",
+      "F1    Help",
   };
   for (int i = 0; i < 18; ++i) {
-    EXPECT_EQ(trimRight(screen.text(24, 4 + i, 33)), std::string("  ") + lines[i]) << "row " << 4 + i;
+    EXPECT_EQ(trimRight(screen.text(24, 4 + i, 33)), std::string("  ") + lines[i])
+        << "row " << 4 + i;
   }
   EXPECT_EQ(trimRight(screen.text(24, 3, 33)), "");
   EXPECT_EQ(trimRight(screen.text(24, 22, 33)), "");

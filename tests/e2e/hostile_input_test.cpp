@@ -1,11 +1,10 @@
 // Lists come from strangers: their bytes show as glyphs and never drive the user's
 // terminal; a broken file ends with the run-time error report on standard error; and
 // every way out, signals included, gives the terminal back.
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <regex>
-
-#include <gtest/gtest.h>
 
 #include "tests/e2e/expected_glyphs.h"
 #include "tests/e2e/keys.h"
@@ -18,18 +17,20 @@ namespace {
 TEST(HostileList, ControlBytesShowAsGlyphsAndLeaveTheTerminalAlone) {
   ScratchDir dir;
   ListImage image;
-  image.bbsName = "Evil\x1b]2;PWNED\x07" "BBS";
-  image.sysopName = "Sys\x1b[31mOp";
-  image.infoLines[0] = "Info\x1b]0;PWNED\x07line";
+  // Octal escapes: \033 ESC, \007 BEL, \010 BS, \016 SO, \017 SI, \233 the 8-bit CSI.
+  image.bbsName = "Evil\033]2;PWNED\007BBS";
+  image.sysopName = "Sys\033[31mOp";
+  image.infoLines[0] = "Info\033]0;PWNED\007line";
   image.text =
-      "EVIL\x1b]0;PWNED\x07" "END\r\n"
-      "TRAP1\x1b[2JTRAP2\r\n"
-      "C1\x9b" "31mRED\x0e" "SO\x0f" "SI\r\n"
-      "TAB\tBS\x08" "CR\rLF\nEND\r\n"
-      "RIS\x1b" "cEND\x1b[?1049h\x1b[6n\r\n";
+      "EVIL\033]0;PWNED\007END\r\n"
+      "TRAP1\033[2JTRAP2\r\n"
+      "C1\23331mRED\016SO\017SI\r\n"
+      "TAB\tBS\010CR\rLF\nEND\r\n"
+      "RIS\033cEND\033[?1049h\033[6n\r\n";
   dir.write("ALLFILES.EXE", image.bytes());
-  dir.write("ALLFILES.INF", infBytes({{1, "AREA\x1b]0;PWNED\x07X", static_cast<std::int32_t>(
-                                                                     image.offsetOfLine(1))}}));
+  dir.write(
+      "ALLFILES.INF",
+      infBytes({{1, "AREA\033]0;PWNED\007X", static_cast<std::int32_t>(image.offsetOfLine(1))}}));
 
   PtySession s(listerRun(dir.path().string(), {"ALLFILES.EXE"}));
   ASSERT_TRUE(passIntroduction(s));
@@ -37,11 +38,8 @@ TEST(HostileList, ControlBytesShowAsGlyphsAndLeaveTheTerminalAlone) {
   ASSERT_TRUE(s.waitForText("  1 AREA←]0;PWNED•X"));
   s.send(keys::kEsc);
   const std::vector<std::string> rows = {
-      "EVIL←]0;PWNED•END",
-      "TRAP1←[2JTRAP2",
-      "C1¢31mRED♫SO☼SI",
-      "TAB○BS◘CR♪LF◙END",
-      "RIS←cEND←[?1049h←[6n",
+      "EVIL←]0;PWNED•END", "TRAP1←[2JTRAP2",       "C1¢31mRED♫SO☼SI",
+      "TAB○BS◘CR♪LF◙END",  "RIS←cEND←[?1049h←[6n",
   };
   ASSERT_TRUE(s.waitFor(
       [&] {
@@ -141,12 +139,12 @@ std::string headerCutShort() {
   return image.bytes().substr(0, image.imageSize + 6);  // 5 of the name's 30 bytes
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, RunTimeError,
-    testing::Values(BrokenFile{"HeaderCutShort", 100, headerCutShort()},
-                    BrokenFile{"ShorterThanTheDosHeader", 100, std::string("MZ\x10\x00\x01", 5)},
-                    BrokenFile{"Missing", 2, ""}),
-    [](const testing::TestParamInfo<BrokenFile>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Files, RunTimeError,
+                         testing::Values(BrokenFile{"HeaderCutShort", 100, headerCutShort()},
+                                         BrokenFile{"ShorterThanTheDosHeader", 100,
+                                                    std::string("MZ\x10\x00\x01", 5)},
+                                         BrokenFile{"Missing", 2, ""}),
+                         [](const testing::TestParamInfo<BrokenFile>& p) { return p.param.name; });
 
 class Signal : public ListerStory, public testing::WithParamInterface<int> {};
 

@@ -24,9 +24,8 @@ void appendLe32(std::string& out, std::uint32_t value) {
 
 std::string headerBytes(const ListImage& image) {
   std::string out;
-  for (const std::string* field :
-       {&image.bbsName, &image.sysopName, &image.phoneNumber, &image.infoLines[0],
-        &image.infoLines[1], &image.infoLines[2]}) {
+  for (const std::string* field : {&image.bbsName, &image.sysopName, &image.phoneNumber,
+                                   &image.infoLines[0], &image.infoLines[1], &image.infoLines[2]}) {
     const std::string s = field->substr(0, 255);
     out += static_cast<char>(s.size());
     out += s;

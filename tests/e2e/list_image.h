@@ -17,8 +17,8 @@ struct ListImage {
   std::string phoneNumber;
   std::array<std::string, 3> infoLines;
   std::uint8_t listKind = 1;
-  std::string text;                 // the list text exactly as stored
-  std::uint32_t imageSize = 1000;   // where the list header starts (at least 28)
+  std::string text;                // the list text exactly as stored
+  std::uint32_t imageSize = 1000;  // where the list header starts (at least 28)
 
   // The whole executable.
   [[nodiscard]] std::string bytes() const;

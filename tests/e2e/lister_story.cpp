@@ -38,8 +38,8 @@ testing::AssertionResult runMklist(const ScratchDir& dir, const std::vector<std:
   return testing::AssertionSuccess();
 }
 
-SessionOptions listerRun(const std::string& workDir, const std::vector<std::string>& args,
-                         int rows, int cols, bool trueColour) {
+SessionOptions listerRun(const std::string& workDir, const std::vector<std::string>& args, int rows,
+                         int cols, bool trueColour) {
   SessionOptions o;
   o.argv = {QUOBRIX_BINARY};
   o.argv.insert(o.argv.end(), args.begin(), args.end());
@@ -122,8 +122,8 @@ bool pageShows(const TerminalEmulator& screen, int top, int lines, long status,
   const int statusRow = layoutRows(screen.rows());
   for (int row = fromRow; row < statusRow; ++row) {
     const int line = top + row - 2;
-    const std::string want = line <= lines ? padRight(numberedLine(line), kScreenCols)
-                                           : std::string(kScreenCols, ' ');
+    const std::string want =
+        line <= lines ? padRight(numberedLine(line), kScreenCols) : std::string(kScreenCols, ' ');
     if (screen.text(1, row, kScreenCols) != want) return false;
   }
   return screen.text(1, statusRow, 79) == statusText(exeName, status);
@@ -131,9 +131,9 @@ bool pageShows(const TerminalEmulator& screen, int top, int lines, long status,
 
 testing::AssertionResult waitForPage(PtySession& s, int top, int lines, long status,
                                      const std::string& exeName) {
-  return s.waitFor([&] { return pageShows(s.screen(), top, lines, status, exeName); },
-                   "the page from line " + std::to_string(top) + " with status " +
-                       std::to_string(status));
+  return s.waitFor(
+      [&] { return pageShows(s.screen(), top, lines, status, exeName); },
+      "the page from line " + std::to_string(top) + " with status " + std::to_string(status));
 }
 
 testing::AssertionResult waitForRestoredTerminal(PtySession& s) {

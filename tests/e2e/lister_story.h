@@ -3,11 +3,11 @@
 // of a page of the numbered list and of a terminal given back.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/e2e/pty_session.h"
 #include "tests/e2e/scratch_dir.h"
@@ -45,15 +45,14 @@ inline constexpr int kScreenCols = 80;
 // Columns 1 to 79 of the status line showing `number`.
 [[nodiscard]] std::string statusText(const std::string& exeName, long number);
 
-// Whether the list rows (2 to the row above the status line) show the numbered list of `lines` lines
-// from line `top` on (blank rows past its end) and the status number `status`.
-// Rows above `fromRow` are not looked at (a marker may stand there).
+// Whether the list rows (2 to the row above the status line) show the numbered list of `lines`
+// lines from line `top` on (blank rows past its end) and the status number `status`. Rows above
+// `fromRow` are not looked at (a marker may stand there).
 [[nodiscard]] bool pageShows(const TerminalEmulator& screen, int top, int lines, long status,
                              const std::string& exeName = "ALLFILES.EXE", int fromRow = 2);
 
 // Waits for the page (as pageShows) and fails with a dump when it does not come.
-[[nodiscard]] testing::AssertionResult waitForPage(PtySession& s, int top, int lines,
-                                                   long status,
+[[nodiscard]] testing::AssertionResult waitForPage(PtySession& s, int top, int lines, long status,
                                                    const std::string& exeName = "ALLFILES.EXE");
 
 // Waits until the terminal is given back: cursor shown, default pen, no mouse

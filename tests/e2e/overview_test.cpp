@@ -1,9 +1,8 @@
 // The area overview: offered at start when the .INF holds areas, Enter jumps to an
 // area (its first line becomes line 1), A offers it again from the first entry, and
 // a mouse button or Esc closes it without a jump.
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "tests/e2e/keys.h"
 #include "tests/e2e/list_image.h"
@@ -47,8 +46,8 @@ class Overview : public testing::Test {
             const bool lit = i + 1 == n;
             if (c.fg != dosColour(lit ? 15 : 7) || c.bg != dosColour(lit ? 4 : 1)) return false;
             const std::string row_text = screen.rowText(row);
-            const bool marked = row_text.find("►") != std::string::npos &&
-                                row_text.find("◄") != std::string::npos;
+            const bool marked =
+                row_text.find("►") != std::string::npos && row_text.find("◄") != std::string::npos;
             if (marked != lit) return false;
           }
           return screen.mouseMode() != 0;

@@ -5,6 +5,7 @@
 // of the screen: it only guards against a hang, it measures no speed.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -13,8 +14,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/e2e/terminal_emulator.h"
 
@@ -50,8 +49,7 @@ class PtySession {
 
   // Reads the child's output until `ready` holds on the screen.
   [[nodiscard]] testing::AssertionResult waitFor(const std::function<bool()>& ready,
-                                                 std::string_view what,
-                                                 int limitMs = kWaitLimitMs);
+                                                 std::string_view what, int limitMs = kWaitLimitMs);
   [[nodiscard]] testing::AssertionResult waitForText(std::string_view needle,
                                                      int limitMs = kWaitLimitMs);
   // Waits until the child has ended and its standard error is closed; the output

@@ -21,8 +21,8 @@ testing::AssertionResult rowColoured(const TerminalEmulator& screen, int row, in
     if ((c.text != " " && c.fg != dosColour(fg)) || c.bg != dosColour(bg) || c.blink) {
       return testing::AssertionFailure()
              << "row " << row << " col " << col << " is " << describe(c.fg) << " on "
-             << describe(c.bg) << (c.blink ? " blinking" : "") << ", not DOS " << fg
-             << " on DOS " << bg << "\n"
+             << describe(c.bg) << (c.blink ? " blinking" : "") << ", not DOS " << fg << " on DOS "
+             << bg << "\n"
              << screen.dump();
     }
   }
@@ -62,9 +62,9 @@ TEST_F(ListerStory, ScrollsByLineAndPageToTheStartAndTheEnd) {
     long status;
   };
   const Step steps[] = {
-      {keys::kDown, 2, 24},  {keys::kPgDn, 25, 47}, {keys::kUp, 24, 46},
-      {keys::kPgUp, 1, 23},  {keys::kPgDn, 24, 46}, {keys::kHome, 1, 23},
-      {keys::kDown, 2, 24},  {keys::kDown, 3, 25},  {keys::kHome, 1, 23},
+      {keys::kDown, 2, 24}, {keys::kPgDn, 25, 47}, {keys::kUp, 24, 46},
+      {keys::kPgUp, 1, 23}, {keys::kPgDn, 24, 46}, {keys::kHome, 1, 23},
+      {keys::kDown, 2, 24}, {keys::kDown, 3, 25},  {keys::kHome, 1, 23},
   };
   for (const Step& step : steps) {
     s->send(step.key);
@@ -125,7 +125,8 @@ TEST_F(ListerStory, ExitQuestionAsksNKeepsTheListYEnds) {
   for (const char* control : {"\x03", "\x1a", "\x1c", "\x13"}) {
     const int bells = s->screen().bells();
     s->send(control);
-    ASSERT_TRUE(s->waitFor([&] { return s->screen().bells() > bells; }, "the beep of a control key"))
+    ASSERT_TRUE(
+        s->waitFor([&] { return s->screen().bells() > bells; }, "the beep of a control key"))
         << testing::PrintToString(std::string(control));
   }
   EXPECT_FALSE(s->exited());

@@ -59,8 +59,8 @@ class TooSmall : public testing::TestWithParam<Geometry> {};
 TEST_P(TooSmall, SaysSoAndDrawsNothing) {
   ScratchDir dir;
   dir.write("listing.txt", numberedLines(30));
-  ASSERT_TRUE(runMklist(dir, {"--bbs", "Small BBS", "--out", dir.file("ALLFILES.EXE"),
-                              dir.file("listing.txt")}));
+  ASSERT_TRUE(runMklist(
+      dir, {"--bbs", "Small BBS", "--out", dir.file("ALLFILES.EXE"), dir.file("listing.txt")}));
   PtySession s(listerRun(dir.path().string(), {"ALLFILES.EXE"}, GetParam().rows, GetParam().cols));
   ASSERT_TRUE(s.waitForExit());
   EXPECT_NE(s.exitCode(), 0) << s.dump();
@@ -72,11 +72,9 @@ TEST_P(TooSmall, SaysSoAndDrawsNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, TooSmall,
-                         testing::Values(Geometry{79, 25}, Geometry{80, 23}),
+INSTANTIATE_TEST_SUITE_P(Terminals, TooSmall, testing::Values(Geometry{79, 25}, Geometry{80, 23}),
                          [](const testing::TestParamInfo<Geometry>& p) {
-                           return std::to_string(p.param.cols) + "x" +
-                                  std::to_string(p.param.rows);
+                           return std::to_string(p.param.cols) + "x" + std::to_string(p.param.rows);
                          });
 
 }  // namespace

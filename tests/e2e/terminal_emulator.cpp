@@ -11,10 +11,22 @@ namespace e2e {
 namespace {
 
 constexpr std::array<Rgb, 16> kVga = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
 }};
 
 // ANSI numbers the colours red, green, blue where DOS numbers them blue, green, red.
@@ -97,14 +109,14 @@ struct EmulatorCallbacks {
 
 namespace {
 const VTermScreenCallbacks kScreenCallbacks = {
-    nullptr,                            // damage
-    nullptr,                            // moverect
-    nullptr,                            // movecursor
-    &EmulatorCallbacks::settermprop,    // settermprop
-    &EmulatorCallbacks::bell,           // bell
-    nullptr,                            // resize
-    nullptr,                            // sb_pushline
-    nullptr,                            // sb_popline
+    nullptr,                          // damage
+    nullptr,                          // moverect
+    nullptr,                          // movecursor
+    &EmulatorCallbacks::settermprop,  // settermprop
+    &EmulatorCallbacks::bell,         // bell
+    nullptr,                          // resize
+    nullptr,                          // sb_pushline
+    nullptr,                          // sb_popline
 };
 }  // namespace
 
@@ -140,7 +152,12 @@ void TerminalEmulator::resize(int rows, int cols) {
   vterm_screen_flush_damage(screen_);
 }
 
-void TerminalEmulator::wipe() { feed("\x1b" "7\x1b[0m\x1b[2J\x1b" "8"); }
+void TerminalEmulator::wipe() {
+  feed(
+      "\x1b"
+      "7\x1b[0m\x1b[2J\x1b"
+      "8");
+}
 
 ShownCell TerminalEmulator::cell(int col, int row) const {
   ShownCell shown;
@@ -244,8 +261,7 @@ std::string TerminalEmulator::dump() const {
   out += "cursor col " + std::to_string(cursorCol()) + " row " + std::to_string(cursorRow()) +
          (cursorVisible_ ? " visible" : " hidden") + ", pen " +
          (penIsDefault() ? "default" : "coloured") + ", mouse " + std::to_string(mouseMode_) +
-         ", bells " + std::to_string(bells_) + ", titles " + std::to_string(titles_.size()) +
-         "\n";
+         ", bells " + std::to_string(bells_) + ", titles " + std::to_string(titles_.size()) + "\n";
   return out;
 }
 
