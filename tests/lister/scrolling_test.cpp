@@ -188,3 +188,65 @@ TEST(SmoothScrolling, WithoutAScrollKeyNothingHappens) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random key sequences over lists of every length around a page: after every
+// key the page invariant holds (buffers 1 to R + 1 hold lines top to top + R,
+// blank past the end, N = top + R + 1, the read position at line N), or the
+// page is the short one at the top that the invariant exempts; the list rows
+// show the page or, after a refused Down or End at the end, the page moved up.
+TEST(PageInvariant, HoldsAfterEveryKeyOfRandomSequences) {
+  const std::vector<Key> keys = {U, D, PD, PU, HOME, END, SPACE};
+  unsigned seed = 12345;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int count : {1, 2, 10, 22, 23, 24, 25, 26, 46, 47, 48, 49, 70, 100}) {
+    StartedLister s(lister_test::numberedLines(count));
+    lister::Lister& l = *s.lister;
+    const int R = l.R;
+    // Offsets of the lines: "L<n>\r\n" after the first-line offset.
+    std::vector<std::int64_t> offset{0, l.firstLineOffset};
+    for (int n = 1; n <= count; ++n) {
+      offset.push_back(offset.back() + static_cast<std::int64_t>(std::to_string(n).size()) + 3);
+    }
+    auto rowFor = [&](std::int64_t n) {
+      std::string r = n >= 1 && n <= count ? "L" + std::to_string(n) : "";
+      r.resize(80, ' ');
+      return r;
+    };
+    for (int step = 0; step < 400; ++step) {
+      const Key k = keys[next(static_cast<unsigned>(keys.size()))];
+      if (k == SPACE || k == END)
+        s.console.pushKeyAfterPolls(lister_test::charKey('q'), 1 + static_cast<int>(next(30)));
+      ASSERT_TRUE(s.press(k));
+      while (s.console.keysLeft() > 0) (void)s.console.readKey();
+      const std::string where = std::to_string(count) + " lines, step " + std::to_string(step);
+      const std::int64_t top = l.N - R - 1;
+      if (top >= 1) {
+        for (int b = 1; b <= R + 1; ++b) ASSERT_EQ(l.buffer(b), rowFor(top + b - 1)) << where;
+        const std::int64_t expected =
+            l.N <= count ? offset[static_cast<std::size_t>(l.N)] : l.list.size();
+        ASSERT_EQ(l.list.position(), expected) << where;
+      } else {
+        ASSERT_TRUE(l.atEnd()) << where;
+        ASSERT_EQ(l.N - 1, count) << where;
+        for (int b = 1; b <= R + 1; ++b)
+          ASSERT_EQ(l.buffer(b), rowFor(b <= count ? b : 0)) << where;
+      }
+      // The list rows: the page, or the page moved up by one row.
+      bool page = true;
+      bool movedUp = true;
+      for (int b = 1; b <= R; ++b) {
+        const std::string shownRow = s.console.screen().rowText(b + 1);
+        page = page && shownRow == l.buffer(b);
+        movedUp = movedUp && shownRow == l.buffer(b + 1);
+      }
+      ASSERT_TRUE(page || movedUp) << where;
+    }
+  }
+}
+
+}  // namespace
