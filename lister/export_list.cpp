@@ -52,10 +52,14 @@ std::string exportFileName(const std::string& exePath) {
   return exePath.substr(0, keep) + "TXT";
 }
 
+std::string exportShownName(const std::string& exePath) {
+  return dos::lastComponent(exportFileName(exePath));
+}
+
 void ExportList(Lister& lister) {
   console::Console& console = lister.console;
   console::Screen& screen = console.screen();
-  const std::string txtName = lister.programName + ".TXT";
+  const std::string txtName = exportShownName(lister.exePath);
 
   ListFile input;
   ioCheck(input.open(lister.exePath), "0003:0010");

@@ -12,6 +12,12 @@ namespace lister {
 // characters replaced by "TXT" (ALLFILES.EXE gives ALLFILES.TXT).
 [[nodiscard]] std::string exportFileName(const std::string& exePath);
 
+// The export file as the messages name it: the last component of
+// exportFileName. For a DOS name (eight characters and a three-letter
+// extension) this is the program name followed by ".TXT"; a longer Linux name
+// keeps every character, so the messages name the file that is really written.
+[[nodiscard]] std::string exportShownName(const std::string& exePath);
+
 // Copies the list text (from the first-line offset) line by line: a line ends
 // at CR (an LF right after it belongs to the line end), a Ctrl-Z ends the
 // text, the first 255 characters of a line are kept; each line is written with

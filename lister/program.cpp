@@ -29,8 +29,8 @@ void ShowIntroduction(Lister& lister) {
   };
   for (const char* line : fixed) console::writeLine(c, line);
   console::writeLine(c, "this file to a text-file by entering: " + lister.programNameExt + " /x");
-  console::writeLine(c,
-                     "Then the file " + lister.programName + ".TXT will be created which you can");
+  console::writeLine(
+      c, "Then the file " + exportShownName(lister.exePath) + " will be created which you can");
   console::writeLine(c, "list/view or whatever using your favourite program for that purpose.");
   console::writeLine(c, "");
   console::writeLine(c, "<Press a key to continue>");
@@ -49,7 +49,7 @@ void ShowMissingInf(Lister& lister) {
       "about the area-overview of the all/newfiles-listing.",
       "The best thing to do at the moment is to enter",
       name + " /x , so that a file",
-      "named " + name + ".TXT will be created",
+      "named " + exportShownName(lister.exePath) + " will be created",
       "which you can view with your favourite viewer.",
       "In case the INF-file wasn't included, you should contact",
       "the sysop to point him on this problem.",

@@ -100,6 +100,26 @@ TEST(Export, MessagesAreCutTo80) {
   EXPECT_EQ(readFile("averyveryveryverylongname_of_a_list_executable.TXT"), "x\r\n");
 }
 
+TEST(Export, TheMessagesNameTheFileThatIsWritten) {
+  // A name longer than eight characters: the messages name the file the
+  // export writes, not the eight-character program name with ".TXT".
+  struct Case {
+    const char* exe;
+    const char* txt;
+  };
+  for (const Case c : {Case{"NewFilesWeek.exe", "NewFilesWeek.TXT"},
+                       Case{"ALLFILES.EXE", "ALLFILES.TXT"}, Case{"all.new.exe", "all.new.TXT"}}) {
+    ScratchDir dir;
+    Exported e("x\r\n", c.exe);
+    EXPECT_EQ(e.code, 0) << c.exe;
+    EXPECT_EQ(readFile(c.txt), "x\r\n") << c.exe;
+    EXPECT_EQ(rowOf(e.console, 1),
+              "Exporting the list contained in " + std::string(c.exe) + " to " + c.txt + ".");
+    EXPECT_EQ(rowOf(e.console, 5), "The list contained in " + std::string(c.exe) +
+                                       " has been exported to " + c.txt + ".");
+  }
+}
+
 TEST(Export, TheCounterIsShownWholePast32767) {
   ScratchDir dir;
   std::string text;

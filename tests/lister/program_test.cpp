@@ -155,6 +155,33 @@ TEST(MissingInf, TheNameComesFromTheExecutableAndIsFoundInAnyCase) {
   EXPECT_EQ(console.bells(), 0);
 }
 
+TEST(MissingInf, ALongNameNamesTheTextFileThatTheExportWrites) {
+  // The .INF name keeps eight characters of the program name; the .TXT file
+  // named in the introduction and the notice is the one /x writes.
+  ScratchDir dir;
+  ListSpec spec;
+  spec.text = "only\r\n";
+  writeFile("NewFilesOfTheWeek.exe", buildListExe(spec));
+  console::TestConsole console;
+  std::vector<std::string> screens;
+  console.onScriptEnd = [&](console::TestConsole& c) {
+    screens.push_back(c.dump());
+    if (screens.size() <= 2) c.pushKey(charKey(' '));
+  };
+  std::string report;
+  EXPECT_EQ(lister::RunProgram(console, "NewFilesOfTheWeek.exe", {}, report), 0);
+  ASSERT_EQ(screens.size(), 2u);
+  const auto intro = linesOf(screens[0]);
+  EXPECT_EQ(intro[9], "this file to a text-file by entering: NewFilesOfTheWeek.exe /x");
+  EXPECT_EQ(intro[10], "Then the file NewFilesOfTheWeek.TXT will be created which you can");
+  const auto screen = linesOf(screens[1]);
+  const std::vector<std::string> tail(screen.end() - 1 - 14, screen.end() - 1);
+  EXPECT_EQ(tail[1], "The INFfile NewFiles.INF does not exist!");
+  EXPECT_EQ(tail[4], "NewFiles.INF in it. This file contains information");
+  EXPECT_EQ(tail[7], "NewFiles /x , so that a file");
+  EXPECT_EQ(tail[8], "named NewFilesOfTheWeek.TXT will be created");
+}
+
 TEST(EmptyList, ShowsTheIntroductionThenANoticeAndEnds) {
   ScratchDir dir;
   writeList("");
