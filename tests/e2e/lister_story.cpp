@@ -111,10 +111,13 @@ std::string centredRow(const std::string& text) {
 }
 
 std::string statusText(const std::string& exeName, long number) {
-  char field[16];
+  char field[24];
   std::snprintf(field, sizeof field, "%5ld", number);
-  return "  File : " + padRight(exeName, 12) +
-         "            Press F1 for Help                 Line : " + field;
+  const std::string digits = field;
+  // A number wider than its five columns still ends in column 79, growing left.
+  const std::string text =
+      "  File : " + padRight(exeName, 12) + "            Press F1 for Help                 Line : ";
+  return text.substr(0, 79 - digits.size()) + digits;
 }
 
 bool pageShows(const TerminalEmulator& screen, int top, int lines, long status,
