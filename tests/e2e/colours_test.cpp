@@ -3,6 +3,9 @@
 // starts with it. The title bar and status line keep their own colours.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+
 #include "tests/e2e/keys.h"
 #include "tests/e2e/lister_story.h"
 
@@ -55,6 +58,25 @@ TEST_F(ListerStory, ColourKeysChangeTheListAndCKeepsThemForTheNextRun) {
   ASSERT_TRUE(waitForPage(*again, 1, kLines, 23));
   ASSERT_TRUE(again->waitFor([&] { return coloured(again->screen(), 8, 0); },
                              "the saved colours at the next start"));
+}
+
+TEST_F(ListerStory, AColourFileThatCannotBeWrittenEndsWithTheRunTimeError) {
+  // A directory where the colour file should go: the lister starts with the
+  // default colours, and C fails to create the file (access denied, even for root).
+  ScratchDir work;
+  work.write("ALLFILES.INF", "");
+  std::filesystem::create_directory(work.path() / "VIVOVERA.COL");
+  PtySession s(listerRun(work.path().string(), {listDir().file("ALLFILES.EXE")}));
+  ASSERT_TRUE(passIntroduction(s));
+  ASSERT_TRUE(waitForPage(s, 1, kLines, 23));
+  ASSERT_TRUE(s.waitFor([&] { return coloured(s.screen(), 7, 0); }, "the default colours"));
+  s.send("c");
+  ASSERT_TRUE(s.waitForExit());
+  EXPECT_EQ(s.exitCode(), 5);
+  EXPECT_TRUE(std::regex_match(s.errorOutput(),
+                               std::regex("Runtime error 5 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r?\n?")))
+      << s.dump();
+  ASSERT_TRUE(waitForRestoredTerminal(s));
 }
 
 }  // namespace

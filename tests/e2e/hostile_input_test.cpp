@@ -158,9 +158,11 @@ TEST_P(Signal, WhileTheListIsShownGivesTheTerminalBack) {
   ASSERT_TRUE(waitForRestoredTerminal(*s));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, Signal, testing::Values(SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, Signal, testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const testing::TestParamInfo<int>& p) {
-                           return p.param == SIGTERM ? "Term" : "Hangup";
+                           return p.param == SIGTERM  ? "Term"
+                                  : p.param == SIGHUP ? "Hangup"
+                                                      : "Interrupt";
                          });
 
 }  // namespace
