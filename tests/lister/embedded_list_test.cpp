@@ -1,6 +1,7 @@
 // The embedded list: the list start from the DOS header, the list header, the
 // line reader's row rule, and positioned reads through the list file's buffer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -145,6 +146,25 @@ TEST(ListHeader, AMissingFileIsError2) {
   std::string report;
   EXPECT_EQ(lister::RunProgram(console, "NOSUCH.EXE", {}, report), 2);
   EXPECT_EQ(report.rfind("Runtime error 2 at ", 0), 0u) << report;
+}
+
+// An executable that cannot be opened: the DOS code of the failed open.
+TEST(ListHeader, AnOpenThatFailsGivesItsDosCode) {
+  struct Case {
+    const char* path;
+    int code;
+  };
+  for (const Case c : {Case{"NOSUCH.EXE", 2}, Case{"nodir/LIST.EXE", 3}, Case{"adir", 5},
+                       Case{"LIST.EXE/more", 3}}) {
+    ScratchDir dir;
+    ASSERT_EQ(::mkdir("adir", 0755), 0);
+    writeFile("LIST.EXE", buildListExe(ListSpec{}));
+    console::TestConsole console;
+    std::string report;
+    EXPECT_EQ(lister::RunProgram(console, c.path, {}, report), c.code) << c.path;
+    EXPECT_EQ(report.rfind("Runtime error " + std::to_string(c.code) + " at ", 0), 0u) << report;
+    EXPECT_EQ(report.back(), '.') << report;
+  }
 }
 
 std::string row(const std::string& text) {

@@ -173,6 +173,19 @@ TEST(Export, AnOutputThatCannotBeCreatedIsARunTimeError) {
   EXPECT_EQ(report.rfind("Runtime error 5 at ", 0), 0u) << report;
 }
 
+TEST(Export, AWriteThatFailsIsError101) {
+  ScratchDir dir;
+  ListSpec spec;
+  spec.text = lister_test::numberedLines(50000);  // more than one output buffer
+  writeFile("ALLFILES.EXE", buildListExe(spec));
+  ASSERT_EQ(::symlink("/dev/full", "ALLFILES.TXT"), 0);
+  console::TestConsole console;
+  std::string report;
+  EXPECT_EQ(lister::RunProgram(console, "ALLFILES.EXE", {"/x"}, report), 101);
+  EXPECT_EQ(report.rfind("Runtime error 101 at ", 0), 0u) << report;
+  EXPECT_EQ(rowOf(console, 5), "");  // no closing message
+}
+
 TEST(Export, AnOutputNameTakenByADirectoryIsARunTimeError) {
   ScratchDir dir;
   ListSpec spec;
