@@ -111,6 +111,8 @@ PtySession::PtySession(SessionOptions options)
     if (setsid() < 0) childFail("setsid");
     if (ioctl(slave_, TIOCSCTTY, 0) != 0) childFail("TIOCSCTTY");
     if (dup2(slave_, 0) < 0 || dup2(slave_, 1) < 0) childFail("dup2");
+    // Nothing of the test process beyond the three standard files.
+    for (int fd = 3; fd < 1024; ++fd) close(fd);
     for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
