@@ -98,6 +98,12 @@ void FidoMsgBase::findPrevious() {
 }
 
 void FidoMsgBase::findFrom(std::uint32_t n) {
+  // A number the signed 32-bit message numbers cannot reach finds nothing
+  // (taken as signed it would start the search below every message).
+  if (n > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
+    s_->messageNumber = 0;
+    return;
+  }
   s_->messageNumber = static_cast<std::int32_t>(n) - 1;
   findNext();
 }

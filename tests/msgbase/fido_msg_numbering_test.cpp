@@ -77,6 +77,12 @@ TEST_F(NumberingTest, NumbersBeyondSixteenBits) {
   EXPECT_EQ(base->countMessages(), 2u);
   base->findFrom(10);
   EXPECT_EQ(base->getMessageNumber(), 70000u);
+  // No message number lies at or above 2^31: nothing is found from there on,
+  // and the search does not wrap round to the lowest number.
+  for (std::uint32_t from : {0x80000000u, 0xFFFFFFFFu}) {
+    base->findFrom(from);
+    EXPECT_EQ(base->getMessageNumber(), 0u) << from;
+  }
 }
 
 TEST_F(NumberingTest, NoNumberAfter65535) {
