@@ -5,6 +5,9 @@
 // Message files come from other programs and other systems: every read is
 // bounded by the file's size and by the maxima of the fields, and a short or
 // malformed file reads as zeros and empty texts.
+#include <algorithm>
+#include <limits>
+
 #include "msgbase/date_time.h"
 #include "msgbase/fido_msg_base.h"
 #include "msgbase/text_helpers.h"
@@ -14,6 +17,7 @@ namespace msgbase {
 namespace {
 
 constexpr std::uint16_t kKludgeLineMaximum = 128;
+constexpr std::int32_t kLastTextPosition = std::numeric_limits<std::int32_t>::max();
 constexpr char kCr = '\r';
 
 // Two digits of a month number, "00" for a name that is no month.
@@ -47,7 +51,8 @@ void FidoMsgBase::readHeader() {
     }
   }
   s.endOfText = false;
-  s.messageSize = s.messageOpen ? s.file.rawSize() : 0;
+  // Text positions are signed 32-bit: bytes beyond them are not part of the text.
+  s.messageSize = s.messageOpen ? std::min<std::uint32_t>(s.file.rawSize(), kLastTextPosition) : 0;
   s.textStart = msgfield::textStart;
   s.origin = FidoAddress{s.defaultZone, readHeaderWord(msgfield::origNet),
                          readHeaderWord(msgfield::origNode), 0};
@@ -131,8 +136,13 @@ std::string FidoMsgBase::readLine(std::uint16_t maximum) {
 }
 
 void FidoMsgBase::skipLineStart() {
-  if (getByte(s_->textPosition) == 10) ++s_->textPosition;
-  if (getByte(s_->textPosition) == 1) ++s_->textPosition;
+  auto skip = [this](std::uint8_t what) {
+    if (s_->textPosition < kLastTextPosition && getByte(s_->textPosition) == what) {
+      ++s_->textPosition;
+    }
+  };
+  skip(10);
+  skip(1);
 }
 
 void FidoMsgBase::parseKludgeLine(std::string_view s) {

@@ -1,6 +1,8 @@
 // Building a new message: the temporary file, the header setters, the kludge
 // lines that carry zones and points, the text, and save, which numbers the
 // message by renaming its temporary file (see fido_msg_base.h).
+#include <limits>
+
 #include "dos/dos_file.h"
 #include "msgbase/date_time.h"
 #include "msgbase/fido_msg_base.h"
@@ -105,6 +107,11 @@ void FidoMsgBase::setTimeText(std::string_view t) {
 }
 
 void FidoMsgBase::writeChar(char c) {
+  // The text cannot go on past the largest position: the message is incomplete.
+  if (s_->textPosition == std::numeric_limits<std::int32_t>::max()) {
+    if (s_->tempOpen) s_->writeFailed = true;
+    return;
+  }
   const auto b = static_cast<std::uint8_t>(c);
   putBytes(s_->textPosition, &b, 1);
   ++s_->textPosition;

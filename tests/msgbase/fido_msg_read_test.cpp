@@ -3,6 +3,9 @@
 // and message files from elsewhere that are short or malformed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "msg_test_support.h"
 #include "msgbase/fido_msg_base.h"
 #include "msgbase/msg_base.h"
@@ -234,6 +237,30 @@ TEST_F(FidoMsgReadTest, ShortAndMalformedFiles) {
   EXPECT_EQ(base->readHeaderByte(99), 'A');
   // Beyond the end the date field reads as zeros, which is the first layout.
   EXPECT_EQ(base->getDateText(), "00-00-00");
+}
+
+TEST_F(FidoMsgReadTest, AMessageFileBeyondTwoGigabytes) {
+  // A sparse file: the text ends at once (zeros), but bytes lie at the top of
+  // the 32-bit text positions. Reading there stops at the largest position
+  // instead of wrapping round.
+  const std::string name = t.file("2.MSG");
+  writeFile(name, messageImage("", ""));
+  const std::uintmax_t top = 0x7FFFFFFFu;
+  {
+    std::fstream f(name, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(top - 2));
+    f.write("xxxxxxxx", 8);
+  }
+  ASSERT_GT(std::filesystem::file_size(name), top);
+  base->setBookmark(2);
+  base->readHeader();
+  ASSERT_EQ(status(), msgstatus::ok);
+  base->setTextPosition(0x7FFFFFFF - 2);
+  EXPECT_EQ(base->readChar(), 'x');
+  EXPECT_EQ(base->readChar(), 'x');
+  EXPECT_EQ(base->readChar(), '\0');
+  EXPECT_TRUE(base->atEndOfText());
+  EXPECT_EQ(base->getTextPosition(), 0x7FFFFFFF);
 }
 
 TEST_F(FidoMsgReadTest, MissingMessage) {

@@ -368,6 +368,21 @@ TEST(FidoMsgWrite, AFullDiskIsReportedAndNothingIsNumbered) {
   }
 }
 
+TEST(FidoMsgWrite, TextPositionAtTheTopOfItsRange) {
+  TempDir t;
+  auto base = openIn(t);
+  base->startNewMessage();
+  base->writeLine("kept");
+  // The text cannot go on past the largest position: nothing is written there,
+  // the position does not wrap round, and the message is not numbered.
+  base->setTextPosition(0x7FFFFFFF);
+  base->writeChar('x');
+  EXPECT_EQ(base->getTextPosition(), 0x7FFFFFFF);
+  EXPECT_EQ(base->save(), kCodeWriteFailed);
+  EXPECT_EQ(base->getMessageNumber(), 0u);
+  EXPECT_TRUE(msgtest::listDir(t.dir()).empty());
+}
+
 TEST(FidoMsgWrite, NumberTakenByAnEntryTheScanDoesNotSee) {
   TempDir t;
   // A directory named 2.msg is no message, but its name cannot be taken.
