@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
 
 #include "msg_test_support.h"
 
@@ -152,6 +153,51 @@ TEST_F(BufferedFileTest, AFailingFlushIsReported) {
   EXPECT_FALSE(f.seek(6000));
   const std::string big = pattern(5000);
   EXPECT_FALSE(f.write(big.data(), static_cast<std::uint16_t>(big.size())));
+}
+
+// Random seeks, reads and writes through small buffers, checked at every step
+// against a plain byte string: the buffer's edges, refills over modified bytes,
+// appends, holes left by a seek past the end and then written over.
+TEST(BufferedFile, RandomReadsWritesAndSeeksMatchAPlainFile) {
+  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+    std::mt19937 rng(seed);
+    auto below = [&rng](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+    TempDir t;
+    SharedFileAccess io;
+    BufferedFile f(static_cast<std::uint16_t>(1 + below(40)), io);
+    std::string model = below(2) == 0 ? "" : pattern(below(100));
+    msgtest::writeFile(t.file("f"), model);
+    ASSERT_TRUE(f.open(t.file("f"), kOpenReadWriteDenyNone));
+    std::size_t pos = 0;
+    bool mustWrite = false;  // what a seek past the end leaves unwritten is not fixed
+    for (int op = 0; op < 200; ++op) {
+      const std::size_t kind = mustWrite ? 1 : below(3);
+      const auto n = static_cast<std::uint16_t>(below(60));
+      if (kind == 0) {
+        pos = below(model.size() + 20);
+        mustWrite = pos > model.size();
+        ASSERT_TRUE(f.seek(static_cast<std::uint32_t>(pos))) << seed << " op " << op;
+      } else if (kind == 1) {
+        std::string data = pattern(n + 5).substr(below(5), n);
+        if (n == 0) continue;
+        ASSERT_TRUE(f.write(data.data(), n)) << seed << " op " << op;
+        if (model.size() < pos + n) model.resize(pos + n, '\0');
+        model.replace(pos, n, data);
+        pos += n;
+        mustWrite = false;
+      } else {
+        std::string data(n, '?');
+        std::uint16_t got = 0;
+        ASSERT_TRUE(f.read(data.data(), n, got)) << seed << " op " << op;
+        const std::string expected = pos < model.size() ? model.substr(pos, n) : "";
+        ASSERT_EQ(data.substr(0, got), expected) << seed << " op " << op;
+        pos += got;
+      }
+      ASSERT_EQ(f.getPosition(), pos) << seed << " op " << op;
+    }
+    ASSERT_TRUE(f.close());
+    ASSERT_EQ(readFile(t.file("f")), model) << seed;
+  }
 }
 
 TEST(BufferedFile, ClosedFileRefusesEverything) {
