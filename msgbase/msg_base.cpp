@@ -15,8 +15,11 @@ void MsgBase::writeKludgeLine(std::string_view t) { writeLine(t); }
 std::string MsgBase::readTextLine(std::uint16_t maximum) {
   // Kludge lines (beginning with character 1) are passed over while text remains;
   // when the text ends on one, no text line is left and the result is empty.
+  // The rest of a kludge line that word wrap cut belongs to it and is passed
+  // over with it (every readLine with a maximum of 1 or more moves on).
   std::string line = readLine(maximum);
   while (!line.empty() && line.front() == '\x01') {
+    while (lastLineWrapped() && !atEndOfText()) (void)readLine(maximum);
     if (atEndOfText()) return {};
     line = readLine(maximum);
   }

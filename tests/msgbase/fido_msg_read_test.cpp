@@ -175,6 +175,28 @@ TEST_F(FidoMsgReadTest, ReadLineWrapsAtWords) {
   EXPECT_EQ(base->readLine(10), "cccc");
 }
 
+TEST_F(FidoMsgReadTest, ReadTextLinePassesOverWholeKludgeLines) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"\x01PID: x\rone\r\x01MSGID: y\rtwo\r", {"one", "two"}},
+      // A kludge line longer than the maximum is passed over with its wrapped rest.
+      {"\x01PID: a very long program name\rtext\r", {"text"}},
+      {"\x01PIDxxxxxxxxxxxxxxxxxxxxxxxxxx\rtext\r", {"text"}},
+      {"text\r\x01Via a long trailing kludge line\r", {"text"}},
+  };
+  for (const auto& c : cases) {
+    load(messageImage("", c.text + '\0'));
+    std::vector<std::string> got;
+    while (!base->atEndOfText()) {
+      std::string l = base->readTextLine(10);
+      if (!l.empty() || !base->atEndOfText()) got.push_back(l);
+    }
+    EXPECT_EQ(got, c.lines) << c.text;
+  }
+}
+
 TEST_F(FidoMsgReadTest, KludgeLines) {
   load(messageImage("", std::string(300, 'x') +
                             "\r\x01INTL 3:1/1 4:5/6\r\x01"
