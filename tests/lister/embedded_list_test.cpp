@@ -293,3 +293,105 @@ TEST(ListFile, PositionedReadsAcrossBufferRefillsAgreeWithTheReference) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged and hostile list executables and .INF files, driven by random keys:
+// the program ends regularly or with a run-time error report, never with a
+// crash, a hang or a read outside its buffers.
+TEST(HostileFiles, RandomListsAndOverviewsNeverCrash) {
+  unsigned seed = 20261220;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<unsigned>((seed >> 8) % n);
+  };
+  const std::vector<console::Key> keys = {lister_test::key(console::scan::up),
+                                          lister_test::key(console::scan::down),
+                                          lister_test::key(console::scan::pgUp),
+                                          lister_test::key(console::scan::pgDn),
+                                          lister_test::key(console::scan::home),
+                                          lister_test::key(console::scan::end),
+                                          lister_test::key(console::scan::space, ' '),
+                                          lister_test::key(console::scan::enter, 13),
+                                          lister_test::key(console::scan::esc, 27),
+                                          lister_test::charKey('a'),
+                                          lister_test::charKey('n'),
+                                          lister_test::charKey('x'),
+                                          lister_test::charKey('s'),
+                                          lister_test::charKey('l'),
+                                          lister_test::charKey('i'),
+                                          lister_test::key(console::scan::f1)};
+  for (int round = 0; round < 100; ++round) {
+    ScratchDir dir;
+    auto randomBytes = [&](std::size_t n) {
+      std::string bytes(n, '\0');
+      for (char& c : bytes) {
+        const unsigned r = next(10);
+        c = static_cast<char>(r == 0 ? '\r' : r == 1 ? '\n' : r == 2 ? 26 : next(256));
+      }
+      return bytes;
+    };
+    std::string exe;
+    if (round % 2 == 0) {
+      // A well-formed header over random text.
+      ListSpec spec;
+      spec.pages = static_cast<std::uint16_t>(1 + next(3));
+      spec.lastPage = static_cast<std::uint16_t>(next(3) == 0 ? 0 : next(512));
+      spec.bbsName = randomBytes(next(80));
+      spec.infoLines[1] = randomBytes(next(255));
+      spec.listKind = static_cast<std::uint8_t>(next(4));
+      spec.text = randomBytes(next(6000));
+      exe = buildListExe(spec);
+    } else {
+      // Anything, with a list start mostly inside the file.
+      exe = randomBytes(28 + next(3000));
+      const unsigned start =
+          next(4) == 0 ? next(65536) : 28 + next(static_cast<unsigned>(exe.size()) - 27);
+      const unsigned pages = start / 512 + (start % 512 != 0 ? 1 : 0);
+      exe[2] = static_cast<char>((start % 512) & 0xFF);
+      exe[3] = static_cast<char>((start % 512) >> 8);
+      exe[4] = static_cast<char>(pages & 0xFF);
+      exe[5] = static_cast<char>(pages >> 8);
+    }
+    writeFile("LIST.EXE", exe);
+    std::string inf;
+    const unsigned records = next(6);
+    for (unsigned i = 0; i < records; ++i) {
+      const auto offset =
+          static_cast<std::int32_t>(next(3) == 0 ? next(1u << 31) - (1u << 30)
+                                                 : next(static_cast<unsigned>(exe.size()) + 100));
+      inf += lister_test::infRecord(static_cast<std::int16_t>(next(65536)),
+                                    std::string(next(45), static_cast<char>(next(256))), offset);
+      inf[inf.size() - 47] = static_cast<char>(next(256));  // any length byte
+    }
+    inf += std::string(next(49), 'z');
+    if (next(5) != 0) writeFile("LIST.INF", inf);
+
+    console::TestConsole console(24 + static_cast<int>(next(30)));
+    int waits = 0;
+    console.onScriptEnd = [&](console::TestConsole& c) {
+      ++waits;
+      if (waits < 80) {
+        c.pushKey(keys[next(static_cast<unsigned>(keys.size()))]);
+      } else if (waits < 90) {
+        // Enter ends a prompt or a window, Esc and y end the lister.
+        c.pushKey(lister_test::key(console::scan::enter, 13));
+        c.pushKey(lister_test::key(console::scan::esc, 27));
+        c.pushKey(lister_test::charKey('y'));
+      }
+    };
+    std::string report;
+    int code = -1;
+    try {
+      code = lister::RunProgram(console, "LIST.EXE", {}, report);
+    } catch (const console::TestConsole::ScriptEnded&) {
+      code = -2;
+    }
+    EXPECT_NE(code, -2) << "round " << round << " kept waiting\n" << console.dump();
+    if (code != 0) {
+      EXPECT_EQ(report.rfind("Runtime error " + std::to_string(code) + " at ", 0), 0u) << report;
+    }
+  }
+}
+
+}  // namespace
