@@ -65,7 +65,14 @@ void FidoMsgBase::readHeader() {
     s.messageDate = "09-06-89";
     s.messageTime = "19:76";
   }
-  while (!s.endOfText) parseKludgeLine(readLine(kKludgeLineMaximum));
+  // Only kludge lines carry zones and points: a text line that merely begins
+  // with "INTL", "FMPT" or "TOPT" (or the wrapped rest of a long line) is text.
+  bool lineStart = true;
+  while (!s.endOfText) {
+    const std::string line = readLine(kKludgeLineMaximum);
+    if (lineStart && !line.empty() && line.front() == '\x01') parseKludgeLine(line);
+    lineStart = !lastLineWrapped();
+  }
   s.textEnd = static_cast<std::uint32_t>(s.textPosition);
   s.textPosition = msgfield::textStart;
   s.endOfText = false;
