@@ -215,8 +215,8 @@ TEST_F(FidoMsgReadTest, KludgeLines) {
   // leaves them alone.
   load(messageImage("", std::string("\x01INTL 3:1/1 4:5/6\r\x01TOPT 2\r") +
                             "INTL 7:1/1 8:1/1\rIntl rates apply\rFMPT 9\rtopt 8\r" +
-                            std::string(125, 'y') + " INTL 5:1/1 6:1/1\r" +
-                            std::string(125, 'z') + " \x01INTL 5:1/1 6:1/1\r" + '\0'));
+                            std::string(125, 'y') + " INTL 5:1/1 6:1/1\r" + std::string(125, 'z') +
+                            " \x01INTL 5:1/1 6:1/1\r" + '\0'));
   base->getOrigin(o);
   base->getDestination(d);
   EXPECT_EQ(d, (FidoAddress{3, 281, 527, 2}));
