@@ -237,6 +237,39 @@ TEST(ExitQuestion, NoKeepsThePageAndYesEnds) {
   EXPECT_EQ(run.console.bells(), 0);
 }
 
+TEST(ExitQuestion, TheBoxStandsAroundRowPDivTwoOnEveryScreenHeight) {
+  struct Case {
+    int rows;
+    int textRow;  // P div 2
+  };
+  for (const Case c : {Case{24, 11}, Case{25, 12}, Case{43, 21}, Case{50, 24}, Case{60, 25}}) {
+    lister_test::StartedLister s(lister_test::numberedLines(200), c.rows);
+    std::vector<std::string> rows;
+    s.console.onScriptEnd = [&](console::TestConsole& con) {
+      for (int r = 1; r <= c.rows; ++r) rows.push_back(con.screen().rowText(r));
+      con.pushKey(charKey('n'));
+    };
+    ASSERT_TRUE(s.press(lister_test::key(console::scan::esc, 27)));
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.rows));
+    const auto at = [&](int row) { return rows[static_cast<std::size_t>(row - 1)]; };
+    EXPECT_EQ(at(c.textRow - 1).substr(21, 37), "\xDA" + std::string(35, '\xC4') + "\xBF")
+        << c.rows;
+    EXPECT_EQ(at(c.textRow).substr(21, 37), "\xB3 Do you really want to exit? (Y/N) \xB3")
+        << c.rows;
+    EXPECT_EQ(at(c.textRow + 1).substr(21, 37), "\xC0" + std::string(35, '\xC4') + "\xD9")
+        << c.rows;
+    // Nothing of the box outside those rows and columns 22 to 58.
+    const auto listRow = [](int n) {
+      std::string r = "L" + std::to_string(n);
+      r.resize(80, ' ');
+      return r;
+    };
+    EXPECT_EQ(at(c.textRow - 2), listRow(c.textRow - 3)) << c.rows;
+    EXPECT_EQ(at(c.textRow + 2), listRow(c.textRow + 1)) << c.rows;
+    EXPECT_EQ(at(c.textRow).substr(58), std::string(22, ' ')) << c.rows;
+  }
+}
+
 TEST(ExitQuestion, TheBoxIsWhiteOnRedAndAnswersSetTheScrollKey) {
   lister_test::StartedLister s(lister_test::numberedLines(100));
   std::string boxRow;
