@@ -70,6 +70,13 @@ TEST(PtyHarness, TypedKeysArriveAsTheirBytes) {
   ASSERT_TRUE(s.waitForExit());
 }
 
+TEST(PtyHarness, CountsTypedBytesTheChildHasNotRead) {
+  PtySession s(shell("stty raw -echo; echo READY; exec sleep 30"));
+  ASSERT_TRUE(s.waitForText("READY"));
+  s.send("abc");
+  ASSERT_TRUE(s.waitFor([&] { return s.unreadInput() == 3; }, "three unread bytes"));
+}
+
 TEST(PtyHarness, SeesWhetherTheLineSettingsWereGivenBack) {
   PtySession left(shell("stty raw -echo"));
   ASSERT_TRUE(left.waitForExit());

@@ -231,6 +231,12 @@ testing::AssertionResult PtySession::waitForExit(int limitMs) {
   return waitFor([&] { return exited_ && errRead_ < 0; }, "the program to end", limitMs);
 }
 
+int PtySession::unreadInput() const {
+  int n = 0;
+  if (slave_ < 0 || ioctl(slave_, FIONREAD, &n) != 0) return 0;
+  return n;
+}
+
 int PtySession::exitCode() const {
   return exited_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
 }

@@ -57,6 +57,8 @@ class PtySession {
   [[nodiscard]] testing::AssertionResult waitForExit(int limitMs = kWaitLimitMs);
 
   [[nodiscard]] bool exited() const { return exited_; }
+  // Bytes typed that the child has not read yet.
+  [[nodiscard]] int unreadInput() const;
   // The exit code; -1 while running or when a signal ended the child.
   [[nodiscard]] int exitCode() const;
   // The signal that ended the child, 0 when none did.
