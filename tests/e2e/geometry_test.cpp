@@ -1,6 +1,6 @@
-// Terminals of other sizes: the lister uses 80 columns and at most 51 rows of a
-// bigger window and leaves the rest alone; a resized window gets the whole screen
-// drawn again.
+// Terminals of other sizes: the smallest the lister takes (80 x 24) and bigger
+// ones, of which it uses 80 columns and at most 51 rows and leaves the rest
+// alone; a resized window gets the whole screen drawn again.
 #include <gtest/gtest.h>
 
 #include "tests/e2e/keys.h"
@@ -14,9 +14,9 @@ struct Window {
   int rows;
 };
 
-class BigWindow : public ListerStory, public testing::WithParamInterface<Window> {};
+class OtherWindow : public ListerStory, public testing::WithParamInterface<Window> {};
 
-TEST_P(BigWindow, UsesEightyColumnsAndAtMostFiftyOneRows) {
+TEST_P(OtherWindow, UsesEightyColumnsAndAtMostFiftyOneRows) {
   const Window w = GetParam();
   auto s = startLister({}, w.rows, w.cols);
   ASSERT_TRUE(passIntroduction(*s));
@@ -48,7 +48,8 @@ TEST_P(BigWindow, UsesEightyColumnsAndAtMostFiftyOneRows) {
   EXPECT_EQ(s->exitCode(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, BigWindow, testing::Values(Window{100, 50}, Window{80, 60}),
+INSTANTIATE_TEST_SUITE_P(Windows, OtherWindow,
+                         testing::Values(Window{80, 24}, Window{100, 50}, Window{80, 60}),
                          [](const testing::TestParamInfo<Window>& p) {
                            return std::to_string(p.param.cols) + "x" + std::to_string(p.param.rows);
                          });

@@ -92,7 +92,7 @@ TEST(PtyHarness, GivesTheChildItsSizeEnvironmentAndDirectory) {
   SessionOptions o = shell("stty size; echo \"[$TERM][$COLORTERM]\"; pwd");
   o.rows = 30;
   o.cols = 100;
-  o.trueColour = false;
+  o.colorTerm = "";
   o.workDir = dir.path().string();
   PtySession s(o);
   ASSERT_TRUE(s.waitForExit());

@@ -94,7 +94,7 @@ TEST(HostileList, EveryByteShowsAsItsCodePageGlyph) {
   }
   dir.write("ALLFILES.EXE", image.bytes());
   dir.write("ALLFILES.INF", "");
-  PtySession s(listerRun(dir.path().string(), {"ALLFILES.EXE"}, 25, 80, /*trueColour=*/false));
+  PtySession s(listerRun(dir.path().string(), {"ALLFILES.EXE"}, 25, 80, /*colorTerm=*/""));
   ASSERT_TRUE(passIntroduction(s));
   ASSERT_TRUE(s.waitFor([&] { return s.screen().text(1, 25, 9) == "  File : "; }, "the page"));
   for (int b = 0; b < 256; ++b) {

@@ -39,14 +39,14 @@ testing::AssertionResult runMklist(const ScratchDir& dir, const std::vector<std:
 }
 
 SessionOptions listerRun(const std::string& workDir, const std::vector<std::string>& args, int rows,
-                         int cols, bool trueColour) {
+                         int cols, const std::string& colorTerm) {
   SessionOptions o;
   o.argv = {QUOBRIX_BINARY};
   o.argv.insert(o.argv.end(), args.begin(), args.end());
   o.workDir = workDir;
   o.rows = rows;
   o.cols = cols;
-  o.trueColour = trueColour;
+  o.colorTerm = colorTerm;
   return o;
 }
 
@@ -181,11 +181,12 @@ void ListerStory::TearDownTestSuite() {
 }
 
 std::unique_ptr<PtySession> ListerStory::startLister(const std::vector<std::string>& extraArgs,
-                                                     int rows, int cols, bool trueColour) {
+                                                     int rows, int cols,
+                                                     const std::string& colorTerm) {
   std::vector<std::string> args = {"ALLFILES.EXE"};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   return std::make_unique<PtySession>(
-      listerRun(shared_->path().string(), args, rows, cols, trueColour));
+      listerRun(shared_->path().string(), args, rows, cols, colorTerm));
 }
 
 }  // namespace e2e

@@ -28,7 +28,7 @@ inline constexpr int kScreenCols = 80;
 // `quobrix` started in `workDir` with `args` (the list path first).
 [[nodiscard]] SessionOptions listerRun(const std::string& workDir,
                                        const std::vector<std::string>& args, int rows = 25,
-                                       int cols = 80, bool trueColour = true);
+                                       int cols = 80, const std::string& colorTerm = "truecolor");
 
 // The introduction as its 14 lines, and the missing-.INF notice as its 14 lines.
 [[nodiscard]] std::vector<std::string> introductionLines(const std::string& exeName,
@@ -76,7 +76,7 @@ class ListerStory : public testing::Test {
   // A run on the shared list in its directory.
   [[nodiscard]] static std::unique_ptr<PtySession> startLister(
       const std::vector<std::string>& extraArgs = {}, int rows = 25, int cols = 80,
-      bool trueColour = true);
+      const std::string& colorTerm = "truecolor");
 
  private:
   static ScratchDir* shared_;

@@ -90,7 +90,7 @@ PtySession::PtySession(SessionOptions options)
     if (!overridden(*e, options_)) envStrings.emplace_back(*e);
   }
   envStrings.emplace_back("TERM=xterm-256color");
-  if (options_.trueColour) envStrings.emplace_back("COLORTERM=truecolor");
+  if (!options_.colorTerm.empty()) envStrings.push_back("COLORTERM=" + options_.colorTerm);
   for (const auto& [name, value] : options_.env) envStrings.push_back(name + "=" + value);
   std::vector<char*> envp;
   for (auto& s : envStrings) envp.push_back(s.data());

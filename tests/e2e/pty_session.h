@@ -24,7 +24,7 @@ struct SessionOptions {
   std::string workDir;            // empty: the test's own directory
   int rows = 25;
   int cols = 80;
-  bool trueColour = true;  // COLORTERM=truecolor, else no COLORTERM at all
+  std::string colorTerm = "truecolor";                   // COLORTERM; empty: not set at all
   std::vector<std::pair<std::string, std::string>> env;  // added to the environment
 };
 

@@ -10,7 +10,15 @@
 namespace e2e {
 namespace {
 
-class FirstPage : public ListerStory, public testing::WithParamInterface<bool> {};
+struct ColourMode {
+  const char* name;
+  const char* colorTerm;  // empty: COLORTERM not set
+  bool direct;            // 24-bit colours expected, else the 16 palette colours
+};
+
+void PrintTo(const ColourMode& mode, std::ostream* os) { *os << mode.name; }
+
+class FirstPage : public ListerStory, public testing::WithParamInterface<ColourMode> {};
 
 // Every cell of `row` from `from` to `to` on `bg`, not blinking, its glyph (where
 // there is one to see) in `fg`.
@@ -30,7 +38,7 @@ testing::AssertionResult rowColoured(const TerminalEmulator& screen, int row, in
 }
 
 TEST_P(FirstPage, ShowsTitleListAndStatusInTheirColours) {
-  auto s = startLister({}, 25, 80, /*trueColour=*/GetParam());
+  auto s = startLister({}, 25, 80, GetParam().colorTerm);
   // The key that acknowledges the introduction is not a key of the lister.
   ASSERT_TRUE(passIntroduction(*s, keys::kDown));
   ASSERT_TRUE(waitForPage(*s, 1, kLines, 23));
@@ -41,15 +49,17 @@ TEST_P(FirstPage, ShowsTitleListAndStatusInTheirColours) {
   for (int row = 2; row <= 24; ++row) EXPECT_TRUE(rowColoured(screen, row, 1, 80, 7, 0));
   EXPECT_TRUE(rowColoured(screen, 25, 1, 79, 15, 1));
   EXPECT_FALSE(screen.cursorVisible());
+  for (int row : {1, 2, 25}) EXPECT_EQ(screen.cell(1, row).direct, GetParam().direct) << row;
 
   s->send(keys::kDown);
   ASSERT_TRUE(waitForPage(*s, 2, kLines, 24));
 }
 
-INSTANTIATE_TEST_SUITE_P(ColourModes, FirstPage, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& p) {
-                           return p.param ? "TrueColour" : "SixteenColours";
-                         });
+INSTANTIATE_TEST_SUITE_P(ColourModes, FirstPage,
+                         testing::Values(ColourMode{"TrueColour", "truecolor", true},
+                                         ColourMode{"TwentyFourBit", "24bit", true},
+                                         ColourMode{"SixteenColours", "", false}),
+                         [](const testing::TestParamInfo<ColourMode>& p) { return p.param.name; });
 
 TEST_F(ListerStory, ScrollsByLineAndPageToTheStartAndTheEnd) {
   auto s = startLister();

@@ -177,6 +177,8 @@ ShownCell TerminalEmulator::cell(int col, int row) const {
     vterm_screen_convert_color_to_rgb(screen_, &colour);
     return Rgb{colour.rgb.red, colour.rgb.green, colour.rgb.blue};
   };
+  shown.direct = VTERM_COLOR_IS_RGB(&c.fg) && VTERM_COLOR_IS_RGB(&c.bg) &&
+                 !VTERM_COLOR_IS_DEFAULT_FG(&c.fg) && !VTERM_COLOR_IS_DEFAULT_BG(&c.bg);
   shown.fg = resolve(c.fg, shown.fgDefault, kDefaultFg);
   shown.bg = resolve(c.bg, shown.bgDefault, kDefaultBg);
   shown.blink = c.attrs.blink != 0;

@@ -37,6 +37,8 @@ struct ShownCell {
   bool blink = false;
   bool bold = false;
   bool reverse = false;
+  // Both colours came as 24-bit values, not as numbers of the terminal's palette.
+  bool direct = false;
 };
 
 // The terminal's own default colours; chosen to differ from every VGA colour so a
