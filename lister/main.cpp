@@ -3,7 +3,6 @@
 // the program's outer edge: it checks the terminal, runs the program, and only
 // after the terminal has been given back reports a run-time error (or any other
 // failure) on standard error.
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/headless_console.h"
 #include "console/terminal_console.h"
 #include "lister/program.h"
 
@@ -26,19 +26,6 @@ constexpr const char* kUsage =
 
 constexpr int kMinCols = 80;
 constexpr int kMinRows = 24;
-
-// The terminal's size before anything is changed: false when it cannot be read.
-bool terminalSize(int& cols, int& rows) {
-  winsize ws{};
-  if ((::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 &&
-       ::ioctl(STDIN_FILENO, TIOCGWINSZ, &ws) != 0) ||
-      ws.ws_col == 0 || ws.ws_row == 0) {
-    return false;
-  }
-  cols = ws.ws_col;
-  rows = ws.ws_row;
-  return true;
-}
 
 bool tooSmall(int cols, int rows) {
   if (cols >= kMinCols && rows >= kMinRows) return false;
@@ -64,24 +51,15 @@ int main(int argc, char** argv) {
   const std::string exePath = args.front();
   args.erase(args.begin());
 
-  // Checked before the terminal is touched, so nothing is drawn on a terminal
-  // that is too small.
-  int cols = 0;
-  int rows = 0;
-  if (terminalSize(cols, rows) && tooSmall(cols, rows)) return 1;
+  const bool exporting = lister::IsExportRequest(args);
+  const bool onTerminal = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
 
   std::string report;
   std::string failure;
   int code = 0;
-  {
-    console::TerminalError error = console::TerminalError::none;
-    std::unique_ptr<console::TerminalConsole> terminal = console::TerminalConsole::open(error);
-    if (!terminal) {
-      std::fprintf(stderr, "quobrix: %s\n", std::string(console::describe(error)).c_str());
-      return 1;
-    }
+  auto run = [&](console::Console& console) {
     try {
-      code = lister::RunProgram(*terminal, exePath, args, report);
+      code = lister::RunProgram(console, exePath, args, report);
     } catch (const std::exception& e) {
       failure = e.what();
       code = 1;
@@ -89,6 +67,31 @@ int main(int argc, char** argv) {
       failure = "unexpected failure";
       code = 1;
     }
+  };
+
+  if (exporting && !onTerminal) {
+    // The export needs no keys: from a script or a pipe it runs without a
+    // terminal and prints its messages as text.
+    console::HeadlessConsole headless;
+    run(headless);
+    std::fputs(headless.text().c_str(), stdout);
+  } else {
+    // Only the lister needs the full screen; the size is checked before the
+    // terminal is touched, so nothing is drawn on one that is too small.
+    if (!exporting && onTerminal) {
+      const auto size = console::TerminalConsole::terminalSize(STDOUT_FILENO);
+      if (tooSmall(size.cols, size.rows)) return 1;
+    }
+    console::TerminalError error = console::TerminalError::none;
+    std::unique_ptr<console::TerminalConsole> terminal = console::TerminalConsole::open(error);
+    if (!terminal) {
+      std::fprintf(stderr, "quobrix: %s\n", std::string(console::describe(error)).c_str());
+      return 1;
+    }
+    // The keypad then sends its own sequences where the terminal can, so that
+    // keypad 8 is Up with its digit, as on the PC keyboard.
+    if (!exporting) terminal->setApplicationKeypad(true);
+    run(*terminal);
   }  // the terminal is given back here
   if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
   if (!failure.empty()) std::fprintf(stderr, "quobrix: %s\n", failure.c_str());

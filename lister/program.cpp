@@ -74,7 +74,7 @@ int RunSequence(console::Console& console, const std::string& exePath,
   lister.OpenEmbeddedList();
   console::clearScreen(console);
 
-  if (!args.empty() && console::upperCase(args.front()) == "/X") {
+  if (IsExportRequest(args)) {
     ExportList(lister);
     console.present();
     return 0;
@@ -103,6 +103,10 @@ int RunSequence(console::Console& console, const std::string& exePath,
 }
 
 }  // namespace
+
+bool IsExportRequest(const std::vector<std::string>& args) {
+  return !args.empty() && console::upperCase(args.front()) == "/X";
+}
 
 int RunProgram(console::Console& console, const std::string& exePath,
                const std::vector<std::string>& args, std::string& report) {

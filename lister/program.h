@@ -18,4 +18,8 @@ namespace lister {
 [[nodiscard]] int RunProgram(console::Console& console, const std::string& exePath,
                              const std::vector<std::string>& args, std::string& report);
 
+// Whether the command line selects the text export: a first parameter that is
+// "/X" in any case.
+[[nodiscard]] bool IsExportRequest(const std::vector<std::string>& args);
+
 }  // namespace lister

@@ -2,6 +2,9 @@
 // current directory, with the progress messages left on the screen.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
 
 #include "tests/e2e/list_image.h"
 #include "tests/e2e/lister_story.h"
@@ -67,6 +70,30 @@ TEST(Export, WritesTheTextBesideTheExecutableByteForByte) {
   ASSERT_TRUE(waitForRestoredTerminal(s));
   EXPECT_EQ(s.screen().cursorRow(), 6);
   EXPECT_EQ(s.screen().cursorCol(), 1);
+}
+
+TEST(Export, RunsWithoutATerminalAndPrintsItsMessages) {
+  // From a script or a pipe there is no terminal: the export needs none.
+  ScratchDir dir;
+  ListImage image;
+  image.text = "one\r\ntwo \x1b[2J\r\n";
+  dir.write("ALLFILES.EXE", image.bytes());
+  const std::string command = "cd '" + dir.path().string() + "' && '" QUOBRIX_BINARY
+                              "' ALLFILES.EXE /X </dev/null 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+  const int status = ::pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  EXPECT_EQ(out,
+            "Exporting the list contained in ALLFILES.EXE to ALLFILES.TXT.\n"
+            "\n"
+            "Exporting line     2\n"
+            "\n"
+            "The list contained in ALLFILES.EXE has been exported to ALLFILES.TXT.\n");
+  EXPECT_EQ(dir.read("ALLFILES.TXT"), "one\r\ntwo \x1b[2J\r\n");
 }
 
 }  // namespace

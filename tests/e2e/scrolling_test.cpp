@@ -103,6 +103,21 @@ TEST_F(ListerStory, ScrollsByLineAndPageToTheStartAndTheEnd) {
   ASSERT_TRUE(waitForPage(*s, 1, kLines, 23));
 }
 
+TEST_F(ListerStory, TheKeypadSendsItsOwnKeysAndItsEightScrollsUp) {
+  auto s = startLister();
+  ASSERT_TRUE(passIntroduction(*s));
+  ASSERT_TRUE(waitForPage(*s, 1, kLines, 23));
+  // Application keypad mode is on while the lister runs, so a terminal that
+  // honours it sends keypad 8 as ESC O x: Up with the digit, as on the PC.
+  EXPECT_TRUE(s->leftOn("\x1b=", "\x1b>"));
+  s->send(keys::kDown);
+  ASSERT_TRUE(waitForPage(*s, 2, kLines, 24));
+  s->send("\x1bOx");
+  ASSERT_TRUE(waitForPage(*s, 1, kLines, 23));
+  s->send("\x1bOr");  // keypad 2: Down
+  ASSERT_TRUE(waitForPage(*s, 2, kLines, 24));
+}
+
 TEST_F(ListerStory, SmoothScrollingGoesOnToTheLastLine) {
   auto s = startLister();
   ASSERT_TRUE(passIntroduction(*s));
