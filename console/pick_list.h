@@ -13,7 +13,7 @@ namespace console {
 struct PickResult {
   // The key that ended the list: 13 Enter, 27 Esc, 133 left button, 132 right button.
   int endKey = 27;
-  std::vector<bool> marks;  // one per item
+  std::vector<bool> marks;      // one per item
   std::size_t highlighted = 0;  // index of the highlighted item (0-based)
 };
 

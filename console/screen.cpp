@@ -6,7 +6,8 @@
 namespace console {
 
 Screen::Screen(int cols, int rows)
-    : cols_(std::max(cols, 0)), rows_(std::max(rows, 0)),
+    : cols_(std::max(cols, 0)),
+      rows_(std::max(rows, 0)),
       cells_(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_)) {}
 
 void Screen::put(int col, int row, Cell cell) {

@@ -11,9 +11,7 @@ void TestConsole::pushText(const std::string& text) {
   for (char c : text) pushChar(c);
 }
 
-void TestConsole::pushKeyAfterPolls(Key key, int polls) {
-  keys_.push_back({key, polls});
-}
+void TestConsole::pushKeyAfterPolls(Key key, int polls) { keys_.push_back({key, polls}); }
 
 Key TestConsole::readKey() {
   ++presents_;

@@ -28,7 +28,8 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
   std::size_t star = std::string_view::npos, starName = 0;
   while (n < name.size()) {
     if (p < pattern.size() &&
-        (pattern[p] == '?' || (pattern[p] != '*' && upperAscii(pattern[p]) == upperAscii(name[n])))) {
+        (pattern[p] == '?' ||
+         (pattern[p] != '*' && upperAscii(pattern[p]) == upperAscii(name[n])))) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -51,7 +52,8 @@ DirEntry describe(int dirFd, const char* name) {
   entry.name = name;
   struct stat st {};
   // A dangling symbolic link is described by the link itself.
-  if (::fstatat(dirFd, name, &st, 0) != 0 && ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (::fstatat(dirFd, name, &st, 0) != 0 &&
+      ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
     st = {};
   }
   std::uint8_t a = 0;

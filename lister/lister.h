@@ -165,7 +165,7 @@ class Lister {
   // Buffers 2 to R + 1 on the list rows, with `status` as the status number.
   void showMovedUp(std::int64_t status);
 
-  int lastStatusWidth_ = 5;      // width of the status number last written
+  int lastStatusWidth_ = 5;  // width of the status number last written
 };
 
 }  // namespace lister

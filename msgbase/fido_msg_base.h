@@ -141,6 +141,10 @@ class FidoMsgBase final : public MsgBase {
   void writeText(std::string_view t) override;
   void writeChar(char c) override;
   void writeLine(std::string_view t) override;
+  // 0 when the message is stored under the next number, which becomes the
+  // current message. Otherwise no current message is left and the code says
+  // why: 1001/1002 no temporary file, 6 no message begun, 101 a part not
+  // written, 5 the number taken (or 65535 reached), or the renaming's DOS code.
   [[nodiscard]] std::uint16_t save() override;
   [[nodiscard]] char readChar() override;
   [[nodiscard]] bool atEndOfText() override;

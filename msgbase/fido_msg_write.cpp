@@ -131,6 +131,7 @@ std::uint16_t FidoMsgBase::save() {
   // A message whose temporary file could not be made or opened was never
   // stored: say so instead of reporting success.
   if (!s.tempOpen) {
+    s.messageNumber = 0;
     return s.status != msgstatus::ok ? s.status : dos::code(dos::DosError::invalidHandle);
   }
 

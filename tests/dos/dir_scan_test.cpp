@@ -29,9 +29,8 @@ TEST_P(PatternMatch, MatchesWithoutRegardToCase) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PatternMatch,
     ::testing::Values(MatchCase{"*.MSG", "2.msg", true}, MatchCase{"*.MSG", "3.MSG", true},
-                      MatchCase{"*.MSG", "README.MSGX", false},
-                      MatchCase{"*.MSG", "msg", false}, MatchCase{"*.msg", "a.b.MSG", true},
-                      MatchCase{"LASTREAD", "LastRead", true},
+                      MatchCase{"*.MSG", "README.MSGX", false}, MatchCase{"*.MSG", "msg", false},
+                      MatchCase{"*.msg", "a.b.MSG", true}, MatchCase{"LASTREAD", "LastRead", true},
                       MatchCase{"?.MSG", "7.msg", true}, MatchCase{"?.MSG", "17.msg", false},
                       MatchCase{"1?.MSG", "12.MSG", true}, MatchCase{"*", "anything.at.all", true},
                       MatchCase{"*.*", "NAME.EXT", true}, MatchCase{"*.*", "NOEXT", true},

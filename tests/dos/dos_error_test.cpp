@@ -18,26 +18,22 @@ struct ErrnoCase {
 class ErrnoMapping : public ::testing::TestWithParam<ErrnoCase> {};
 
 TEST_P(ErrnoMapping, MapsToItsDosCode) {
-  EXPECT_EQ(code(fromErrno(GetParam().err)), code(GetParam().expected)) << "errno " << GetParam().err;
+  EXPECT_EQ(code(fromErrno(GetParam().err)), code(GetParam().expected))
+      << "errno " << GetParam().err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ErrnoMapping,
-    ::testing::Values(ErrnoCase{0, DosError::ok}, ErrnoCase{ENOENT, DosError::fileNotFound},
-                      ErrnoCase{ENOTDIR, DosError::pathNotFound},
-                      ErrnoCase{EACCES, DosError::accessDenied},
-                      ErrnoCase{EPERM, DosError::accessDenied},
-                      ErrnoCase{EROFS, DosError::accessDenied},
-                      ErrnoCase{EBUSY, DosError::accessDenied},
-                      ErrnoCase{ETXTBSY, DosError::accessDenied},
-                      ErrnoCase{EISDIR, DosError::accessDenied},
-                      ErrnoCase{EEXIST, DosError::accessDenied},
-                      ErrnoCase{EMFILE, DosError::tooManyOpenFiles},
-                      ErrnoCase{ENFILE, DosError::tooManyOpenFiles},
-                      ErrnoCase{EBADF, DosError::invalidHandle},
-                      ErrnoCase{ENOSPC, DosError::writeFailed},
-                      ErrnoCase{EDQUOT, DosError::writeFailed},
-                      ErrnoCase{ENOMEM, DosError::outOfMemory}));
+    ::testing::Values(
+        ErrnoCase{0, DosError::ok}, ErrnoCase{ENOENT, DosError::fileNotFound},
+        ErrnoCase{ENOTDIR, DosError::pathNotFound}, ErrnoCase{EACCES, DosError::accessDenied},
+        ErrnoCase{EPERM, DosError::accessDenied}, ErrnoCase{EROFS, DosError::accessDenied},
+        ErrnoCase{EBUSY, DosError::accessDenied}, ErrnoCase{ETXTBSY, DosError::accessDenied},
+        ErrnoCase{EISDIR, DosError::accessDenied}, ErrnoCase{EEXIST, DosError::accessDenied},
+        ErrnoCase{EMFILE, DosError::tooManyOpenFiles},
+        ErrnoCase{ENFILE, DosError::tooManyOpenFiles}, ErrnoCase{EBADF, DosError::invalidHandle},
+        ErrnoCase{ENOSPC, DosError::writeFailed}, ErrnoCase{EDQUOT, DosError::writeFailed},
+        ErrnoCase{ENOMEM, DosError::outOfMemory}));
 
 TEST(DosErrorCodes, HaveTheirDosNumbers) {
   EXPECT_EQ(code(DosError::fileNotFound), 2);

@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "temp_dir.h"

@@ -32,8 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PartsCase{"/home/me/ftn/out/", "out", "out", "/home/me/ftn/"},
                       PartsCase{"C:\\FD\\NETMAIL\\", "NETMAIL", "NETMAIL", "C:\\FD\\"},
                       PartsCase{"ALLFILES.EXE", "ALLFILES.EXE", "ALLFILES", ""},
-                      PartsCase{"README", "README", "README", ""},
-                      PartsCase{"/", "", "", "/"},
+                      PartsCase{"README", "README", "README", ""}, PartsCase{"/", "", "", "/"},
                       PartsCase{"", "", "", ""}));
 
 TEST(ToPosix, TurnsEveryBackslashIntoASlash) {
@@ -57,10 +56,10 @@ TEST_F(ResolveName, FindsEachComponentWithoutRegardToCase) {
     const char* built;
     const char* expected;
   } cases[] = {
-      {"Ftn/NetMail/1.msg", "Ftn/NetMail/1.msg"},   // exact
-      {"FTN/NETMAIL/1.MSG", "Ftn/NetMail/1.msg"},   // every level differs
+      {"Ftn/NetMail/1.msg", "Ftn/NetMail/1.msg"},          // exact
+      {"FTN/NETMAIL/1.MSG", "Ftn/NetMail/1.msg"},          // every level differs
       {"ftn\\netmail\\LASTREAD", "Ftn/NetMail/LastRead"},  // backslashes
-      {"fTn/netmail/", "Ftn/NetMail/"},             // trailing separator kept
+      {"fTn/netmail/", "Ftn/NetMail/"},                    // trailing separator kept
       {"ftn/out", "Ftn/Out"},
   };
   for (const Case& c : cases) {

@@ -140,12 +140,9 @@ TEST_F(FileOpsTest, FileExistsIsTrueOnlyForFilesThatOpen) {
     std::string name;
     bool expected;
   } cases[] = {
-      {path("Net/VIVOVERA.CFG"), true},
-      {path("net\\vivovera.cfg"), true},
-      {path("Net/missing"), false},
-      {path("Net/Sub"), false},  // a directory is no file
-      {path("nodir/x"), false},
-      {"", false},
+      {path("Net/VIVOVERA.CFG"), true}, {path("net\\vivovera.cfg"), true},
+      {path("Net/missing"), false},     {path("Net/Sub"), false},  // a directory is no file
+      {path("nodir/x"), false},         {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(fileExists(c.name), c.expected) << c.name;
 }

@@ -78,8 +78,8 @@ TEST(Export, RunsWithoutATerminalAndPrintsItsMessages) {
   ListImage image;
   image.text = "one\r\ntwo \x1b[2J\r\n";
   dir.write("ALLFILES.EXE", image.bytes());
-  const std::string command = "cd '" + dir.path().string() + "' && '" QUOBRIX_BINARY
-                              "' ALLFILES.EXE /X </dev/null 2>&1";
+  const std::string command =
+      "cd '" + dir.path().string() + "' && '" QUOBRIX_BINARY "' ALLFILES.EXE /X </dev/null 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string out;

@@ -321,6 +321,18 @@ TEST(FidoMsgWrite, SaveReportsAMessageThatWasNeverStored) {
   auto other = openIn(t);
   EXPECT_NE(other->save(), 0);
   EXPECT_TRUE(msgtest::listDir(t.dir()).empty());
+  // A failed save leaves no current message, whatever was current before: a
+  // second save of one message, or a save after a failed start on a message read.
+  other->startNewMessage();
+  ASSERT_EQ(other->save(), 0);
+  EXPECT_EQ(other->getMessageNumber(), 2u);
+  EXPECT_NE(other->save(), 0);
+  EXPECT_EQ(other->getMessageNumber(), 0u);
+  base->setBookmark(2);
+  base->startNewMessage();
+  EXPECT_EQ(base->save(), msgstatus::noTempName);
+  EXPECT_EQ(base->getMessageNumber(), 0u);
+  EXPECT_EQ(msgtest::listDir(t.dir()), std::vector<std::string>{"2.msg"});
 }
 
 TEST(FidoMsgWrite, DirectoryThatCannotBeWritten) {
