@@ -5,6 +5,7 @@
 // they judge nothing by assertion.
 #pragma once
 
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -60,8 +61,9 @@ inline console::Key endKey() { return {console::scan::end, 0}; }
 
 // A console like the terminal one in everything that costs time during a long
 // run: present() renders the whole difference (into a sink that only counts the
-// bytes), nowMs() reads the monotonic clock, and keyPressed() is a counter that
-// says no. readKey() presents, notes the time and the screen, and plays the next
+// bytes), nowMs() reads the monotonic clock, and keyPressed() does what the
+// terminal console's does (the coarse clock on every call, a poll() of an idle
+// input every 4 ms) and says no. readKey() presents, notes the time and the screen, and plays the next
 // key of the script; past the script it answers Esc and Y so the run ends.
 class BenchConsole : public console::Console {
  public:
@@ -82,6 +84,15 @@ class BenchConsole : public console::Console {
   }
   bool keyPressed() override {
     ++polls_;
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    const auto coarse = static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+                        static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+    if (coarse - lastPollMs_ >= 4) {
+      lastPollMs_ = coarse;
+      pollfd pfd{idleInput_, POLLIN, 0};
+      (void)::poll(&pfd, 1, 0);
+    }
     return false;
   }
   void delay(int) override { present(); }
@@ -112,6 +123,8 @@ class BenchConsole : public console::Console {
   int extra_ = 0;
   std::vector<Call> calls_;
   long long polls_ = 0;
+  std::uint64_t lastPollMs_ = 0;
+  int idleInput_ = STDIN_FILENO;  // looked at like the terminal, never read
   long long presents_ = 0;
   long long sunk_ = 0;
   int bells_ = 0;
