@@ -1,51 +1,37 @@
-// A fresh temporary directory for one test, removed with everything in it
-// afterwards, and small helpers to put files into it.
+// The dos tests' fixture: a fresh scratch directory for each test, removed with
+// everything in it afterwards, and small helpers to put files into it.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
+
+#include "tests/support/scratch_dir.h"
 
 namespace dos::testing {
 
 class TempDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (std::filesystem::temp_directory_path() / "qb-dos-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
+    scratch_.emplace("qb-dos");
+    dir_ = scratch_->path();
   }
-  void TearDown() override {
-    std::error_code ec;
-    // Give back permissions a test took away, so that everything can go.
-    for (auto it = std::filesystem::recursive_directory_iterator(dir_, ec);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add, ec);
-    }
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void TearDown() override { scratch_.reset(); }
 
   // The full name of `rel` inside the temporary directory.
   std::string path(const std::string& rel) const { return dir_ + "/" + rel; }
 
   void writeFile(const std::string& rel, const std::string& content) const {
-    std::filesystem::create_directories(std::filesystem::path(path(rel)).parent_path());
-    std::ofstream f(path(rel), std::ios::binary);
-    f << content;
+    scratch_->write(rel, content);
   }
-  std::string readFile(const std::string& rel) const {
-    std::ifstream f(path(rel), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  }
-  void makeDir(const std::string& rel) const { std::filesystem::create_directories(path(rel)); }
-  bool present(const std::string& rel) const { return std::filesystem::exists(path(rel)); }
+  std::string readFile(const std::string& rel) const { return scratch_->read(rel); }
+  void makeDir(const std::string& rel) const { scratch_->makeDir(rel); }
+  bool present(const std::string& rel) const { return scratch_->exists(rel); }
 
+  std::optional<test_support::ScratchDir> scratch_;
   std::string dir_;
 };
 

@@ -3,11 +3,9 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "console/key_decoder.h"
 
@@ -65,32 +63,18 @@ std::string infRecord(std::int16_t areaNumber, const std::string& name, std::int
 }
 
 void writeFile(const std::string& name, const std::string& bytes) {
-  std::ofstream f(name, std::ios::binary | std::ios::trunc);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!f) throw std::runtime_error("cannot write " + name);
+  if (!test_support::writeBytes(name, bytes)) throw std::runtime_error("cannot write " + name);
 }
 
-std::string readFile(const std::string& name) {
-  std::ifstream f(name, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+std::string readFile(const std::string& name) { return test_support::readBytes(name); }
 
-ScratchDir::ScratchDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "qbl-XXXXXX").string();
-  if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  path_ = tmpl;
-  previous_ = std::filesystem::current_path().string();
-  std::filesystem::current_path(path_);
+ScratchDir::ScratchDir() : dir_("qbl"), previous_(std::filesystem::current_path().string()) {
+  std::filesystem::current_path(dir_.path());
 }
 
 ScratchDir::~ScratchDir() {
   std::error_code ec;
   std::filesystem::current_path(previous_, ec);
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, ec);
-  std::filesystem::remove_all(path_, ec);
 }
 
 console::Key key(std::uint8_t scan, std::uint8_t ch) {

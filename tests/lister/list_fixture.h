@@ -10,6 +10,7 @@
 
 #include "console/key.h"
 #include "console/test_console.h"
+#include "tests/support/scratch_dir.h"
 
 namespace lister_test {
 
@@ -47,10 +48,10 @@ class ScratchDir {
   ~ScratchDir();
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;
-  [[nodiscard]] const std::string& path() const { return path_; }
+  [[nodiscard]] const std::string& path() const { return dir_.path(); }
 
  private:
-  std::string path_;
+  test_support::ScratchDir dir_;
   std::string previous_;
 };
 
