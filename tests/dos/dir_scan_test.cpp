@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace dos {
 namespace {
@@ -92,12 +94,20 @@ TEST_F(FindAllTest, ReportsAttributesAndSizes) {
 }
 
 TEST_F(FindAllTest, ReadOnlyFilesCarryTheBit) {
-  if (testing::runningAsRoot()) GTEST_SKIP() << "root may write every file";
   ASSERT_EQ(::chmod(path("Mail/2.msg").c_str(), 0444), 0);
-  std::vector<DirEntry> entries;
-  ASSERT_EQ(findAll(path("Mail/2.MSG"), 0, entries), DosError::ok);
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].attributes, attr::archive | attr::readOnly);
+  // Root may write every file, so the scan runs as an ordinary user.
+  const auto run = test_support::runUnprivileged(dir_, [&] {
+    std::vector<DirEntry> entries;
+    const DosError found = findAll(path("Mail/2.MSG"), 0, entries);
+    return std::tuple{found, entries.size(),
+                      entries.empty() ? std::uint8_t{0} : entries[0].attributes};
+  });
+  if (run.skipped) GTEST_SKIP() << run.reason;
+  ASSERT_TRUE(run.seen) << run.reason;
+  const auto [found, count, attributes] = *run.seen;
+  ASSERT_EQ(found, DosError::ok);
+  ASSERT_EQ(count, 1u);
+  EXPECT_EQ(attributes, attr::archive | attr::readOnly);
 }
 
 TEST_F(FindAllTest, MissingDirectoryIsThreeAndNoMatchIsTwo) {

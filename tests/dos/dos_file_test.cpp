@@ -9,8 +9,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace dos {
 namespace {
@@ -148,12 +150,19 @@ TEST_F(DosFileTest, FailedOpensGiveDosCodes) {
 }
 
 TEST_F(DosFileTest, FileWithoutReadPermissionIsAccessDenied) {
-  if (testing::runningAsRoot()) GTEST_SKIP() << "root reads every file";
   writeFile("secret", "x");
   ASSERT_EQ(::chmod(path("secret").c_str(), 0200), 0);
-  DosFile f;
-  EXPECT_EQ(f.open(path("secret"), Access::readOnly), DosError::accessDenied);
-  EXPECT_FALSE(fileExists(path("secret")));
+  // Root reads every file, so the file is opened as an ordinary user.
+  const auto run = test_support::runUnprivileged(dir_, [&] {
+    DosFile f;
+    const DosError opened = f.open(path("secret"), Access::readOnly);
+    return std::tuple{opened, fileExists(path("secret"))};
+  });
+  if (run.skipped) GTEST_SKIP() << run.reason;
+  ASSERT_TRUE(run.seen) << run.reason;
+  const auto [opened, exists] = *run.seen;
+  EXPECT_EQ(opened, DosError::accessDenied);
+  EXPECT_FALSE(exists);
 }
 
 TEST_F(DosFileTest, OperationsOnAClosedFileAreInvalidHandle) {

@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+#include <tuple>
+
 #include "list_fixture.h"
 #include "lister/export_list.h"
 #include "lister/program.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -160,16 +164,23 @@ TEST(Export, AReadOnlyExecutableIsExportedAndAnExistingFileReplaced) {
 }
 
 TEST(Export, AnOutputThatCannotBeCreatedIsARunTimeError) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
   ScratchDir dir;
   ASSERT_EQ(::mkdir("ro", 0755), 0);
   ListSpec spec;
   spec.text = "a\r\n";
   writeFile("ro/ALLFILES.EXE", buildListExe(spec));
   ASSERT_EQ(::chmod("ro", 0555), 0);
-  console::TestConsole console;
-  std::string report;
-  EXPECT_EQ(lister::RunProgram(console, "ro/ALLFILES.EXE", {"/x"}, report), 5);
+  // Root may write anywhere, so the export runs as an ordinary user.
+  const auto run = test_support::runUnprivileged(dir.path(), [] {
+    console::TestConsole console;
+    std::string report;
+    const int code = lister::RunProgram(console, "ro/ALLFILES.EXE", {"/x"}, report);
+    return std::tuple{code, report};
+  });
+  if (run.skipped) GTEST_SKIP() << run.reason;
+  ASSERT_TRUE(run.seen) << run.reason;
+  const auto& [code, report] = *run.seen;
+  EXPECT_EQ(code, 5);
   EXPECT_EQ(report.rfind("Runtime error 5 at ", 0), 0u) << report;
 }
 

@@ -8,11 +8,13 @@
 
 #include <csignal>
 #include <filesystem>
+#include <tuple>
 
 #include "msg_test_support.h"
 #include "msgbase/date_time.h"
 #include "msgbase/fido_msg_base.h"
 #include "msgbase/msg_base.h"
+#include "tests/support/unprivileged.h"
 
 namespace msgbase {
 namespace {
@@ -336,18 +338,28 @@ TEST(FidoMsgWrite, SaveReportsAMessageThatWasNeverStored) {
 }
 
 TEST(FidoMsgWrite, DirectoryThatCannotBeWritten) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write into any directory";
   TempDir t;
   std::filesystem::create_directory(t.file("ro"));
   std::filesystem::permissions(
       t.file("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  std::unique_ptr<MsgBase> base;
-  ASSERT_TRUE(openMsgBase(base, "F" + t.file("ro")));
-  EXPECT_TRUE(base->baseExists());
-  base->startNewMessage();
-  base->writeLine("text");
-  EXPECT_EQ(base->save(), msgstatus::noTempName);
-  EXPECT_TRUE(msgtest::listDir(t.file("ro")).empty());
+  // Root may write into any directory, so the base is used as an ordinary user.
+  const auto run = test_support::runUnprivileged(t.path(), [&] {
+    std::unique_ptr<MsgBase> base;
+    const bool opened = openMsgBase(base, "F" + t.file("ro"));
+    if (!opened) return std::tuple{false, false, std::uint16_t{0}, false};
+    const bool exists = base->baseExists();
+    base->startNewMessage();
+    base->writeLine("text");
+    const std::uint16_t saved = base->save();
+    return std::tuple{true, exists, saved, msgtest::listDir(t.file("ro")).empty()};
+  });
+  if (run.skipped) GTEST_SKIP() << run.reason;
+  ASSERT_TRUE(run.seen) << run.reason;
+  const auto [opened, exists, saved, empty] = *run.seen;
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(exists);
+  EXPECT_EQ(saved, msgstatus::noTempName);
+  EXPECT_TRUE(empty);
   std::filesystem::permissions(t.file("ro"), std::filesystem::perms::owner_all);
 }
 
