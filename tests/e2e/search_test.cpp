@@ -71,5 +71,33 @@ TEST_F(ListerStory, SearchMarksTheHitAndAMissShowsItsBar) {
   ASSERT_TRUE(waitForPage(*s, 58, kLines, 80));
 }
 
+TEST(Search, TextTypedAsUtf8FindsItsCodePage437Bytes) {
+  // The list is in code page 437 (0x81 is ü, 0x84 ä); the user types UTF-8.
+  ScratchDir dir;
+  ListImage image;
+  image.bbsName = "Umlaut BBS";
+  image.text = "first line\r\nSTRASSE.ZIP  Maps of the old town\r\n"
+               "M\x81HLE.ZIP    Die M\x81hle am Bach, ein Spiel\r\nlast line\r\n";
+  dir.write("ALLFILES.EXE", image.bytes());
+  dir.write("ALLFILES.INF", "");
+  PtySession s(listerRun(dir.path().string(), {"ALLFILES.EXE"}));
+  ASSERT_TRUE(passIntroduction(s));
+  ASSERT_TRUE(s.waitForText("first line"));
+
+  s.send("S");
+  ASSERT_TRUE(s.waitForText("Enter searchstring:"));
+  s.send("m\xc3\xbchle am");
+  ASSERT_TRUE(s.waitFor([&] { return s.screen().text(22, 2, 8) == "m\xc3\xbchle am"; },
+                        "the typed text echoed with its u-umlaut"));
+  s.send(keys::kEnter);
+  // The line with the second "Mühle" goes to the first list row; only a to z
+  // change case, so ü stays ü in the mark.
+  const int col = static_cast<int>(std::string_view("M.HLE.ZIP    Die ").size()) + 1;
+  ASSERT_TRUE(s.waitFor([&] { return s.screen().text(1, 2, 9) == "M\xc3\xbcHLE.ZIP"; },
+                        "the hit on the first list row"));
+  EXPECT_EQ(s.screen().text(col, 2, 8), "M\xc3\xbcHLE AM");
+  EXPECT_TRUE(s.screen().cell(col, 2).blink);
+}
+
 }  // namespace
 }  // namespace e2e
