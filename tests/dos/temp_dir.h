@@ -3,9 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -34,7 +32,5 @@ class TempDirTest : public ::testing::Test {
   std::optional<test_support::ScratchDir> scratch_;
   std::string dir_;
 };
-
-inline bool runningAsRoot() { return ::geteuid() == 0; }
 
 }  // namespace dos::testing
