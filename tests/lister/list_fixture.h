@@ -28,7 +28,7 @@ struct ListSpec {
 // The executable's bytes: a DOS header declaring the image size, the image
 // (filler), the list header and the text.
 [[nodiscard]] std::string buildListExe(const ListSpec& spec);
-// The list start the spec's DOS header declares.
+// The list start that the DOS header built from these settings declares.
 [[nodiscard]] std::int64_t listStartOf(const ListSpec& spec);
 
 // "L1\r\nL2\r\n...Ln\r\n".
