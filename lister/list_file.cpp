@@ -104,25 +104,29 @@ dos::DosError ListFile::read(void* dest, std::size_t count) {
   return dos::DosError::ok;
 }
 
+dos::DosError ListFile::lineWindow(const std::uint8_t*& bytes, std::size_t& count) {
+  count = static_cast<std::size_t>(
+      std::min<std::int64_t>(static_cast<std::int64_t>(kRawLineBytes), size_ - pos_));
+  return window(pos_, count, bytes);
+}
+
 dos::DosError ListFile::readLine(std::string& row) {
   if (atEnd()) {
     row.assign(kRowWidth, ' ');
     return dos::DosError::ok;
   }
-  const auto count = static_cast<std::size_t>(
-      std::min<std::int64_t>(static_cast<std::int64_t>(kRawLineBytes), size_ - pos_));
   const std::uint8_t* bytes = nullptr;
-  if (const dos::DosError e = window(pos_, count, bytes); e != dos::DosError::ok) return e;
+  std::size_t count = 0;
+  if (const dos::DosError e = lineWindow(bytes, count); e != dos::DosError::ok) return e;
   pos_ += static_cast<std::int64_t>(takeListLine(bytes, count, row));
   return dos::DosError::ok;
 }
 
 dos::DosError ListFile::skipLine() {
   if (atEnd()) return dos::DosError::ok;
-  const auto count = static_cast<std::size_t>(
-      std::min<std::int64_t>(static_cast<std::int64_t>(kRawLineBytes), size_ - pos_));
   const std::uint8_t* bytes = nullptr;
-  if (const dos::DosError e = window(pos_, count, bytes); e != dos::DosError::ok) return e;
+  std::size_t count = 0;
+  if (const dos::DosError e = lineWindow(bytes, count); e != dos::DosError::ok) return e;
   pos_ += static_cast<std::int64_t>(listLineLength(bytes, count));
   return dos::DosError::ok;
 }

@@ -61,6 +61,9 @@ class ListFile {
   // Makes bytes [p, p + count) available in the buffer (count bytes must exist
   // in the file); returns a pointer to byte p.
   [[nodiscard]] dos::DosError window(std::int64_t p, std::size_t count, const std::uint8_t*& out);
+  // Makes the bytes one line read looks at (up to 82, fewer near the end of the
+  // file) available from the read position, which must not be at the end.
+  [[nodiscard]] dos::DosError lineWindow(const std::uint8_t*& bytes, std::size_t& count);
 
   dos::DosFile file_;
   std::int64_t size_ = 0;
