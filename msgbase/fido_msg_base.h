@@ -223,6 +223,9 @@ class FidoMsgBase final : public MsgBase {
   [[nodiscard]] bool attribute(std::uint16_t bit);
   // A carriage return first when the text so far does not end a line.
   void lineStart();
+  // The INTL kludge line with the destination and the origin as they now
+  // stand, on a line of its own.
+  void writeIntlLine();
   // Closes and erases an unsaved new message, ignoring errors.
   void discardNewMessage();
   // Closes a message opened for reading.

@@ -48,6 +48,11 @@ void FidoMsgBase::lineStart() {
   }
 }
 
+void FidoMsgBase::writeIntlLine() {
+  lineStart();
+  writeLine("\x01INTL " + addressText(s_->destination) + " " + addressText(s_->origin));
+}
+
 void FidoMsgBase::setDestination(const FidoAddress& a) {
   s_->destination = a;
   putWord(msgfield::destNet, a.net);
@@ -56,10 +61,7 @@ void FidoMsgBase::setDestination(const FidoAddress& a) {
     lineStart();
     writeLine("\x01TOPT " + std::to_string(a.point));
   }
-  if (s_->origin.zone != 0) {
-    lineStart();
-    writeLine("\x01INTL " + addressText(s_->destination) + " " + addressText(s_->origin));
-  }
+  if (s_->origin.zone != 0) writeIntlLine();
 }
 
 void FidoMsgBase::setOrigin(const FidoAddress& a) {
@@ -73,10 +75,7 @@ void FidoMsgBase::setOrigin(const FidoAddress& a) {
         "FMPT " +
         std::to_string(a.point));
   }
-  if (s_->destination.zone != 0) {
-    lineStart();
-    writeLine("\x01INTL " + addressText(s_->destination) + " " + addressText(s_->origin));
-  }
+  if (s_->destination.zone != 0) writeIntlLine();
 }
 
 void FidoMsgBase::setFromName(std::string_view t) {
