@@ -57,10 +57,9 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
   return *this;
 }
 
-DosError DosFile::open(std::string_view name, Access access) {
+DosError DosFile::openResolved(std::string_view name, int flags) {
   if (isOpen()) (void)close();
   const std::string path = resolveName(name);
-  const int flags = access == Access::readOnly ? O_RDONLY : O_RDWR;
   const DosError e = openDescriptor(path, flags, fd_);
   if (e != DosError::ok) return e;
   position_ = 0;
@@ -68,25 +67,17 @@ DosError DosFile::open(std::string_view name, Access access) {
   return DosError::ok;
 }
 
+DosError DosFile::open(std::string_view name, Access access) {
+  return openResolved(name, access == Access::readOnly ? O_RDONLY : O_RDWR);
+}
+
 DosError DosFile::create(std::string_view name) {
-  if (isOpen()) (void)close();
   // DOS names know no case: an entry spelled otherwise is the file to replace.
-  const std::string path = resolveName(name);
-  const DosError e = openDescriptor(path, O_RDWR | O_CREAT | O_TRUNC, fd_);
-  if (e != DosError::ok) return e;
-  position_ = 0;
-  name_ = path;
-  return DosError::ok;
+  return openResolved(name, O_RDWR | O_CREAT | O_TRUNC);
 }
 
 DosError DosFile::createNew(std::string_view name) {
-  if (isOpen()) (void)close();
-  const std::string path = resolveName(name);
-  const DosError e = openDescriptor(path, O_RDWR | O_CREAT | O_EXCL, fd_);
-  if (e != DosError::ok) return e;
-  position_ = 0;
-  name_ = path;
-  return DosError::ok;
+  return openResolved(name, O_RDWR | O_CREAT | O_EXCL);
 }
 
 DosError DosFile::read(void* dest, std::size_t count, std::size_t& got) {

@@ -49,6 +49,10 @@ class DosFile {
   [[nodiscard]] const std::string& name() const { return name_; }
 
  private:
+  // Closes a file still open, then opens the resolved name with POSIX `flags`;
+  // on success the position is 0 and name() the resolved name.
+  [[nodiscard]] DosError openResolved(std::string_view name, int flags);
+
   int fd_ = -1;
   std::int64_t position_ = 0;
   std::string name_;
