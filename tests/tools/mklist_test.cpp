@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,13 +28,9 @@ class MklistTest : public ::testing::Test {
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
   void writeFile(const std::string& name, const std::string& data) const {
-    std::ofstream(path(name), std::ios::binary) << data;
+    scratch_->write(name, data);
   }
-
-  std::string readFile(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string readFile(const std::string& name) const { return scratch_->read(name); }
 
   // Runs mklist with `args` (already quoted for the shell); returns its exit status.
   int mklist(const std::string& args) const {
