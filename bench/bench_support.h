@@ -39,6 +39,14 @@ inline double msBetween(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+// The clock `clock` in whole milliseconds, as the terminal console reads it.
+inline std::uint64_t clockMs(clockid_t clock) {
+  timespec ts{};
+  ::clock_gettime(clock, &ts);
+  return static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+         static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
 // A key as the keyboard gives it: letters, Enter and Esc with their US-layout
 // scan codes, so the lister sees exactly what a terminal would hand it.
 inline console::Key keyOf(char c) {
@@ -63,8 +71,8 @@ inline console::Key endKey() { return {console::scan::end, 0}; }
 // run: present() renders the whole difference (into a sink that only counts the
 // bytes), nowMs() reads the monotonic clock, and keyPressed() does what the
 // terminal console's does (the coarse clock on every call, a poll() of an idle
-// input every 4 ms) and says no. readKey() presents, notes the time and the screen, and plays the next
-// key of the script; past the script it answers Esc and Y so the run ends.
+// input every 4 ms) and says no. readKey() presents, notes the time and the screen, and plays the
+// next key of the script; past the script it answers Esc and Y so the run ends.
 class BenchConsole : public console::Console {
  public:
   struct Call {
@@ -84,10 +92,7 @@ class BenchConsole : public console::Console {
   }
   bool keyPressed() override {
     ++polls_;
-    timespec ts{};
-    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-    const auto coarse = static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
-                        static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+    const std::uint64_t coarse = clockMs(CLOCK_MONOTONIC_COARSE);
     if (coarse - lastPollMs_ >= 4) {
       lastPollMs_ = coarse;
       pollfd pfd{idleInput_, POLLIN, 0};
@@ -96,12 +101,7 @@ class BenchConsole : public console::Console {
     return false;
   }
   void delay(int) override { present(); }
-  std::uint64_t nowMs() override {
-    timespec ts{};
-    ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
-           static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
-  }
+  std::uint64_t nowMs() override { return clockMs(CLOCK_MONOTONIC); }
   void bell() override { ++bells_; }
   void present() override {
     sunk_ += renderer_.render(screen(), cursor()).size();
