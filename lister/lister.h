@@ -107,6 +107,8 @@ class Lister {
   // entries of the R + 1 line numbers after N := the end-of-file offset, then
   // N := t + R + 1.
   void endOfListRule(std::int64_t t);
+  // The entries of the R + 1 line numbers after N := the end-of-file offset.
+  void markLinesPastEnd();
   // Buffers 1 to R on list rows 2 to R + 1 in the list colours, then the
   // status number.
   void PageDraw();

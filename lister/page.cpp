@@ -57,11 +57,15 @@ int Lister::pageFill(std::int64_t t) {
   return filled;
 }
 
-void Lister::endOfListRule(std::int64_t t) {
+void Lister::markLinesPastEnd() {
   // The lines after the end all start at the end of the file, so that moving
   // up from a page that ended early finds the read position at the end.
   const std::int64_t end = list.size();
   for (std::int64_t k = N + 1; k <= N + R + 1; ++k) offsets.set(k, end);
+}
+
+void Lister::endOfListRule(std::int64_t t) {
+  markLinesPastEnd();
   N = t + R + 1;
 }
 

@@ -19,10 +19,7 @@ void Lister::LineUp(std::uint8_t keyScan) {
     return;
   }
   scrollKey = keyScan;
-  if (atEnd()) {
-    const std::int64_t end = list.size();
-    for (std::int64_t k = N + 1; k <= N + R + 1; ++k) offsets.set(k, end);
-  }
+  if (atEnd()) markLinesPastEnd();
   std::rotate(buffers.rbegin(), buffers.rbegin() + 1, buffers.rend());
   const std::int64_t above = N - R - 2;
   if (offsets.get(above) < firstLineOffset) offsets.set(above, firstLineOffset);
