@@ -171,12 +171,12 @@ void FidoMsgBase::parseIntlLine(std::string_view s) {
 
 void FidoMsgBase::parsePointLine(std::string_view s) {
   const std::string key = upperCase(s.substr(0, 4));
+  FidoAddress* const address = key == "TOPT"   ? &s_->destination
+                               : key == "FMPT" ? &s_->origin
+                                               : nullptr;
   std::int32_t point = 0;
-  if (key == "TOPT" && parseNumber(trimBoth(nthWord(s, 2), ' '), point)) {
-    s_->destination.point = static_cast<std::uint16_t>(point);
-  }
-  if (key == "FMPT" && parseNumber(trimBoth(nthWord(s, 2), ' '), point)) {
-    s_->origin.point = static_cast<std::uint16_t>(point);
+  if (address != nullptr && parseNumber(trimBoth(nthWord(s, 2), ' '), point)) {
+    address->point = static_cast<std::uint16_t>(point);
   }
 }
 
