@@ -227,22 +227,32 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-void applySettings(Options& o, const std::string& path) {
-  if (o.settingsDepth > 8) usageError("settings files include each other too deeply: " + path);
+// Calls `each(line, where)` for every line of the file `path` (LF-separated, a
+// CR before the LF taken off); `where` is "path:N: ", to begin messages about it.
+template <typename Each>
+void forEachLine(const std::string& path, Each each) {
   const std::string text = readWholeFile(path);
-  const std::string base = dirOf(path);
   std::size_t pos = 0;
   int lineNo = 0;
-  ++o.settingsDepth;
   while (pos < text.size()) {
     auto eol = text.find('\n', pos);
     if (eol == std::string::npos) eol = text.size();
-    std::string_view line = trim(std::string_view(text).substr(pos, eol - pos));
+    std::string_view line(text.data() + pos, eol - pos);
     pos = eol + 1;
     ++lineNo;
-    if (line.empty() || line.front() == '#') continue;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    each(line, path + ":" + std::to_string(lineNo) + ": ");
+  }
+}
+
+void applySettings(Options& o, const std::string& path) {
+  if (o.settingsDepth > 8) usageError("settings files include each other too deeply: " + path);
+  const std::string base = dirOf(path);
+  ++o.settingsDepth;
+  forEachLine(path, [&](std::string_view whole, const std::string& where) {
+    const std::string_view line = trim(whole);
+    if (line.empty() || line.front() == '#') return;
     const auto eq = line.find('=');
-    const std::string where = path + ":" + std::to_string(lineNo) + ": ";
     if (eq == std::string_view::npos) usageError(where + "expected key=value");
     const std::string_view key = trim(line.substr(0, eq));
     std::string_view value = trim(line.substr(eq + 1));
@@ -257,7 +267,7 @@ void applySettings(Options& o, const std::string& path) {
       --o.settingsDepth;
       throw Failure{f.status, where + f.message};
     }
-  }
+  });
   --o.settingsDepth;
 }
 
@@ -414,19 +424,9 @@ std::vector<std::size_t> lineStarts(const std::string& text) {
 }
 
 std::vector<Area> readAreasFile(const std::string& path, long long lineCount) {
-  const std::string text = readWholeFile(path);
   std::vector<Area> areas;
-  std::size_t pos = 0;
-  int lineNo = 0;
-  while (pos < text.size()) {
-    auto eol = text.find('\n', pos);
-    if (eol == std::string::npos) eol = text.size();
-    std::string_view line(text.data() + pos, eol - pos);
-    pos = eol + 1;
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (trim(line).empty() || trim(line).front() == '#') continue;
-    const std::string where = path + ":" + std::to_string(lineNo) + ": ";
+  forEachLine(path, [&](std::string_view line, const std::string& where) {
+    if (trim(line).empty() || trim(line).front() == '#') return;
     const auto first = line.find('|');
     const auto last = line.rfind('|');
     if (first == std::string_view::npos || first == last) {
@@ -443,7 +443,7 @@ std::vector<Area> readAreasFile(const std::string& path, long long lineCount) {
     } catch (const Failure& f) {
       throw Failure{f.status, where + f.message};
     }
-  }
+  });
   return areas;
 }
 
@@ -625,7 +625,8 @@ void appendNumber(std::string& out, unsigned long long n, std::size_t width, cha
 }
 
 // Appends one synthetic line (without its CR LF). `inArea` is the line's place in
-// its area (0 is the heading); `state` carries how many continuation lines follow.
+// its area (0 is the heading); `continuations` carries how many continuation lines
+// follow.
 void appendSyntheticLine(std::string& out, Rng& rng, long long inArea, long long areaIndex,
                          int& continuations) {
   if (inArea == 0) {
