@@ -50,9 +50,10 @@ struct ListerConfig {
 };
 
 // Resets `config` to its empty state, then fills it from the configuration file
-// when that exists (without it: tag mode). `exePath` is the list executable's path; its file name
-// (upper-cased, with extension) picks the BBS line: the first line from line 7 on
-// that starts, after blanks, with that name followed by a blank or the line's end.
+// when that exists (without it: tag mode). `exePath` is the list executable's
+// path; its file name (upper-cased, with extension) picks the BBS line: the
+// first line from line 7 on that starts, after blanks, with that name followed
+// by a blank or the line's end.
 // Returns ok, or the DOS code of a failed open or read after the existence test,
 // which the caller turns into the run-time error report.
 [[nodiscard]] dos::DosError LoadConfig(const std::string& exePath, ListerConfig& config,
