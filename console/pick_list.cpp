@@ -24,7 +24,6 @@
 
 #include <algorithm>
 
-#include "console/fast_write.h"
 #include "console/frame.h"
 #include "console/text_helpers.h"
 

@@ -2,7 +2,7 @@
 // a highlight to move, optional marks, ended by Enter, Esc or a mouse button.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <vector>
 

@@ -1,10 +1,9 @@
-// The cell screen: a plain value of 80 × rows cells, each a code-page-437 byte
+// The cell screen: a plain value of cols × rows cells, each a code-page-437 byte
 // and an attribute byte. It knows nothing of terminals; the renderer does.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace console {

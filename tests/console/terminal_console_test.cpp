@@ -15,9 +15,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace console {
 namespace {
