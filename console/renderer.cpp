@@ -29,6 +29,9 @@ void appendRgb(std::string& out, std::uint32_t rgb) {
   appendNumber(out, rgb & 0xFF);
 }
 
+// What a cleared terminal shows in every cell.
+constexpr Cell kPlainBlank{' ', 0x07, true};
+
 // Whether two cells look the same on the terminal: a plain cell's attribute
 // is not shown.
 bool sameLook(const Cell& a, const Cell& b) {
@@ -70,14 +73,11 @@ void Renderer::moveTo(std::string& out, int col, int row, bool mayRewrite) {
     if (mayRewrite && gap <= 3) {
       bool same = true;
       for (int c = curCol_; c < col && same; ++c) {
-        const Cell& cell = front_[static_cast<std::size_t>((row - 1) * cols_ + (c - 1))];
+        const Cell& cell = frontAt(c, row);
         same = stateOf(cell) == sgr_ && cell.ch >= 0x20 && cell.ch < 0x7F;
       }
       if (same) {
-        for (int c = curCol_; c < col; ++c) {
-          out +=
-              static_cast<char>(front_[static_cast<std::size_t>((row - 1) * cols_ + (c - 1))].ch);
-        }
+        for (int c = curCol_; c < col; ++c) out += static_cast<char>(frontAt(c, row).ch);
         curCol_ = col;
         return;
       }
@@ -116,8 +116,7 @@ std::string Renderer::render(const Screen& screen, const Cursor& cursor) {
   if (!valid_ || screen.cols() != cols_ || screen.rows() != rows_) {
     cols_ = screen.cols();
     rows_ = screen.rows();
-    front_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_),
-                  Cell{' ', 0x07, true});
+    front_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), kPlainBlank);
     out += "\x1b[0m\x1b[H\x1b[2J";
     sgr_ = kPlain;
     curCol_ = 1;
@@ -128,28 +127,25 @@ std::string Renderer::render(const Screen& screen, const Cursor& cursor) {
 
   // A screen cleared to the terminal's own colours is one erase, not a
   // blank written into every cell.
-  const Cell plainBlank{' ', 0x07, true};
   bool cleared = true;
   bool frontCleared = true;
   for (int row = 1; row <= rows_ && cleared; ++row) {
     for (int col = 1; col <= cols_ && cleared; ++col) {
       const Cell cell = screen.at(col, row);
       cleared = cell.plain && cell.ch == ' ';
-      frontCleared =
-          frontCleared &&
-          sameLook(front_[static_cast<std::size_t>((row - 1) * cols_ + (col - 1))], plainBlank);
+      frontCleared = frontCleared && sameLook(frontAt(col, row), kPlainBlank);
     }
   }
   if (cleared && !frontCleared) {
     out += "\x1b[0m\x1b[2J";
     sgr_ = kPlain;
-    std::fill(front_.begin(), front_.end(), plainBlank);
+    std::fill(front_.begin(), front_.end(), kPlainBlank);
   }
 
   for (int row = 1; row <= rows_; ++row) {
     for (int col = 1; col <= cols_; ++col) {
       const Cell cell = screen.at(col, row);
-      Cell& shown = front_[static_cast<std::size_t>((row - 1) * cols_ + (col - 1))];
+      Cell& shown = frontAt(col, row);
       if (sameLook(cell, shown)) continue;
       if (cursorShown_ != 0) {  // a visible cursor would run across the screen
         out += "\x1b[?25l";

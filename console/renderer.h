@@ -47,6 +47,10 @@ class Renderer {
   static constexpr int kUnknown = -1;
 
   [[nodiscard]] int stateOf(const Cell& cell) const { return cell.plain ? kPlain : cell.attr; }
+  // The front buffer's cell at (col, row), both within the screen last rendered.
+  [[nodiscard]] Cell& frontAt(int col, int row) {
+    return front_[static_cast<std::size_t>((row - 1) * cols_ + (col - 1))];
+  }
   void moveTo(std::string& out, int col, int row, bool mayRewrite);
   void putCell(std::string& out, const Cell& cell);
 
