@@ -34,4 +34,13 @@ constexpr std::uint8_t down = 80;
 constexpr std::uint8_t pgDn = 81;
 }  // namespace scan
 
+// Enter and Esc as the toolkit's input routines take them: by the character,
+// or by the scan code when the key brings no character.
+[[nodiscard]] constexpr bool isEnter(const Key& k) {
+  return k.ch == 13 || (k.ch == 0 && k.scan == scan::enter);
+}
+[[nodiscard]] constexpr bool isEsc(const Key& k) {
+  return k.ch == 27 || (k.ch == 0 && k.scan == scan::esc);
+}
+
 }  // namespace console

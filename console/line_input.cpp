@@ -74,8 +74,6 @@ class Echo {
   long long start_ = 0;
 };
 
-bool isEnter(const Key& k) { return k.ch == 13 || (k.ch == 0 && k.scan == scan::enter); }
-bool isEsc(const Key& k) { return k.ch == 27 || (k.ch == 0 && k.scan == scan::esc); }
 bool isBackspace(const Key& k) { return k.ch == 8 || k.scan == scan::backspace; }
 bool isPrintable(const Key& k) { return k.ch >= 32 && k.ch != 127; }
 

@@ -113,8 +113,8 @@ class PickList {
       case Mouse::none:
         break;
     }
-    if (key.ch == 13 || (key.ch == 0 && key.scan == scan::enter)) return kEndEnter;
-    if (key.ch == 27 || (key.ch == 0 && key.scan == scan::esc)) return kEndEsc;
+    if (isEnter(key)) return kEndEnter;
+    if (isEsc(key)) return kEndEsc;
     // Scan codes first, as the keyboard service gives them: a keypad digit
     // arrives with its arrow's scan code and moves like the arrow.
     switch (key.scan) {
