@@ -8,6 +8,7 @@
 // tcsetattr, sigaction, raise) and lock-free atomics.
 #include "console/raw_mode.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -32,10 +33,20 @@ struct RawMode::State {
   termios saved{};
   std::atomic<bool> restored{false};
   std::atomic<bool> resized{false};
+  int resizePipe[2] = {-1, -1};  // a byte in it for each size change not yet taken
   struct sigaction oldFatal[kFatalCount] {};
   bool fatalInstalled[kFatalCount]{};
   struct sigaction oldWinch {};
   std::terminate_handler oldTerminate = nullptr;
+
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  ~State() {
+    for (const int fd : resizePipe) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
 };
 
 namespace {
@@ -90,7 +101,14 @@ void onFatalSignal(int sig) {
 
 void onResize(int) {
   RawMode::State* s = activeState.load();
-  if (s != nullptr) s->resized.store(true);
+  if (s == nullptr) return;
+  s->resized.store(true);
+  if (s->resizePipe[1] >= 0) {
+    const int savedErrno = errno;
+    const char wake = 1;
+    (void)!::write(s->resizePipe[1], &wake, 1);  // a full pipe already wakes the wait
+    errno = savedErrno;
+  }
 }
 
 [[noreturn]] void onTerminate() {
@@ -127,6 +145,9 @@ std::unique_ptr<RawMode> RawMode::enter(int inFd, int outFd, RawModeError& error
   if (::tcgetattr(inFd, &state->saved) != 0) {
     error = RawModeError::setupFailed;
     return nullptr;
+  }
+  if (::pipe2(state->resizePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    state->resizePipe[0] = state->resizePipe[1] = -1;  // waits then rely on EINTR alone
   }
   termios raw = state->saved;
   raw.c_iflag &=
@@ -189,6 +210,17 @@ RawMode::~RawMode() {
 
 void RawMode::restore() { restoreState(*state_, TCSADRAIN, {}); }
 
-bool RawMode::takeResized() { return state_->resized.exchange(false); }
+bool RawMode::takeResized() {
+  // Emptied before the flag is taken: a change that comes in between leaves a
+  // byte behind and so still wakes the next wait.
+  if (state_->resizePipe[0] >= 0) {
+    char drain[64];
+    while (::read(state_->resizePipe[0], drain, sizeof drain) > 0) {
+    }
+  }
+  return state_->resized.exchange(false);
+}
+
+int RawMode::resizeFd() const { return state_->resizePipe[0]; }
 
 }  // namespace console

@@ -37,6 +37,10 @@ class RawMode {
 
   // Whether the terminal's size changed (SIGWINCH) since the last call.
   [[nodiscard]] bool takeResized();
+  // A descriptor that is readable while a size change waits to be taken, so
+  // that a wait for input wakes even for a change that came just before the
+  // wait began; -1 when none could be made. Only takeResized() reads it.
+  [[nodiscard]] int resizeFd() const;
 
   struct State;  // the saved settings; defined in raw_mode.cpp
 

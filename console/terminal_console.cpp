@@ -160,20 +160,22 @@ void TerminalConsole::readAvailable() {
 }
 
 void TerminalConsole::waitForInput(int timeoutMs) {
-  pollfd pfd{inFd_, POLLIN, 0};
-  const int rc = ::poll(&pfd, 1, timeoutMs);
-  if (rc < 0) {
-    if (errno != EINTR) inputLost();
-    if (rawMode_->takeResized()) {  // SIGWINCH woke us: repaint all now
-      renderer_.invalidate();
-      present();
-    }
-    return;
+  // The resize descriptor wakes the wait also for a change that came after the
+  // last present() but before the wait began, which no interruption reports.
+  pollfd fds[2] = {{inFd_, POLLIN, 0}, {rawMode_->resizeFd(), POLLIN, 0}};
+  const int rc = ::poll(fds, 2, timeoutMs);
+  if (rc < 0 && errno != EINTR) inputLost();
+  if (rawMode_->takeResized()) {  // repaint all now, not only at the next key
+    renderer_.invalidate();
+    present();
   }
-  if (rc == 0) return;
-  if ((pfd.revents & POLLIN) != 0) {
+  if (rc > 0) takeInput(fds[0].revents);
+}
+
+void TerminalConsole::takeInput(short revents) {
+  if ((revents & POLLIN) != 0) {
     readAvailable();
-  } else if ((pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+  } else if ((revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     inputLost();
   }
 }
@@ -226,11 +228,7 @@ bool TerminalConsole::keyPressed() {
   // A few reads at most: a flood of mouse motion must not keep us here.
   for (int reads = 0; reads < 8 && !decoder_.hasKey(); ++reads) {
     if (::poll(&pfd, 1, 0) <= 0) break;
-    if ((pfd.revents & POLLIN) != 0) {
-      readAvailable();
-    } else if ((pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      inputLost();
-    }
+    takeInput(pfd.revents);
   }
   decoder_.advance(nowMs());
   dropStrayMouse();

@@ -83,6 +83,9 @@ class TerminalConsole final : public Console {
   // Waits up to timeoutMs (−1: without limit) for input and feeds what came
   // to the decoder; a resize meanwhile repaints the screen.
   void waitForInput(int timeoutMs);
+  // Acts on what poll() reported for the input: reads what came, or ends the
+  // program as a hang-up when the terminal is gone.
+  void takeInput(short revents);
   void readAvailable();
   void writeAll(std::string_view bytes);
   [[noreturn]] void inputLost();
@@ -98,7 +101,7 @@ class TerminalConsole final : public Console {
   std::unique_ptr<RawMode> rawMode_;
   Renderer renderer_;
   KeyDecoder decoder_;
-  std::uint64_t lastPollMs_ = 0;  // keyPressed() looks at the terminal at most this often
+  std::uint64_t lastPollMs_ = 0;  // when keyPressed() last looked at the terminal (coarse clock)
 };
 
 }  // namespace console

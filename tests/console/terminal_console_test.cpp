@@ -153,6 +153,24 @@ TEST(TerminalConsole, ResizeRepaintsTheWholeScreen) {
   EXPECT_NE(out.find('w'), std::string::npos);
 }
 
+// A resize that comes while the program is not waiting must still wake its
+// next wait: the descriptor stays readable until the change is taken.
+TEST(TerminalConsole, AResizeBeforeAWaitStillWakesIt) {
+  Pty pty(80, 25);
+  RawModeError error = RawModeError::none;
+  auto raw = RawMode::enter(pty.slave, pty.slave, error);
+  ASSERT_NE(raw, nullptr);
+  ASSERT_GE(raw->resizeFd(), 0);
+  pollfd pfd{raw->resizeFd(), POLLIN, 0};
+  EXPECT_EQ(::poll(&pfd, 1, 0), 0);
+  ::raise(SIGWINCH);
+  ::raise(SIGWINCH);
+  EXPECT_EQ(::poll(&pfd, 1, 0), 1);
+  EXPECT_TRUE(raw->takeResized());
+  EXPECT_EQ(::poll(&pfd, 1, 0), 0);
+  EXPECT_FALSE(raw->takeResized());
+}
+
 TEST(TerminalConsole, NarrowTerminalGivesANarrowScreen) {
   Pty pty(60, 20);
   TerminalError error = TerminalError::none;
