@@ -19,8 +19,6 @@ namespace dos {
 
 namespace {
 
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Plain wildcard match: `*` any run of characters (dots included), `?` exactly
 // one. Linear in practice: on a mismatch only the last star is moved on.
 bool wildcardMatch(std::string_view pattern, std::string_view name) {

@@ -12,8 +12,6 @@ namespace dos {
 
 namespace {
 
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -58,12 +56,7 @@ std::size_t withoutTrailingSeparator(std::string_view path) {
   return path.size();
 }
 
-std::size_t lastSeparator(std::string_view path) {
-  for (std::size_t i = path.size(); i > 0; --i) {
-    if (isSeparator(path[i - 1])) return i - 1;
-  }
-  return std::string_view::npos;
-}
+std::size_t lastSeparator(std::string_view path) { return path.find_last_of("\\/"); }
 
 }  // namespace
 
