@@ -264,6 +264,9 @@ EXTRA_LINES = [
     "Tested on 8088 to 486",
 ]
 
+# The version suffixes a product's file names take, 10 to 99.
+VERSIONS = ["%d%d" % (major, minor) for major in range(1, 10) for minor in range(10)]
+
 UPLOADERS = ["Pel Sander", "Ruth Okafor", "Kai Brennecke", "Tomasz Wrona", "Mia Lindqvist"]
 
 
@@ -326,8 +329,7 @@ def build(rng):
                     rng.choice(["UT", "GM", "TX", "PK", "ED"])
             # One file of each name on the whole BBS; a product whose versions are
             # used up gives no more files.
-            versions = ["%d%d" % (major, minor) for major in range(1, 10) for minor in range(10)]
-            names = [(stem + v)[:8] + "." + ext for v in versions]
+            names = [(stem + v)[:8] + "." + ext for v in VERSIONS]
             names = [n for n in names if n not in used_names]
             if not names:
                 continue
