@@ -138,6 +138,18 @@ PtySession::~PtySession() {
     kill(pid_, SIGKILL);
     waitpid(pid_, &status_, 0);
   }
+  // What the child wrote to standard error before it ended is all in the pipe.
+  char buf[8192];
+  ssize_t n = 0;
+  while (errRead_ >= 0 && (n = read(errRead_, buf, sizeof buf)) > 0) {
+    stderr_.append(buf, static_cast<std::size_t>(n));
+  }
+  // A sanitized build's report fails the story that ran the program, whatever
+  // the story looked at.
+  if (stderr_.find("Sanitizer") != std::string::npos ||
+      stderr_.find("runtime error: ") != std::string::npos) {
+    ADD_FAILURE() << "the program reported a fault:\n" << stderr_;
+  }
   if (master_ >= 0) close(master_);
   if (slave_ >= 0) close(slave_);
   if (errRead_ >= 0) close(errRead_);

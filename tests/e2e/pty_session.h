@@ -33,7 +33,9 @@ inline constexpr int kWaitLimitMs = 10000;
 class PtySession {
  public:
   explicit PtySession(SessionOptions options);
-  ~PtySession();  // kills a child still running
+  // Kills a child still running; a sanitizer's report on the child's standard
+  // error is a test failure.
+  ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
