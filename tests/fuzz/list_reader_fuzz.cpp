@@ -1,0 +1,102 @@
+// Fuzz target: the list executable as a stranger's BBS sends it. The DOS header
+// and list header reader, the line reader and the lister's moves (a short
+// script of keys from the input) over a page of the test console, or the text
+// export of the same file.
+//
+// Input: rows byte, mode byte, filler byte, repeat byte, key count k (at most
+// 32), k key bytes, then the executable. The filler (up to 79 KiB) goes into
+// the image after the 28 header bytes, with the declared image size moved on
+// by as much, so that small inputs reach list starts and line offsets beyond
+// 16 bits; the bytes after the header bytes are repeated (up to 32 times), so
+// that small inputs make lists longer than the list file's read buffer.
+#include <cstdint>
+
+#include "console/test_console.h"
+#include "lister/export_list.h"
+#include "lister/lister.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/lister_drive.h"
+
+namespace {
+
+constexpr std::size_t kMaxKeys = 32;
+constexpr std::size_t kDosHeaderBytes = 28;
+
+std::uint16_t get16(const std::string& s, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(s[at]) |
+                                    (static_cast<std::uint8_t>(s[at + 1]) << 8));
+}
+
+void put16(std::string& s, std::size_t at, std::uint32_t v) {
+  s[at] = static_cast<char>(v & 0xFF);
+  s[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+
+// The executable with `filler` bytes put into its image and the text after
+// the DOS header repeated `repeat` times.
+std::string buildExecutable(const std::string& input, std::size_t filler, int repeat) {
+  if (input.size() < kDosHeaderBytes) return input;
+  std::string header = input.substr(0, kDosHeaderBytes);
+  const std::uint16_t last = get16(header, 2);
+  const std::uint16_t pages = get16(header, 4);
+  const std::int64_t start =
+      last == 0 ? std::int64_t{pages} * 512 : (std::int64_t{pages} - 1) * 512 + last;
+  // A header declaring a start inside itself keeps its bytes as they are.
+  if (start < static_cast<std::int64_t>(kDosHeaderBytes) || start + filler > 0xFFFF * 512) {
+    filler = 0;
+  }
+  if (filler > 0) {
+    const auto moved = static_cast<std::uint32_t>(start + static_cast<std::int64_t>(filler));
+    put16(header, 2, moved % 512);
+    put16(header, 4, moved / 512 + (moved % 512 != 0 ? 1 : 0));
+  }
+  std::string out = header + std::string(filler, '\x90');
+  const std::string body = input.substr(kDosHeaderBytes);
+  for (int i = 0; i < repeat; ++i) out += body;
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  (void)fuzz::scratchDirectory();
+  fuzz::FuzzInput in(data, size);
+  const int rows = fuzz::rowsFromByte(in.byte());
+  const std::uint8_t mode = in.byte();
+  const std::size_t filler = std::size_t{in.byte()} % 80 * 1024;
+  const int repeat = 1 + in.byte() % 32;
+  const std::size_t keyCount = std::min<std::size_t>(in.byte(), kMaxKeys);
+  const std::string keys = in.bytes(keyCount);
+  const std::string exe = buildExecutable(in.rest(), filler, repeat);
+
+  fuzz::writeScratchFile("ALLFILES.EXE", exe);
+  // An area file without records: the lister starts and offers no overview.
+  fuzz::writeScratchFile("ALLFILES.INF", "");
+  // The colours a run saves must not reach the next input.
+  fuzz::removeScratchFile("VIVOVERA.COL");
+
+  console::TestConsole console(rows);
+  for (char k : keys) console.pushKey(fuzz::keyFromByte(static_cast<std::uint8_t>(k)));
+  lister::Lister l(console, "ALLFILES.EXE");
+  try {
+    l.OpenEmbeddedList();
+    fuzz::check(l.firstLineOffset <= l.list.size(), "the first line within the file");
+    fuzz::check(l.header.bbsName.size() <= 49 && l.header.sysopName.size() <= 49 &&
+                    l.header.phoneNumber.size() <= 49,
+                "header names of at most 49 characters");
+    for (const std::string& line : l.header.infoLines) {
+      fuzz::check(line.size() <= 65, "information lines of at most 65 characters");
+    }
+    if ((mode & 1) != 0) {
+      lister::ExportList(l);
+      return 0;
+    }
+    if (l.atEnd()) return 0;  // the empty list: the program ends with a notice
+    l.LoadOverview();
+    fuzz::check(l.overviewPresent && l.overview.empty(), "the empty area file is loaded");
+    fuzz::runKeyLoop(l, console);
+  } catch (const lister::RunTimeError& e) {
+    fuzz::check(fuzz::isDesignedRunTimeError(e), "a designed run-time error: " + e.report());
+  }
+  return 0;
+}

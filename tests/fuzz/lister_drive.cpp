@@ -1,0 +1,84 @@
+// Driving the lister from fuzz input (see lister_drive.h).
+#include "tests/fuzz/lister_drive.h"
+
+#include <array>
+
+#include "console/key_decoder.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace fuzz {
+
+namespace {
+
+constexpr std::array<console::Key, 19> kSpecialKeys = {{
+    {console::scan::up, 0},
+    {console::scan::down, 0},
+    {console::scan::pgDn, 0},
+    {console::scan::pgUp, 0},
+    {console::scan::home, 0},
+    {console::scan::end, 0},
+    {console::scan::f1, 0},
+    {console::scan::left, 0},
+    {console::scan::right, 0},
+    {console::scan::space, ' '},
+    {console::scan::esc, 27},
+    {console::scan::enter, 13},
+    {console::scan::backspace, 8},
+    {console::scan::up, '8'},  // keypad 8 with Num Lock on
+    {console::scan::down, '2'},
+    {0, 0, console::Mouse::leftButton, 40, 10},
+    {0, 0, console::Mouse::rightButton, 40, 10},
+    {0, 0, console::Mouse::wheelUp, 40, 10},
+    {0, 0, console::Mouse::wheelDown, 40, 10},
+}};
+
+}  // namespace
+
+console::Key keyFromByte(std::uint8_t b) {
+  if (b < kSpecialKeys.size()) return kSpecialKeys[b];
+  return console::keyForChar(b);
+}
+
+int rowsFromByte(std::uint8_t b) { return 24 + b % 30; }
+
+void checkPage(const lister::Lister& l) {
+  check(l.buffers.size() == static_cast<std::size_t>(l.R + 1), "R + 1 page buffers");
+  for (const std::string& b : l.buffers) check(b.size() == lister::kRowWidth, "80-column rows");
+  check(l.N >= 1, "N at least 1");
+  // An area's offset beyond the end of the file is used as it stands, so "at
+  // the end" has more than one position.
+  const auto atEnd = [&l](std::int64_t p) { return p < 0 || p >= l.list.size(); };
+  const std::int64_t p = l.list.position();
+  const std::int64_t lineN = l.offsets.get(l.N);
+  check(p == lineN || (atEnd(p) && atEnd(lineN)), "the read position is the start of line N");
+}
+
+bool isDesignedRunTimeError(const lister::RunTimeError& e) {
+  switch (e.code) {
+    case 2:
+    case 3:
+    case 5:
+    case 100:
+    case 101:
+    case 203:
+      // The location is two four-digit hexadecimal numbers joined by a colon.
+      return e.location.size() == 9 && e.location[4] == ':';
+    default:
+      return false;
+  }
+}
+
+void runKeyLoop(lister::Lister& l, console::TestConsole& console) {
+  try {
+    l.StartLister();
+    checkPage(l);
+    while (console.keysLeft() > 0) {
+      if (!l.HandleKey(console.readKey())) return;
+      checkPage(l);
+    }
+  } catch (const console::TestConsole::ScriptEnded&) {
+    // A window, the overview, the search prompt or the exit question waits.
+  }
+}
+
+}  // namespace fuzz

@@ -1,0 +1,104 @@
+// Fuzz target: the .INF area file as a stranger's BBS sends it. The loader,
+// the overview pick list and its jump to an area's first line, and the
+// lister's moves after the jump, over a fixed list of a few hundred lines.
+//
+// Input: rows byte, key count k (at most 32), k key bytes, then the .INF file.
+#include <cstdint>
+#include <string>
+
+#include "console/test_console.h"
+#include "lister/lister.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/lister_drive.h"
+
+namespace {
+
+constexpr std::size_t kMaxKeys = 32;
+constexpr std::size_t kListStart = 512;
+
+// The list the areas point into: a DOS header declaring one full page, the
+// list header, then 300 lines of every kind the line reader knows (short, 80
+// characters, longer than a row, with a lone CR or LF inside, empty), and a
+// last line without its CR LF.
+std::string fixedList() {
+  std::string exe(kListStart, '\x90');
+  exe[0] = 'M';
+  exe[1] = 'Z';
+  exe[2] = 0;
+  exe[3] = 0;
+  exe[4] = 1;
+  exe[5] = 0;
+  for (const char* field : {"Fuzz BBS", "Sy Sop", "1-555-0100", "one", "two", "three"}) {
+    exe += static_cast<char>(std::string(field).size());
+    exe += field;
+  }
+  exe += '\x01';
+  for (int i = 1; i <= 300; ++i) {
+    std::string line = "L" + std::to_string(i);
+    switch (i % 7) {
+      case 0:
+        line += std::string(80 - line.size(), '=');
+        break;
+      case 1:
+        line += " a file area of its own";
+        break;
+      case 2:
+        line += std::string(81 + i % 90, '-');
+        break;
+      case 3:
+        line += " lone\rcarriage return";
+        break;
+      case 4:
+        line += " lone\nline feed";
+        break;
+      case 5:
+        line.clear();
+        break;
+      default:
+        line += " FILE.ZIP   12345  A file";
+        break;
+    }
+    exe += line + "\r\n";
+  }
+  exe += "the last line";
+  return exe;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool listWritten = [] {
+    fuzz::writeScratchFile("ALLFILES.EXE", fixedList());
+    return true;
+  }();
+  (void)listWritten;
+  fuzz::FuzzInput in(data, size);
+  const int rows = fuzz::rowsFromByte(in.byte());
+  const std::size_t keyCount = std::min<std::size_t>(in.byte(), kMaxKeys);
+  const std::string keys = in.bytes(keyCount);
+  const std::string inf = in.rest();
+  fuzz::writeScratchFile("ALLFILES.INF", inf);
+  fuzz::removeScratchFile("VIVOVERA.COL");
+
+  console::TestConsole console(rows);
+  for (char k : keys) console.pushKey(fuzz::keyFromByte(static_cast<std::uint8_t>(k)));
+  lister::Lister l(console, "ALLFILES.EXE");
+  try {
+    l.OpenEmbeddedList();
+    l.LoadOverview();
+    fuzz::check(l.overviewPresent, "the area file is found");
+    fuzz::check(l.overview.size() == inf.size() / lister::kOverviewRecordSize,
+                "every whole record is loaded");
+    fuzz::check(l.overviewTexts.size() == l.overview.size(), "one overview text per record");
+    for (std::size_t i = 0; i < l.overview.size(); ++i) {
+      fuzz::check(l.overview[i].areaName.size() <= lister::kAreaNameMax, "names of at most 40");
+      fuzz::check(l.overviewTexts[i].size() <= 40, "overview texts of at most 40 characters");
+    }
+    fuzz::runKeyLoop(l, console);
+  } catch (const lister::RunTimeError& e) {
+    // The list is whole and readable, and an area's offset is used as it
+    // stands, wherever it points: nothing here may end the program.
+    fuzz::fail("a run-time error over a readable list: " + e.report());
+  }
+  return 0;
+}
