@@ -1,7 +1,8 @@
 // Fuzz target: the list executable as a stranger's BBS sends it. The DOS header
 // and list header reader, the line reader and the lister's moves (a short
 // script of keys from the input) over a page of the test console, or the text
-// export of the same file.
+// export of the same file. After every key the page must hold the lines that
+// a line reader written apart from the lister takes from the same bytes.
 //
 // Input: rows byte, mode byte, filler byte, repeat byte, key count k (at most
 // 32), k key bytes, then the executable. The filler (up to 79 KiB) goes into
@@ -94,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (l.atEnd()) return 0;  // the empty list: the program ends with a notice
     l.LoadOverview();
     fuzz::check(l.overviewPresent && l.overview.empty(), "the empty area file is loaded");
-    fuzz::runKeyLoop(l, console);
+    fuzz::ReferenceLines lines(exe);
+    fuzz::runKeyLoop(l, console, &lines);
   } catch (const lister::RunTimeError& e) {
     fuzz::check(fuzz::isDesignedRunTimeError(e), "a designed run-time error: " + e.report());
   }

@@ -1,6 +1,7 @@
 // Driving the lister from fuzz input (see lister_drive.h).
 #include "tests/fuzz/lister_drive.h"
 
+#include <algorithm>
 #include <array>
 
 #include "console/key_decoder.h"
@@ -41,7 +42,44 @@ console::Key keyFromByte(std::uint8_t b) {
 
 int rowsFromByte(std::uint8_t b) { return 24 + b % 30; }
 
-void checkPage(const lister::Lister& l) {
+void ReferenceLines::numberFrom(std::int64_t origin) {
+  if (origin == origin_) return;
+  origin_ = origin;
+  starts_.clear();
+  if (origin < 0) return;
+  const auto size = static_cast<std::int64_t>(file_.size());
+  for (std::int64_t p = origin; p < size;) {
+    starts_.push_back(p);
+    const std::int64_t count = std::min<std::int64_t>(82, size - p);
+    std::int64_t taken = 0;
+    while (taken < count) {
+      ++taken;
+      if (taken >= 2 && file_[static_cast<std::size_t>(p + taken - 2)] == '\r' &&
+          file_[static_cast<std::size_t>(p + taken - 1)] == '\n') {
+        break;
+      }
+    }
+    p += taken;
+  }
+}
+
+std::int64_t ReferenceLines::start(std::int64_t k) const {
+  return starts_[static_cast<std::size_t>(k - 1)];
+}
+
+std::string ReferenceLines::row(std::int64_t k) const {
+  std::string r;
+  if (k >= 1 && k <= count()) {
+    const std::int64_t from = start(k);
+    const std::int64_t to = k < count() ? start(k + 1) : fileSize();
+    r = file_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    if (r.size() >= 2 && r.compare(r.size() - 2, 2, "\r\n") == 0) r.resize(r.size() - 2);
+  }
+  r.resize(lister::kRowWidth, ' ');
+  return r;
+}
+
+void checkPage(const lister::Lister& l, ReferenceLines* lines) {
   check(l.buffers.size() == static_cast<std::size_t>(l.R + 1), "R + 1 page buffers");
   for (const std::string& b : l.buffers) check(b.size() == lister::kRowWidth, "80-column rows");
   check(l.N >= 1, "N at least 1");
@@ -51,6 +89,16 @@ void checkPage(const lister::Lister& l) {
   const std::int64_t p = l.list.position();
   const std::int64_t lineN = l.offsets.get(l.N);
   check(p == lineN || (atEnd(p) && atEnd(lineN)), "the read position is the start of line N");
+
+  if (lines == nullptr) return;
+  lines->numberFrom(l.offsets.get(1));
+  if (lines->count() == 0) return;  // nothing read: the first row keeps what it showed
+  const std::int64_t top = std::max<std::int64_t>(1, l.N - l.R - 1);
+  for (int b = 1; b <= l.R + 1; ++b) {
+    check(l.buffer(b) == lines->row(top + b - 1), "the page holds the lines it stands for");
+  }
+  check(lineN == (l.N <= lines->count() ? lines->start(l.N) : lines->fileSize()),
+        "the table holds the start of line N");
 }
 
 bool isDesignedRunTimeError(const lister::RunTimeError& e) {
@@ -68,13 +116,13 @@ bool isDesignedRunTimeError(const lister::RunTimeError& e) {
   }
 }
 
-void runKeyLoop(lister::Lister& l, console::TestConsole& console) {
+void runKeyLoop(lister::Lister& l, console::TestConsole& console, ReferenceLines* lines) {
   try {
     l.StartLister();
-    checkPage(l);
+    checkPage(l, lines);
     while (console.keysLeft() > 0) {
       if (!l.HandleKey(console.readKey())) return;
-      checkPage(l);
+      checkPage(l, lines);
     }
   } catch (const console::TestConsole::ScriptEnded&) {
     // A window, the overview, the search prompt or the exit question waits.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/key.h"
 #include "console/test_console.h"
@@ -22,10 +23,40 @@ namespace fuzz {
 // than the 51 it uses).
 [[nodiscard]] int rowsFromByte(std::uint8_t b);
 
+// The list file's lines as the line reader must take them, worked out here
+// apart from the lister: from a line start, bytes up to and including the
+// first CR LF, or 82 of them, or all that are left; the row is those bytes
+// without the CR LF, cut or blank-filled to 80.
+class ReferenceLines {
+ public:
+  explicit ReferenceLines(std::string file) : file_(std::move(file)) {}
+  // Numbers the lines from `origin` (line 1); nothing from an offset outside
+  // the file.
+  void numberFrom(std::int64_t origin);
+  [[nodiscard]] std::int64_t origin() const { return origin_; }
+  [[nodiscard]] std::int64_t count() const { return static_cast<std::int64_t>(starts_.size()); }
+  // The start of line k (1 to count()).
+  [[nodiscard]] std::int64_t start(std::int64_t k) const;
+  // The row of line k, or 80 blanks for a line past the end.
+  [[nodiscard]] std::string row(std::int64_t k) const;
+  [[nodiscard]] std::int64_t fileSize() const { return static_cast<std::int64_t>(file_.size()); }
+
+ private:
+  std::string file_;
+  std::int64_t origin_ = -1;
+  std::vector<std::int64_t> starts_;
+};
+
 // Checks what must hold between two keys: R + 1 page buffers of exactly 80
-// characters, N at least 1, and the read position at the start of line N
-// (or both at the end of the list).
-void checkPage(const lister::Lister& lister);
+// characters, N at least 1, and the read position at the start of line N (or
+// both at the end of the list). With `lines`, also that the page holds the
+// lines it stands for: with top = N − R − 1 (line 1 on a page that ended before
+// its R + 1 buffers), buffer b holds line top + b − 1 of the numbering that
+// table entry 1 starts, blank past the end, and table entry N is the start of
+// line N (the end of the file past the end). Not for an area that starts
+// before the list text: line starts below the first line's are taken as the
+// first line's, so such a numbering mixes two.
+void checkPage(const lister::Lister& lister, ReferenceLines* lines = nullptr);
 
 // Whether a run-time error is one a reader may end with: a failed open (2, 3,
 // 5), a read past the end (100), a failed write (101) or no memory (203).
@@ -35,6 +66,7 @@ void checkPage(const lister::Lister& lister);
 // console's scripted keys one by one, checking the page after each, until the
 // script or the lister ends. A feature that waits for a key the script does
 // not hold ends the run too.
-void runKeyLoop(lister::Lister& lister, console::TestConsole& console);
+void runKeyLoop(lister::Lister& lister, console::TestConsole& console,
+                ReferenceLines* lines = nullptr);
 
 }  // namespace fuzz

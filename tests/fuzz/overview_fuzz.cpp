@@ -1,8 +1,11 @@
 // Fuzz target: the .INF area file as a stranger's BBS sends it. The loader,
 // the overview pick list and its jump to an area's first line, and the
 // lister's moves after the jump, over a fixed list of a few hundred lines.
+// After every key the page must hold the lines of the numbering the last jump
+// (or Home) started, as a line reader written apart from the lister takes them.
 //
 // Input: rows byte, key count k (at most 32), k key bytes, then the .INF file.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -67,11 +70,11 @@ std::string fixedList() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool listWritten = [] {
-    fuzz::writeScratchFile("ALLFILES.EXE", fixedList());
-    return true;
+  static fuzz::ReferenceLines lines = [] {
+    const std::string exe = fixedList();
+    fuzz::writeScratchFile("ALLFILES.EXE", exe);
+    return fuzz::ReferenceLines(exe);
   }();
-  (void)listWritten;
   fuzz::FuzzInput in(data, size);
   const int rows = fuzz::rowsFromByte(in.byte());
   const std::size_t keyCount = std::min<std::size_t>(in.byte(), kMaxKeys);
@@ -94,7 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::check(l.overview[i].areaName.size() <= lister::kAreaNameMax, "names of at most 40");
       fuzz::check(l.overviewTexts[i].size() <= 40, "overview texts of at most 40 characters");
     }
-    fuzz::runKeyLoop(l, console);
+    const bool startsInText = std::all_of(l.overview.begin(), l.overview.end(), [&l](auto& e) {
+      return e.listOffset < 0 || e.listOffset >= l.firstLineOffset;
+    });
+    fuzz::runKeyLoop(l, console, startsInText ? &lines : nullptr);
   } catch (const lister::RunTimeError& e) {
     // The list is whole and readable, and an area's offset is used as it
     // stands, wherever it points: nothing here may end the program.
