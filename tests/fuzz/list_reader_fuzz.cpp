@@ -2,7 +2,8 @@
 // and list header reader, the line reader and the lister's moves (a short
 // script of keys from the input) over a page of the test console, or the text
 // export of the same file. After every key the page must hold the lines that
-// a line reader written apart from the lister takes from the same bytes.
+// a line reader written apart from the lister takes from the same bytes, and
+// the export file what an export written apart from it makes of them.
 //
 // Input: rows byte, mode byte, filler byte, repeat byte, key count k (at most
 // 32), k key bytes, then the executable. The filler (up to 79 KiB) goes into
@@ -57,6 +58,29 @@ std::string buildExecutable(const std::string& input, std::size_t filler, int re
   return out;
 }
 
+// The export file the text export must write, worked out here apart from the
+// lister: from the first line on, a line ends at CR (an LF right after it
+// belongs to the line end), a Ctrl-Z ends the text, the first 255 characters
+// of a line are kept, and every line is written with CR LF.
+std::string referenceExport(const std::string& file, std::int64_t from) {
+  constexpr char kCtrlZ = 26;
+  std::string out;
+  auto p = static_cast<std::size_t>(from);
+  while (p < file.size() && file[p] != kCtrlZ) {
+    std::string line;
+    while (p < file.size() && file[p] != '\r' && file[p] != kCtrlZ) {
+      if (line.size() < 255) line += file[p];
+      ++p;
+    }
+    if (p < file.size() && file[p] == '\r') {
+      ++p;
+      if (p < file.size() && file[p] == '\n') ++p;
+    }
+    out += line + "\r\n";
+  }
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -75,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::writeScratchFile("ALLFILES.INF", "");
   // The colours a run saves must not reach the next input.
   fuzz::removeScratchFile("VIVOVERA.COL");
+  fuzz::removeScratchFile("ALLFILES.TXT");
 
   console::TestConsole console(rows);
   for (char k : keys) console.pushKey(fuzz::keyFromByte(static_cast<std::uint8_t>(k)));
@@ -90,6 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if ((mode & 1) != 0) {
       lister::ExportList(l);
+      fuzz::check(fuzz::readScratchFile("ALLFILES.TXT") == referenceExport(exe, l.firstLineOffset),
+                  "the export holds the list's lines");
       return 0;
     }
     if (l.atEnd()) return 0;  // the empty list: the program ends with a notice
