@@ -5,6 +5,8 @@
 #include "console/frame.h"
 #include "console/screen.h"
 #include "lister/lister.h"
+#include "request/tag_pick.h"
+#include "request/write_requests.h"
 
 namespace lister {
 
@@ -31,7 +33,7 @@ void Lister::StartLister() {
   PageDraw();
 }
 
-void Lister::RunLister() {
+int Lister::RunLister() {
   StartLister();
   while (HandleKey(console.readKey())) {
   }
@@ -41,9 +43,29 @@ void Lister::RunLister() {
   overview.shrink_to_fit();
   overviewTexts.clear();
   overviewTexts.shrink_to_fit();
-  if (!tagList.empty()) WriteRequests();
+  if (!tagList.empty()) {
+    const request::RequestOutcome outcome =
+        request::WriteRequests(console, tagList, config, exePath);
+    switch (outcome.kind) {
+      case request::RequestOutcome::Kind::done:
+        break;
+      case request::RequestOutcome::Kind::runTimeError:
+        throw RunTimeError{outcome.code, outcome.location, outcome.path};
+      case request::RequestOutcome::Kind::stop:
+        // Its line stays on the screen for the user to read.
+        console.cursor().visible = true;
+        return outcome.code;
+    }
+  }
   console::clearScreen(console);
   console.cursor().visible = true;
+  return 0;
+}
+
+std::vector<std::string> Lister::shownRows() const {
+  std::vector<std::string> rows;
+  for (int row = 2; row <= R + 1; ++row) rows.push_back(console.screen().rowText(row));
+  return rows;
 }
 
 bool Lister::HandleKey(const console::Key& key) {
@@ -73,8 +95,6 @@ bool Lister::HandleKey(const console::Key& key) {
     default:
       break;
   }
-  // Marking files (T, R) and the tag list (V) come with the request route;
-  // until then they are keys without a meaning.
   switch (upperChar(key.ch)) {
     case 'I':
       ShowInfo();
@@ -87,6 +107,18 @@ bool Lister::HandleKey(const console::Key& key) {
       return true;
     case 'A':
       ShowOverview();
+      return true;
+    case 'R':
+    case 'T':
+      // R marks files in the request mode, T in the tag mode; the other key
+      // of the mode has no meaning and beeps.
+      if ((upperChar(key.ch) == 'R') != config.requestMode()) break;
+      request::TagFromPage(console, shownRows(), tagList);
+      PageDraw();
+      return true;
+    case 'V':
+      request::ViewTagList(console, tagList);
+      PageDraw();
       return true;
     case 'C':
       ioCheck(config::SaveColours(colours), "0005:0040");
@@ -126,12 +158,6 @@ bool Lister::ExitQuestion() {
   if (upperChar(answer.ch) == 'Y') return true;
   PageDraw();
   return false;
-}
-
-void Lister::WriteRequests() {
-  // The request output (outbound files, netmail requests or the tag file) is
-  // written here once the keys that fill the tag list exist; no key adds a
-  // name yet, so the tag list is always empty at the exit.
 }
 
 }  // namespace lister

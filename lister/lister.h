@@ -25,6 +25,7 @@
 #include "lister/list_header.h"
 #include "lister/overview_store.h"
 #include "lister/run_time_error.h"
+#include "request/tag_list.h"
 
 namespace lister {
 
@@ -69,8 +70,8 @@ class Lister {
   bool overviewPresent = false;
   std::string infName;  // the .INF name looked for
 
-  std::string searchText;            // the last search text
-  std::vector<std::string> tagList;  // picked file names
+  std::string searchText;    // the last search text
+  request::TagList tagList;  // picked file names
   console::ScreenSlots slots;
 
   // ---- the embedded list ----
@@ -137,9 +138,12 @@ class Lister {
 
   // Starts the lister (table, colours, configuration, first page, title and
   // status line, the overview once, page draw) and runs the key loop until the
-  // exit question is answered with Y. Returns after the lister's shutdown
-  // (memory given back, requests written, screen cleared, normal cursor).
-  void RunLister();
+  // exit question is answered with Y. Returns the exit code after the lister's
+  // shutdown (memory given back, requests written, screen cleared, normal
+  // cursor): 0, or that of a request route that stopped with a console line,
+  // which is then left on the screen. A request route's run-time error is
+  // thrown as a RunTimeError.
+  [[nodiscard]] int RunLister();
   void StartLister();
   // Handles one key of the key loop; false when the user confirmed the exit.
   bool HandleKey(const console::Key& key);
@@ -153,8 +157,9 @@ class Lister {
   void SmoothScroll();
   // The exit question; true when answered with Y.
   bool ExitQuestion();
-  // Writes the tag list's requests at the exit (only when it holds names).
-  void WriteRequests();
+  // The lines shown on the list rows (rows 2 to R + 1) as they stand on the
+  // screen: the page, or the end view's page moved up by one row.
+  [[nodiscard]] std::vector<std::string> shownRows() const;
 
   // ---- features provided in their own files ----
   void ShowHelp();

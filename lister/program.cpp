@@ -97,9 +97,9 @@ int RunSequence(console::Console& console, const std::string& exePath,
     console.cursor().visible = true;
     return 0;
   }
-  lister.RunLister();
+  const int exitCode = lister.RunLister();
   console.present();
-  return 0;
+  return exitCode;
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ int RunProgram(console::Console& console, const std::string& exePath,
     report = e.report();
     return e.code;
   } catch (const std::bad_alloc&) {
-    const RunTimeError e{dos::code(dos::DosError::outOfMemory), "0009:0001"};
+    const RunTimeError e{dos::code(dos::DosError::outOfMemory), "0009:0001", {}};
     report = e.report();
     return e.code;
   }

@@ -8,7 +8,7 @@ std::string RunTimeError::report() const {
 }
 
 void ioCheck(dos::DosError error, const char* location) {
-  if (error != dos::DosError::ok) throw RunTimeError{dos::code(error), location};
+  if (error != dos::DosError::ok) throw RunTimeError{dos::code(error), location, {}};
 }
 
 }  // namespace lister

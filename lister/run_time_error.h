@@ -16,6 +16,9 @@ struct RunTimeError {
   // Two four-digit hexadecimal numbers joined by a colon: a fixed id of the
   // check site, so that a report names the place that failed.
   std::string location;
+  // The file or directory being worked on when the failure came (empty when
+  // the check site does not name one).
+  std::string path;
 
   // "Runtime error " + code + " at " + location + "."
   [[nodiscard]] std::string report() const;

@@ -1,0 +1,22 @@
+// The request output at the exit: the tag list handed on, once, by exactly one
+// route: the outbound files when an outbound directory is configured (even
+// with a netmail directory as well), else netmail requests when a netmail
+// directory is, else the .TAG file.
+#pragma once
+
+#include <string_view>
+
+#include "config/lister_config.h"
+#include "console/console.h"
+#include "request/request_outcome.h"
+#include "request/tag_list.h"
+
+namespace request {
+
+// Runs the route for a tag list that holds names; `exePath` is the program
+// path (the list executable), which names the .TAG file.
+[[nodiscard]] RequestOutcome WriteRequests(console::Console& console, const TagList& tagList,
+                                           const config::ListerConfig& config,
+                                           std::string_view exePath);
+
+}  // namespace request
