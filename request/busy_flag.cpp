@@ -70,8 +70,9 @@ dos::DosError BusyFlag::release() {
 BusyWait waitForBusyFlag(console::Console& console, BusyFlag& flag, dos::DosError& error) {
   BusyFlag::Take take = flag.tryTake(error);
   if (take == BusyFlag::Take::busy) {
-    console::writeLine(console, "The mailer is busy with this node (" + flag.name() +
-                                    "): trying again for up to 60 seconds, Esc gives up.");
+    console::writeLine(console, "Another program holds " + flag.name() +
+                                    "; trying again every second for up to 60 seconds (Esc "
+                                    "gives up).");
     for (int second = 0; second < kBusyWaitSeconds && take == BusyFlag::Take::busy; ++second) {
       if (escWithin(console, kRetryMs)) return BusyWait::gaveUp;
       take = flag.tryTake(error);

@@ -118,7 +118,7 @@ RequestOutcome tagInstead(console::Console& console, const TagList& tagList,
                           std::uint16_t exitCode) {
   const RequestOutcome tagged = WriteTagFile(tagList, exePath);
   if (!tagged.isDone()) return tagged;
-  return StopWithMessage(console, why + ": the names went to " + tagFileName(exePath) + " instead.",
+  return StopWithMessage(console, why + "; the names are in " + tagFileName(exePath) + ".",
                          exitCode);
 }
 
@@ -149,7 +149,8 @@ RequestOutcome WriteOutboundRequest(console::Console& console, const TagList& ta
     case BusyWait::taken:
       break;
     case BusyWait::gaveUp:
-      return tagInstead(console, tagList, exePath, "Gave up waiting for " + flag.name(), kExitBusy);
+      return tagInstead(console, tagList, exePath,
+                        "Gave up waiting for " + dos::lastComponent(flag.name()), kExitBusy);
     case BusyWait::failed:
       return RequestOutcome::runTimeError(flagError, kFlagSite, flag.name());
   }
