@@ -14,11 +14,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console/test_console.h"
 #include "fake_msg_base.h"
 #include "request_test_support.h"
+#include "tests/support/unprivileged.h"
 
 namespace request {
 namespace {
@@ -149,8 +151,7 @@ TEST(NetmailRequest, StoresOneMessagePerNameWithConsecutiveNumbers) {
   dir.write("net/7.msg", std::string(190, '\0') + "older\r" + '\0');
   console::TestConsole con;
   const config::ListerConfig c = netmailConfig(dir.file("net"));
-  ASSERT_TRUE(
-      WriteNetmailRequests(con, tagListOf({"ONE.ZIP", "two.arj", "2.1"}), c).isDone());
+  ASSERT_TRUE(WriteNetmailRequests(con, tagListOf({"ONE.ZIP", "two.arj", "2.1"}), c).isDone());
   const char* subjects[] = {"ONE.ZIP", "two.arj", "2.1"};
   for (int i = 0; i < 3; ++i) {
     const Stored s = stored(dir, 8 + i);
@@ -162,8 +163,8 @@ TEST(NetmailRequest, StoresOneMessagePerNameWithConsecutiveNumbers) {
     EXPECT_EQ(s.origNode, 1);
     EXPECT_EQ(s.destNet, 281);
     EXPECT_EQ(s.destNode, 527);
-    EXPECT_EQ(s.text, std::string("\x01INTL 2:281/527 2:280/1\r\x01PID: REVIDUDARO v1.21\r") +
-                          '\0');
+    EXPECT_EQ(s.text,
+              std::string("\x01INTL 2:281/527 2:280/1\r\x01PID: REVIDUDARO v1.21\r") + '\0');
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("net")),
                           std::filesystem::directory_iterator()),
@@ -178,10 +179,17 @@ TEST(NetmailRequest, AttributesAndKludgeLinesFollowTheAddressesAndTheFlavour) {
     std::uint16_t attribute;
     std::string text;
   } cases[] = {
-      {"crash", {2, 280, 1, 0}, "C", 0x0902,
+      {"crash",
+       {2, 280, 1, 0},
+       "C",
+       0x0902,
        "\x01INTL 2:281/527 2:280/1\r\x01PID: REVIDUDARO v1.21\r"},
-      {"point 5: FMPT before INTL", {2, 280, 1, 5}, "", 0x0900,
-       "\x01" "FMPT 5\r\x01INTL 2:281/527 2:280/1.5\r\x01PID: REVIDUDARO v1.21\r"},
+      {"point 5: FMPT before INTL",
+       {2, 280, 1, 5},
+       "",
+       0x0900,
+       "\x01"
+       "FMPT 5\r\x01INTL 2:281/527 2:280/1.5\r\x01PID: REVIDUDARO v1.21\r"},
       {"own zone 0: no INTL", {0, 280, 1, 0}, "", 0x0900, "\x01PID: REVIDUDARO v1.21\r"},
   };
   for (const auto& c : cases) {
@@ -213,8 +221,8 @@ TEST(NetmailRequest, EachFailureStopsWithItsLineAndExitCodeOne) {
     const char* line;
     long saves;  // the first name's save, and the second's when it got that far
   } cases[] = {
-      {"the base does not open for the second name",
-       [](int n, FakeMsgBase&) { return n != 1; }, "Error opening msgbase", 1},
+      {"the base does not open for the second name", [](int n, FakeMsgBase&) { return n != 1; },
+       "Error opening msgbase", 1},
       {"lock refused",
        [](int n, FakeMsgBase& b) {
          b.lockResult = n != 1;
@@ -267,8 +275,7 @@ TEST(NetmailRequest, ANumberTakenByAnotherProgramIsTriedAgainUpToTwentyTimes) {
       return true;
     };
     console::TestConsole con;
-    const RequestOutcome r =
-        NetmailFileRequest(con, "ONE.ZIP", netmailConfig("/n"), fake.opener());
+    const RequestOutcome r = NetmailFileRequest(con, "ONE.ZIP", netmailConfig("/n"), fake.opener());
     EXPECT_EQ(r.isDone(), c.done) << c.codes.size();
     EXPECT_EQ(fake.count("save()"), c.saves) << c.codes.size();
     EXPECT_EQ(firstLine(con), c.done ? "" : "Error while saving message...") << c.codes.size();
@@ -284,6 +291,38 @@ TEST(NetmailRequest, AMissingNetmailDirectoryIsASaveError) {
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(firstLine(con), "Error while saving message...");
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(NetmailRequest, ADirectoryThatCannotBeWrittenOrAFullDiskIsASaveError) {
+  WorkDir dir;
+  dir.makeDir("ro");
+  std::filesystem::permissions(
+      dir.file("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const auto run = test_support::runUnprivileged(dir.path(), [&] {
+    console::TestConsole con;
+    const RequestOutcome r =
+        WriteNetmailRequests(con, tagListOf({"ONE.ZIP"}), netmailConfig(dir.file("ro")));
+    return std::tuple{r.kind, r.code, firstLine(con)};
+  });
+  if (run.skipped) GTEST_SKIP() << run.reason;
+  ASSERT_TRUE(run.seen) << run.reason;
+  EXPECT_EQ(std::get<0>(*run.seen), RequestOutcome::Kind::stop);
+  EXPECT_EQ(std::get<1>(*run.seen), 1);
+  EXPECT_EQ(std::get<2>(*run.seen), "Error while saving message...");
+
+  // A message that cannot be written whole is not stored, under a number or
+  // in a temporary file.
+  dir.makeDir("net");
+  const int code = request_test::runWithFileLimit(200, [&] {
+    console::TestConsole con;
+    const RequestOutcome r =
+        WriteNetmailRequests(con, tagListOf({"ONE.ZIP"}), netmailConfig(dir.file("net")));
+    return r.kind == RequestOutcome::Kind::stop && firstLine(con) == "Error while saving message..."
+               ? r.code
+               : 99;
+  });
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.file("net")));
 }
 
 TEST(NetmailRequest, ANumberThatStaysTakenEndsWithTheSaveErrorAndKeepsTheMessage) {
