@@ -63,8 +63,10 @@ int Lister::RunLister() {
 }
 
 std::vector<std::string> Lister::shownRows() const {
+  // From the buffers, not the screen: a search hit's mark shows upper-cased
+  // text over the line it found.
   std::vector<std::string> rows;
-  for (int row = 2; row <= R + 1; ++row) rows.push_back(console.screen().rowText(row));
+  for (int k = firstShownBuffer_; k < firstShownBuffer_ + R; ++k) rows.push_back(buffer(k));
   return rows;
 }
 

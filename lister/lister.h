@@ -157,8 +157,8 @@ class Lister {
   void SmoothScroll();
   // The exit question; true when answered with Y.
   bool ExitQuestion();
-  // The lines shown on the list rows (rows 2 to R + 1) as they stand on the
-  // screen: the page, or the end view's page moved up by one row.
+  // The page lines shown on the list rows (rows 2 to R + 1), as read from the
+  // list: buffers 1 to R, or 2 to R + 1 while the end view shows.
   [[nodiscard]] std::vector<std::string> shownRows() const;
 
   // ---- features provided in their own files ----
@@ -173,6 +173,9 @@ class Lister {
   void showMovedUp(std::int64_t status);
 
   int lastStatusWidth_ = 5;  // width of the status number last written
+  // The page buffer on the first list row: 1 after a page draw, 2 while the
+  // end view shows the page moved up by one row.
+  int firstShownBuffer_ = 1;
 };
 
 }  // namespace lister

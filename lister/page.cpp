@@ -70,6 +70,7 @@ void Lister::endOfListRule(std::int64_t t) {
 }
 
 void Lister::PageDraw() {
+  firstShownBuffer_ = 1;
   for (int k = 1; k <= R; ++k) {
     console::writeAt(console.screen(), 1, k + 1, colours.foreground, colours.background, buffer(k));
   }
@@ -106,6 +107,7 @@ void Lister::writeStatusValue(std::int64_t value) {
 void Lister::EndView() { showMovedUp(N - 1); }
 
 void Lister::showMovedUp(std::int64_t status) {
+  firstShownBuffer_ = 2;
   for (int k = 2; k <= R + 1; ++k) {
     console::writeAt(console.screen(), 1, k, colours.foreground, colours.background, buffer(k));
   }

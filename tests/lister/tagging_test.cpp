@@ -117,6 +117,18 @@ TEST(Tagging, TheNamesOfTheEndViewAreTheRowsShown) {
   EXPECT_NE(offered.find("FILE11.ZIP "), std::string::npos) << offered;
 }
 
+TEST(Tagging, TheNamesAreTheListsBytesNotTheSearchMark) {
+  // A search hit marks its match in upper case on the screen; the name offered
+  // is the one the list holds.
+  ListSpec spec;
+  spec.text = "readme.txt  the notes\r\nfiles05.zip  lower-case name\r\nmore.zip x\r\n";
+  DrivenLister t(spec, 25);
+  t.searchFor(charKey('S'), "files05");
+  ASSERT_EQ(lister_test::rowOf(t.console, 2).substr(0, 11), "FILES05.zip");
+  t.press({charKey('T'), kSpace, kEnter});
+  EXPECT_EQ(t.lister->tagList.names(), std::vector<std::string>{"files05.zip"});
+}
+
 // The whole program on ALLFILES.EXE with the keys `keys` (the introduction's
 // key first), the configuration file `cfg` (none when empty).
 struct ProgramRun {
