@@ -24,9 +24,8 @@ TEST(BinkdPeer, DoesNotCallWhileOurFlagStands) {
 
   config::ListerConfig cfg = request_test::outboundConfig(peers.outbound());
   console::TestConsole con;
-  ASSERT_TRUE(
-      WriteOutboundRequest(con, request_test::tagListOf({"ONE.ZIP"}), cfg, "ALLFILES.EXE")
-          .isDone());
+  ASSERT_TRUE(WriteOutboundRequest(con, request_test::tagListOf({"ONE.ZIP"}), cfg, "ALLFILES.EXE")
+                  .isDone());
 
   BusyFlag ours(busyFlagName(cfg.requestFileName));
   dos::DosError error = dos::DosError::ok;

@@ -79,8 +79,8 @@ TEST(BusyFlag, AFlagThatCannotBeMadeIsAFailureWithItsCode) {
   EXPECT_EQ(error, dos::DosError::pathNotFound);
 
   dir.makeDir("ro");
-  std::filesystem::permissions(dir.file("ro"), std::filesystem::perms::owner_read |
-                                                   std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      dir.file("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   const auto run = test_support::runUnprivileged(dir.path(), [&] {
     dos::DosError e = dos::DosError::ok;
     BusyFlag flag(dir.file("ro/0119020f.bsy"));
@@ -106,7 +106,8 @@ TEST(BusyFlag, WaitsWhileAnotherProgramHoldsItAndSaysSo) {
   EXPECT_TRUE(flag.held());
   // Tried once a second: the try after the flag went, at 4 seconds.
   EXPECT_EQ(con.nowMs(), 4000u);
-  EXPECT_EQ(con.screen().rowText(1).substr(0, 23), "Another program holds " + dir.path().substr(0, 1));
+  EXPECT_EQ(con.screen().rowText(1).substr(0, 23),
+            "Another program holds " + dir.path().substr(0, 1));
   const std::string shown = con.dump();
   std::string flat;
   for (char c : shown)

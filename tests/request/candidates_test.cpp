@@ -54,8 +54,8 @@ TEST(PageCandidates, EachLineOffersItsFirstWordWhenItIsAName) {
 
 TEST(PageCandidates, ThePageOffersItsNamesTopFirstAndTwiceWhenTwoLinesBeginWithOne) {
   const std::vector<std::string> page = {
-      row("ONE.ZIP   first"),  row("          description"), row("TWO.ARJ   second"),
-      row("ONE.ZIP   again"),  row("Area 2: Utilities"),      row(""),
+      row("ONE.ZIP   first"), row("          description"), row("TWO.ARJ   second"),
+      row("ONE.ZIP   again"), row("Area 2: Utilities"),     row(""),
       row("THREE.LZH third"),
   };
   EXPECT_EQ(pageCandidates(page),
@@ -73,8 +73,7 @@ TEST(TagList, GrowsInOrderWithoutDuplicatesUpToAHundredNames) {
   EXPECT_EQ(list.add("b.zip"), TagList::Added::added);  // another name: case counts
   EXPECT_EQ(list.add("ABCDEFGHIJKLMNOP"), TagList::Added::added);
   EXPECT_EQ(list.add("ABCDEFGHIJKL"), TagList::Added::alreadyListed);  // stored cut to 12
-  EXPECT_EQ(list.names(),
-            (std::vector<std::string>{"B.ZIP", "A.ZIP", "b.zip", "ABCDEFGHIJKL"}));
+  EXPECT_EQ(list.names(), (std::vector<std::string>{"B.ZIP", "A.ZIP", "b.zip", "ABCDEFGHIJKL"}));
 
   while (list.size() < kTagListMax) {
     ASSERT_EQ(list.add("F" + std::to_string(list.size()) + ".ZIP"), TagList::Added::added);

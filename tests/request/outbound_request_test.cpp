@@ -78,10 +78,9 @@ TEST(OutboundRequest, AppendsToAnExistingRequestFile) {
       {"end mark at the end", "OLD.ZIP\r\n\x1a", "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
       {"end mark with bytes after it", "OLD.ZIP\r\n\x1aJUNK\x1aMORE JUNK FOR LONGER",
        "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
-      {"end mark 128 bytes from the end",
-       "A\r\n\x1a" + std::string(127, 'x'), "A\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
-      {"end mark further back than 128 bytes is kept",
-       "A\r\n\x1a" + std::string(128, 'x'),
+      {"end mark 128 bytes from the end", "A\r\n\x1a" + std::string(127, 'x'),
+       "A\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"end mark further back than 128 bytes is kept", "A\r\n\x1a" + std::string(128, 'x'),
        "A\r\n\x1a" + std::string(128, 'x') + "ONE.ZIP\r\nTWO.ARJ\r\n"},
       {"a line without its end", "OLD.ZIP", "OLD.ZIPONE.ZIP\r\nTWO.ARJ\r\n"},
   };

@@ -65,8 +65,8 @@ TEST(TagFile, ACurrentDirectoryThatCannotBeWrittenIsAccessDenied) {
   WorkDir dir;
   dir.makeDir("ro");
   std::filesystem::current_path(dir.file("ro"));
-  std::filesystem::permissions(dir.file("ro"), std::filesystem::perms::owner_read |
-                                                   std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      dir.file("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   const auto run = test_support::runUnprivileged(dir.path(), [&] {
     const RequestOutcome r = WriteTagFile(tagListOf({"ONE.ZIP"}), "ALLFILES.EXE");
     return std::tuple{r.kind, r.code, std::filesystem::is_empty(dir.file("ro"))};

@@ -1,6 +1,8 @@
 // Picking names from the page and viewing the tag list, through the console's
 // test double: what the pick list offers, which keys add what, the beep for a
 // page without names, the full list's bar, and the view that changes nothing.
+#include "request/tag_pick.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 
 #include "console/screen.h"
 #include "console/test_console.h"
-#include "request/tag_pick.h"
 #include "request_test_support.h"
 
 namespace request {
@@ -86,9 +87,10 @@ TEST(TagFromPage, OffersTheCandidatesInTheMarkingPickList) {
   TagFromPage(con, kPage, list);
   // Four items of width 12 with the mark column: a box of 17 columns from
   // column 32, the items from row 8; the third one marked and highlighted.
-  const std::vector<std::string> expected = {
-      std::string("\xb3 \x20ONE.ZIP     \x20\xb3"), std::string("\xb3 \x20TWO.ARJ     \x20\xb3"),
-      std::string("\xb3\xfb\x10ONE.ZIP     \x11\xb3"), std::string("\xb3 \x20THREE.LZH   \x20\xb3")};
+  const std::vector<std::string> expected = {std::string("\xb3 \x20ONE.ZIP     \x20\xb3"),
+                                             std::string("\xb3 \x20TWO.ARJ     \x20\xb3"),
+                                             std::string("\xb3\xfb\x10ONE.ZIP     \x11\xb3"),
+                                             std::string("\xb3 \x20THREE.LZH   \x20\xb3")};
   std::vector<std::string> lines;
   std::size_t at = 0;
   while (at < shown.size()) {

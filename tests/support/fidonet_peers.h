@@ -162,8 +162,7 @@ struct BinkdPair {
         << "sysname \"Test Caller\"\nlocation \"Loopback\"\nsysop \"Test Caller\"\n"
         << "nodeinfo 115200,TCP,BINKP\n"
         << "log " << root << "/caller/binkd.log\nloglevel 4\n"
-        << "inbound " << root << "/caller/inb\ninbound-nonsecure " << root
-        << "/caller/inb-unsec\n"
+        << "inbound " << root << "/caller/inb\ninbound-nonsecure " << root << "/caller/inb-unsec\n"
         << "node 2:281/527@fidonet -pipe \"" << binkd << " -i -q " << root
         << "/bbs/binkd.cfg\" 127.0.0.1 secret\n";
     }
