@@ -27,12 +27,6 @@ std::uint64_t clockMs(clockid_t clock) {
          static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
-bool truecolorFromEnvironment() {
-  const char* value = std::getenv("COLORTERM");
-  return value != nullptr &&
-         (std::strcmp(value, "truecolor") == 0 || std::strcmp(value, "24bit") == 0);
-}
-
 }  // namespace
 
 std::string_view describe(TerminalError error) {
@@ -68,20 +62,23 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(TerminalError& error,
       return nullptr;
   }
   const Size size = terminalSize(options.outFd);
-  bool truecolor = false;
+  ColourMode mode = ColourMode::sixteen;
   switch (options.colours) {
     case TerminalOptions::Colours::fromEnvironment:
-      truecolor = truecolorFromEnvironment();
+      mode = colourModeFromEnvironment();
+      break;
+    case TerminalOptions::Colours::monochrome:
+      mode = ColourMode::monochrome;
       break;
     case TerminalOptions::Colours::sixteen:
-      truecolor = false;
+      mode = ColourMode::sixteen;
       break;
     case TerminalOptions::Colours::truecolor:
-      truecolor = true;
+      mode = ColourMode::truecolor;
       break;
   }
   return std::unique_ptr<TerminalConsole>(
-      new TerminalConsole(options, size.cols, size.rows, truecolor, std::move(raw)));
+      new TerminalConsole(options, size.cols, size.rows, mode, std::move(raw)));
 }
 
 TerminalConsole::Size TerminalConsole::terminalSize(int fd) {
@@ -95,15 +92,15 @@ TerminalConsole::Size TerminalConsole::terminalSize(int fd) {
 }
 
 TerminalConsole::TerminalConsole(const TerminalOptions& options, int terminalCols, int terminalRows,
-                                 bool truecolor, std::unique_ptr<RawMode> rawMode)
+                                 ColourMode colourMode, std::unique_ptr<RawMode> rawMode)
     : Console(std::min(terminalCols, 80), std::min(terminalRows, kMaxRows)),
       inFd_(options.inFd),
       outFd_(options.outFd),
       terminalCols_(terminalCols),
       terminalRows_(terminalRows),
-      truecolor_(truecolor),
+      colourMode_(colourMode),
       rawMode_(std::move(rawMode)),
-      renderer_(truecolor) {
+      renderer_(colourMode) {
   // Autowrap off: a glyph in the last column must never scroll the terminal.
   writeAll("\x1b[?7l");
 }

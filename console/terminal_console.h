@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+#include "console/colour_mode.h"
 #include "console/console.h"
 #include "console/key_decoder.h"
 #include "console/raw_mode.h"
@@ -30,8 +31,13 @@ enum class TerminalError {
 struct TerminalOptions {
   int inFd = 0;
   int outFd = 1;
-  // 24-bit colours; by default when COLORTERM is "truecolor" or "24bit".
-  enum class Colours { fromEnvironment, sixteen, truecolor } colours = Colours::fromEnvironment;
+  // How colours are sent; by default as the environment says (colour_mode.h).
+  enum class Colours {
+    fromEnvironment,
+    monochrome,
+    sixteen,
+    truecolor
+  } colours = Colours::fromEnvironment;
 };
 
 class TerminalConsole final : public Console {
@@ -59,7 +65,7 @@ class TerminalConsole final : public Console {
   // The terminal's size as read at start, for the caller's minimum-size check.
   [[nodiscard]] int terminalCols() const { return terminalCols_; }
   [[nodiscard]] int terminalRows() const { return terminalRows_; }
-  [[nodiscard]] bool truecolor() const { return truecolor_; }
+  [[nodiscard]] ColourMode colourMode() const { return colourMode_; }
 
   // Application keypad mode (keypad keys send ESC O p..y and so on); off
   // unless switched on here, and always off again when the terminal is given back.
@@ -78,7 +84,7 @@ class TerminalConsole final : public Console {
 
  private:
   TerminalConsole(const TerminalOptions& options, int terminalCols, int terminalRows,
-                  bool truecolor, std::unique_ptr<RawMode> rawMode);
+                  ColourMode colourMode, std::unique_ptr<RawMode> rawMode);
 
   // Waits up to timeoutMs (−1: without limit) for input and feeds what came
   // to the decoder; a resize meanwhile repaints the screen.
@@ -95,7 +101,7 @@ class TerminalConsole final : public Console {
   int outFd_;
   int terminalCols_;
   int terminalRows_;
-  bool truecolor_;
+  ColourMode colourMode_;
   bool mouseOn_ = false;
   bool presented_ = false;
   std::unique_ptr<RawMode> rawMode_;

@@ -89,7 +89,9 @@ PtySession::PtySession(SessionOptions options)
   for (char** e = environ; *e != nullptr; ++e) {
     if (!overridden(*e, options_)) envStrings.emplace_back(*e);
   }
-  envStrings.emplace_back("TERM=xterm-256color");
+  const bool termGiven = std::any_of(options_.env.begin(), options_.env.end(),
+                                     [](const auto& kv) { return kv.first == "TERM"; });
+  if (!termGiven) envStrings.emplace_back("TERM=xterm-256color");
   if (!options_.colorTerm.empty()) envStrings.push_back("COLORTERM=" + options_.colorTerm);
   for (const auto& [name, value] : options_.env) envStrings.push_back(name + "=" + value);
   std::vector<char*> envp;

@@ -24,8 +24,9 @@ struct SessionOptions {
   std::string workDir;            // empty: the test's own directory
   int rows = 25;
   int cols = 80;
-  std::string colorTerm = "truecolor";                   // COLORTERM; empty: not set at all
-  std::vector<std::pair<std::string, std::string>> env;  // added to the environment
+  std::string colorTerm = "truecolor";  // COLORTERM; empty: not set at all
+  // Added to the environment; a TERM here replaces the default xterm-256color.
+  std::vector<std::pair<std::string, std::string>> env;
 };
 
 inline constexpr int kWaitLimitMs = 10000;

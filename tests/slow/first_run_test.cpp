@@ -14,15 +14,15 @@
 
 namespace {
 
-struct Run {
+struct ShellRun {
   int status = -1;  // the exit status; -1 when the command did not end normally
   std::string output;
 };
 
 // Runs `command` through the shell with standard input from /dev/null,
 // collecting standard output and standard error together.
-Run runShell(const std::string& command) {
-  Run run;
+ShellRun runShell(const std::string& command) {
+  ShellRun run;
   const std::string line = "(" + command + ") </dev/null 2>&1";
   std::FILE* pipe = ::popen(line.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -51,7 +51,7 @@ TEST(FirstRun, CheckAfterDemoInAFreshCopyBuildsAndRunsTests) {
   const std::string tree = scratch.file("tree");
   // What a clone of the tree as it stands would hold: the tracked files and
   // the new ones not ignored, as they are now, and no build directory.
-  const Run copy =
+  const ShellRun copy =
       runShell("mkdir " + quoted(tree) + " && git -C " + quoted(source) +
                " ls-files -z --cached --others --exclude-standard | "
                "(cd " +
@@ -60,13 +60,13 @@ TEST(FirstRun, CheckAfterDemoInAFreshCopyBuildsAndRunsTests) {
   ASSERT_FALSE(scratch.exists("tree/build"));
 
   // Without a terminal the demo is asked for the export, which needs none.
-  const Run demo = runShell("cd " + quoted(tree) + " && tools/demo /x");
+  const ShellRun demo = runShell("cd " + quoted(tree) + " && tools/demo /x");
   ASSERT_EQ(demo.status, 0) << tail(demo.output);
   ASSERT_TRUE(scratch.exists("tree/build/demo/ALLFILES.TXT"));
   EXPECT_NE(scratch.read("tree/build/CMakeCache.txt").find("QUOBRIX_TESTS:BOOL=OFF"),
             std::string::npos);
 
-  const Run check =
+  const ShellRun check =
       runShell("cd " + quoted(tree) + " && QUOBRIX_NESTED_CHECK=1 tools/check -LE slow");
   EXPECT_EQ(check.status, 0) << tail(check.output);
   std::smatch summary;
@@ -80,12 +80,12 @@ TEST(FirstRun, CheckAfterDemoInAFreshCopyBuildsAndRunsTests) {
       << tail(check.output);
 
   // A run in which no test runs is a failure, not a pass.
-  const Run none =
+  const ShellRun none =
       runShell("cd " + quoted(tree) + " && QUOBRIX_NESTED_CHECK=1 tools/check -R NoTestIsNamedSo");
   EXPECT_NE(none.status, 0) << tail(none.output);
 
   // And the demo once more, in the tree the check has used.
-  const Run again = runShell("cd " + quoted(tree) + " && tools/demo /x");
+  const ShellRun again = runShell("cd " + quoted(tree) + " && tools/demo /x");
   EXPECT_EQ(again.status, 0) << tail(again.output);
 }
 
