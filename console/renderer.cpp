@@ -83,6 +83,16 @@ int Renderer::stateOf(const Cell& cell) const {
   return (look.reverse ? 1 : 0) | (look.bold ? 2 : 0) | (look.blink ? 4 : 0);
 }
 
+int Renderer::lastUsedRow() const {
+  if (!valid_) return 0;
+  for (int row = rows_; row >= 1; --row) {
+    for (int col = 1; col <= cols_; ++col) {
+      if (!sameLook(frontAt(col, row), kPlainBlank)) return row;
+    }
+  }
+  return 0;
+}
+
 // Moves the terminal's cursor to (col, row) in the fewest bytes we know:
 // nothing when it is there, a few unchanged cells written again when that is
 // shorter (mayRewrite, same SGR state), a forward move within the row, or an

@@ -43,6 +43,13 @@ class Renderer {
   // scrolls the terminal.
   [[nodiscard]] std::string render(const Screen& screen, const Cursor& cursor);
 
+  // The last row of the screen last rendered that shows anything but the
+  // terminal's own blank (0 when none does).
+  [[nodiscard]] int lastUsedRow() const;
+  // Where the terminal's cursor was left by the last render; 0 when not known.
+  [[nodiscard]] int cursorCol() const { return curCol_; }
+  [[nodiscard]] int cursorRow() const { return curRow_; }
+
   // Forgets what the terminal shows (after a resize or anything else that
   // may have changed it): the next render() paints the whole screen.
   void invalidate() { valid_ = false; }
@@ -59,6 +66,9 @@ class Renderer {
   }
   // The front buffer's cell at (col, row), both within the screen last rendered.
   [[nodiscard]] Cell& frontAt(int col, int row) {
+    return front_[static_cast<std::size_t>((row - 1) * cols_ + (col - 1))];
+  }
+  [[nodiscard]] const Cell& frontAt(int col, int row) const {
     return front_[static_cast<std::size_t>((row - 1) * cols_ + (col - 1))];
   }
   void moveTo(std::string& out, int col, int row, bool mayRewrite);

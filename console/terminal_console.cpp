@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace console {
 
@@ -93,7 +94,7 @@ TerminalConsole::Size TerminalConsole::terminalSize(int fd) {
 
 TerminalConsole::TerminalConsole(const TerminalOptions& options, int terminalCols, int terminalRows,
                                  ColourMode colourMode, std::unique_ptr<RawMode> rawMode)
-    : Console(std::min(terminalCols, 80), std::min(terminalRows, kMaxRows)),
+    : Console(std::min(terminalCols, kMaxCols), std::min(terminalRows, kMaxRows)),
       inFd_(options.inFd),
       outFd_(options.outFd),
       terminalCols_(terminalCols),
@@ -101,8 +102,7 @@ TerminalConsole::TerminalConsole(const TerminalOptions& options, int terminalCol
       colourMode_(colourMode),
       rawMode_(std::move(rawMode)),
       renderer_(colourMode) {
-  // Autowrap off: a glyph in the last column must never scroll the terminal.
-  writeAll("\x1b[?7l");
+  writeAll(displayModes());
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -110,11 +110,23 @@ TerminalConsole::~TerminalConsole() {
   // leaves the terminal as it found it.
   if (presented_ || screen() != Screen(screen().cols(), screen().rows())) {
     present();
-    // The renderer left the terminal's cursor where the program put it; the
-    // shell's prompt must not start in the middle of a line.
-    if (std::clamp(cursor().col, 1, screen().cols()) != 1) writeAll("\r\n");
+    // The shell's prompt must start on a fresh line below what stays shown.
+    const int row = rowBelowScreen();
+    if (row > terminalRows_) {
+      writeAll("\x1b[" + std::to_string(terminalRows_) + "H\r\n");
+    } else if (row != renderer_.cursorRow() || renderer_.cursorCol() != 1) {
+      writeAll("\x1b[" + std::to_string(row) + "H");
+    }
   }
   rawMode_->restore();
+}
+
+std::string TerminalConsole::displayModes() const {
+  // Autowrap off: a glyph in the last column must never scroll the terminal.
+  std::string modes = "\x1b[?7l";
+  if (keypadOn_) modes += "\x1b=";
+  if (mouseOn_) modes += "\x1b[?1000h\x1b[?1006h";
+  return modes;
 }
 
 void TerminalConsole::writeAll(std::string_view bytes) {
@@ -137,11 +149,43 @@ void TerminalConsole::writeAll(std::string_view bytes) {
   }
 }
 
+void TerminalConsole::noteTerminalChanges() {
+  const RawMode::Changes changes = rawMode_->takeChanges();
+  if (!changes.resized && !changes.resumed) return;
+  // After a stop the terminal was someone else's: its modes are the shell's.
+  if (changes.resumed) writeAll(displayModes());
+  const Size size = terminalSize(outFd_);
+  terminalCols_ = size.cols;
+  terminalRows_ = size.rows;
+  renderer_.invalidate();
+}
+
+int TerminalConsole::rowBelowScreen() const {
+  int row = renderer_.lastUsedRow() + 1;
+  if (renderer_.cursorRow() > 0) {
+    row = std::max(row, renderer_.cursorRow() + (renderer_.cursorCol() == 1 ? 0 : 1));
+  }
+  return row;
+}
+
+void TerminalConsole::notePromptRow(int row) { rawMode_->setPromptRow(row, terminalRows_); }
+
 void TerminalConsole::present() {
-  if (rawMode_->takeResized()) renderer_.invalidate();
-  writeAll(renderer_.render(screen(), cursor()));
+  noteTerminalChanges();
+  // A window smaller than the screen shows the part of it that fits, drawn
+  // whole, rather than rows written over each other at its bottom.
+  const int cols = std::min(screen().cols(), terminalCols_);
+  const int rows = std::min(screen().rows(), terminalRows_);
+  if (cols == screen().cols() && rows == screen().rows()) {
+    writeAll(renderer_.render(screen(), cursor()));
+  } else {
+    Screen shown = screen();
+    shown.resize(cols, rows);
+    writeAll(renderer_.render(shown, cursor()));
+  }
   presented_ = true;
   notePresented(nowMs());
+  notePromptRow(rowBelowScreen());
 }
 
 void TerminalConsole::readAvailable() {
@@ -157,15 +201,12 @@ void TerminalConsole::readAvailable() {
 }
 
 void TerminalConsole::waitForInput(int timeoutMs) {
-  // The resize descriptor wakes the wait also for a change that came after the
-  // last present() but before the wait began, which no interruption reports.
-  pollfd fds[2] = {{inFd_, POLLIN, 0}, {rawMode_->resizeFd(), POLLIN, 0}};
+  // The change descriptor wakes the wait also for a resize or a going-on that
+  // came after the last look but before the wait began, which no interruption
+  // reports; the caller takes the change.
+  pollfd fds[2] = {{inFd_, POLLIN, 0}, {rawMode_->changeFd(), POLLIN, 0}};
   const int rc = ::poll(fds, 2, timeoutMs);
   if (rc < 0 && errno != EINTR) inputLost();
-  if (rawMode_->takeResized()) {  // repaint all now, not only at the next key
-    renderer_.invalidate();
-    present();
-  }
   if (rc > 0) takeInput(fds[0].revents);
 }
 
@@ -193,9 +234,69 @@ void TerminalConsole::inputLost() {
   ::_exit(129);  // not reached
 }
 
+bool TerminalConsole::windowTooSmall() const {
+  return terminalCols_ < minCols() || terminalRows_ < minRows();
+}
+
+void TerminalConsole::showRoomRequest() {
+  const std::string text = "Please make the window at least " + std::to_string(minCols()) + " x " +
+                           std::to_string(minRows()) + " (it is " + std::to_string(terminalCols_) +
+                           " x " + std::to_string(terminalRows_) + ").";
+  writeAll("\x1b[0m\x1b[H\x1b[2J\x1b[?25l" +
+           text.substr(0, static_cast<std::size_t>(std::max(terminalCols_ - 1, 0))));
+  renderer_.invalidate();
+}
+
+void TerminalConsole::dropKeys() {
+  decoder_.advance(nowMs());
+  while (decoder_.hasKey()) {
+    const Key key = decoder_.takeKey();
+    // Ctrl-C still ends the program, as SIGINT would with the terminal's
+    // signal keys on (a SIGINT the process was told to ignore does nothing).
+    if (key.ch == 3 && key.mouse == Mouse::none) ::raise(SIGINT);
+  }
+}
+
+void TerminalConsole::waitForRoom() {
+  notePromptRow(2);  // a way out meanwhile leaves the prompt below the request
+  showRoomRequest();
+  while (windowTooSmall()) {
+    dropKeys();
+    const std::uint64_t now = nowMs();
+    int timeout = -1;
+    if (const std::uint64_t due = decoder_.deadline(); due != 0) {
+      timeout = due > now ? static_cast<int>(std::min<std::uint64_t>(due - now, 1000)) : 0;
+    }
+    waitForInput(timeout);
+    const int cols = terminalCols_;
+    const int rows = terminalRows_;
+    noteTerminalChanges();
+    if (windowTooSmall() && (cols != terminalCols_ || rows != terminalRows_)) showRoomRequest();
+  }
+  // What was typed while the window was too small and is not read yet goes too.
+  pollfd pfd{inFd_, POLLIN, 0};
+  for (int reads = 0; reads < 64 && ::poll(&pfd, 1, 0) > 0; ++reads) takeInput(pfd.revents);
+  dropKeys();
+  renderer_.invalidate();
+}
+
 Key TerminalConsole::readKey() {
-  present();
   for (;;) {
+    noteTerminalChanges();
+    if (followsWindowSize()) {
+      if (windowTooSmall()) {
+        waitForRoom();
+        continue;
+      }
+      const int cols = std::min(terminalCols_, kMaxCols);
+      const int rows = std::min(terminalRows_, kMaxRows);
+      if (cols != screen().cols() || rows != screen().rows()) {
+        resizeScreen(cols, rows);
+        renderer_.invalidate();
+        return resizeEvent();
+      }
+    }
+    present();
     const std::uint64_t now = nowMs();
     decoder_.advance(now);
     dropStrayMouse();
@@ -237,6 +338,7 @@ void TerminalConsole::delay(int ms) {
   const std::uint64_t end = nowMs() + static_cast<std::uint64_t>(std::max(ms, 0));
   for (std::uint64_t now = nowMs(); now < end; now = nowMs()) {
     waitForInput(static_cast<int>(end - now));  // keys typed meanwhile are kept
+    present();                                  // a resize meanwhile is repainted at once
   }
   decoder_.advance(nowMs());
 }
@@ -251,6 +353,9 @@ void TerminalConsole::setMouseReporting(bool on) {
   writeAll(on ? "\x1b[?1000h\x1b[?1006h" : "\x1b[?1006l\x1b[?1000l");
 }
 
-void TerminalConsole::setApplicationKeypad(bool on) { writeAll(on ? "\x1b=" : "\x1b>"); }
+void TerminalConsole::setApplicationKeypad(bool on) {
+  keypadOn_ = on;
+  writeAll(on ? "\x1b=" : "\x1b>");
+}
 
 }  // namespace console
