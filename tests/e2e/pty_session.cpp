@@ -109,7 +109,7 @@ PtySession::PtySession(SessionOptions options)
     return;
   }
   if (pid_ == 0) {
-    if (dup2(errPipe[1], 2) < 0) _exit(127);
+    if (dup2(options_.stderrToTerminal ? slave_ : errPipe[1], 2) < 0) _exit(127);
     if (setsid() < 0) childFail("setsid");
     if (ioctl(slave_, TIOCSCTTY, 0) != 0) childFail("TIOCSCTTY");
     if (dup2(slave_, 0) < 0 || dup2(slave_, 1) < 0) childFail("dup2");
@@ -163,6 +163,12 @@ void PtySession::send(std::string_view bytes) {
 
 void PtySession::signal(int sig) {
   if (pid_ > 0 && !exited_) kill(pid_, sig);
+}
+
+bool PtySession::signalForeground(int sig) {
+  if (master_ < 0) return false;
+  const pid_t group = tcgetpgrp(master_);
+  return group > 0 && kill(-group, sig) == 0;
 }
 
 void PtySession::resize(int rows, int cols, bool wipe) {
