@@ -5,6 +5,7 @@
 // hit (yellow on red, blinking) reverse, bold and blinking. The text is the same.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,13 @@ std::string colourParameters(const std::string& raw) {
 }
 
 TEST_P(Monochrome, AttributesWithoutColour) {
+  for (const auto& [name, value] : GetParam().env) {
+    if (name == "TERM" && value == "xterm-mono" &&
+        !std::filesystem::exists("/lib/terminfo/x/xterm-mono") &&
+        !std::filesystem::exists("/usr/share/terminfo/x/xterm-mono")) {
+      GTEST_SKIP() << "no terminfo entry xterm-mono (Debian package ncurses-base)";
+    }
+  }
   SessionOptions o = listerRun(listDir().path(), {"ALLFILES.EXE"});
   o.env = GetParam().env;
   PtySession s(o);
