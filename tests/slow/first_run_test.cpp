@@ -1,7 +1,8 @@
 // The README's two commands on a fresh copy of the tree, in the order a new
 // user may well type them: tools/demo first (its build has no tests), then
 // tools/check, which must still build and run tests, then tools/demo again.
-// Slow (it builds the whole tree): labelled "slow", so `ctest -LE slow` skips it.
+// Slow (it builds the viewer and a test binary twice over): labelled "slow", so
+// `ctest -LE slow` skips it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -66,8 +67,11 @@ TEST(FirstRun, CheckAfterDemoInAFreshCopyBuildsAndRunsTests) {
   EXPECT_NE(scratch.read("tree/build/CMakeCache.txt").find("QUOBRIX_TESTS:BOOL=OFF"),
             std::string::npos);
 
-  const ShellRun check =
-      runShell("cd " + quoted(tree) + " && QUOBRIX_NESTED_CHECK=1 tools/check -LE slow");
+  // The check builds one test binary (a whole build would double tools/check's
+  // time); what is tested is that it configures the tests and runs them.
+  const std::string nested =
+      "cd " + quoted(tree) + " && QUOBRIX_NESTED_CHECK=1 QUOBRIX_CHECK_TARGETS=test_console ";
+  const ShellRun check = runShell(nested + "tools/check -R '^Renderer[.]'");
   EXPECT_EQ(check.status, 0) << tail(check.output);
   std::smatch summary;
   ASSERT_TRUE(std::regex_search(
@@ -80,8 +84,7 @@ TEST(FirstRun, CheckAfterDemoInAFreshCopyBuildsAndRunsTests) {
       << tail(check.output);
 
   // A run in which no test runs is a failure, not a pass.
-  const ShellRun none =
-      runShell("cd " + quoted(tree) + " && QUOBRIX_NESTED_CHECK=1 tools/check -R NoTestIsNamedSo");
+  const ShellRun none = runShell(nested + "tools/check -R NoTestIsNamedSo");
   EXPECT_NE(none.status, 0) << tail(none.output);
 
   // And the demo once more, in the tree the check has used.
