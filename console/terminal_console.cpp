@@ -149,15 +149,16 @@ void TerminalConsole::writeAll(std::string_view bytes) {
   }
 }
 
-void TerminalConsole::noteTerminalChanges() {
+bool TerminalConsole::noteTerminalChanges() {
   const RawMode::Changes changes = rawMode_->takeChanges();
-  if (!changes.resized && !changes.resumed) return;
+  if (!changes.resized && !changes.resumed) return false;
   // After a stop the terminal was someone else's: its modes are the shell's.
   if (changes.resumed) writeAll(displayModes());
   const Size size = terminalSize(outFd_);
   terminalCols_ = size.cols;
   terminalRows_ = size.rows;
   renderer_.invalidate();
+  return true;
 }
 
 int TerminalConsole::rowBelowScreen() const {
@@ -268,10 +269,8 @@ void TerminalConsole::waitForRoom() {
       timeout = due > now ? static_cast<int>(std::min<std::uint64_t>(due - now, 1000)) : 0;
     }
     waitForInput(timeout);
-    const int cols = terminalCols_;
-    const int rows = terminalRows_;
-    noteTerminalChanges();
-    if (windowTooSmall() && (cols != terminalCols_ || rows != terminalRows_)) showRoomRequest();
+    // A new size, or going on after a stop: the request is shown afresh.
+    if (noteTerminalChanges() && windowTooSmall()) showRoomRequest();
   }
   // What was typed while the window was too small and is not read yet goes too.
   pollfd pfd{inFd_, POLLIN, 0};

@@ -89,8 +89,9 @@ class TerminalConsole final : public Console {
 
   // Takes what happened to the terminal since the last look (a resize, a stop
   // and go on): the size is read again, the display modes sent again after a
-  // stop, and the next present() paints the whole screen.
-  void noteTerminalChanges();
+  // stop, and the next present() paints the whole screen. Whether anything
+  // changed.
+  bool noteTerminalChanges();
   // Whether the window is below the size the program asked for.
   [[nodiscard]] bool windowTooSmall() const;
   // Shows the request for a bigger window and waits until it comes (see

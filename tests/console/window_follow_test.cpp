@@ -234,6 +234,34 @@ TEST(WindowFollow, AStopGivesTheTerminalBackAndGoingOnRepaints) {
   EXPECT_EQ(waitEnd(child, bySignal), 0);
 }
 
+TEST(WindowFollow, GoingOnWhileTheWindowIsTooSmallAsksAgain) {
+  Pty pty(80, 25);
+  const Child child = startChild(pty, true, [](TerminalConsole& c, int out) {
+    c.followWindowSize(80, 24);
+    c.present();
+    report(out, "r");
+    report(out, isResize(c.readKey()) ? "R" : "?");
+  });
+  ASSERT_EQ(readReport(child, 1), "r");
+  std::string seen;
+  pty.resize(60, 20);
+  ::kill(child.pid, SIGWINCH);
+  ASSERT_TRUE(pty.waitForOutput("(it is 60 x 20).", seen));
+  ::kill(child.pid, SIGTSTP);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child.pid, &status, WUNTRACED), child.pid);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  seen = pty.output();
+  ::kill(child.pid, SIGCONT);
+  seen.clear();
+  ASSERT_TRUE(pty.waitForOutput("Please make the window at least 80 x 24 (it is 60 x 20).", seen));
+  pty.resize(80, 30);
+  ::kill(child.pid, SIGWINCH);
+  EXPECT_EQ(readReport(child, 1), "R");
+  bool bySignal = false;
+  EXPECT_EQ(waitEnd(child, bySignal), 0);
+}
+
 TEST(WindowFollow, AfterASignalThePromptStartsBelowTheScreen) {
   struct Case {
     const char* what;
