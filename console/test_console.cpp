@@ -1,6 +1,8 @@
 // The console's test double (see test_console.h).
 #include "console/test_console.h"
 
+#include <algorithm>
+
 #include "console/key_decoder.h"
 
 namespace console {
@@ -13,17 +15,49 @@ void TestConsole::pushText(const std::string& text) {
 
 void TestConsole::pushKeyAfterPolls(Key key, int polls) { keys_.push_back({key, polls}); }
 
+void TestConsole::pushResize(int cols, int rows) {
+  Scripted s{Key{}, 0};
+  s.resize = true;
+  s.cols = cols;
+  s.rows = rows;
+  keys_.push_back(s);
+}
+
 Key TestConsole::readKey() {
   ++presents_;
-  if (keys_.empty() && onScriptEnd) onScriptEnd(*this);
-  if (keys_.empty()) throw ScriptEnded{};
-  const Key k = keys_.front().key;
-  keys_.pop_front();
-  return k;
+  for (;;) {
+    if (keys_.empty() && onScriptEnd) onScriptEnd(*this);
+    if (keys_.empty()) throw ScriptEnded{};
+    const Scripted next = keys_.front();
+    keys_.pop_front();
+    if (next.resize) {
+      if (!followsWindowSize()) {
+        ++repaints_;
+        continue;
+      }
+      windowTooSmall_ = next.cols < minCols() || next.rows < minRows();
+      if (windowTooSmall_) continue;
+      const int cols = std::min(next.cols, kMaxCols);
+      const int rows = std::min(next.rows, kMaxRows);
+      if (cols == screen().cols() && rows == screen().rows()) {
+        ++repaints_;
+        continue;
+      }
+      resizeScreen(cols, rows);
+      return resizeEvent();
+    }
+    if (windowTooSmall_) {
+      if (next.key.ch == 3 && next.key.mouse == Mouse::none) throw Interrupted{};
+      ++dropped_;
+      continue;
+    }
+    return next.key;
+  }
 }
 
 bool TestConsole::keyPressed() {
-  if (keys_.empty()) return false;
+  // A resize is no key; nor is anything while the window is too small.
+  if (keys_.empty() || keys_.front().resize || windowTooSmall_) return false;
   if (keys_.front().polls > 0) {
     --keys_.front().polls;
     return false;
