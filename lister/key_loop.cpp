@@ -44,6 +44,11 @@ int Lister::RunLister() {
   overviewTexts.clear();
   overviewTexts.shrink_to_fit();
   if (!tagList.empty()) {
+    // A route's console lines (a netmail error, a waiting mailer) come below
+    // what the lister leaves standing, not over its title bar; past the
+    // bottom the console scrolls the screen up for them.
+    console.cursor().col = 1;
+    console.cursor().row = P + 2;
     const request::RequestOutcome outcome =
         request::WriteRequests(console, tagList, config, exePath);
     switch (outcome.kind) {
