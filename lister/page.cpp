@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "console/console_output.h"
 #include "console/fast_write.h"
 #include "console/text_helpers.h"
 #include "dos/dos_path.h"
@@ -69,7 +70,26 @@ void Lister::endOfListRule(std::int64_t t) {
   N = t + R + 1;
 }
 
+void Lister::LayOut() {
+  // The top line as the user sees it: buffer 1's line, or buffer 2's while
+  // the end view shows the page moved up by one row.
+  const std::int64_t top =
+      std::max<std::int64_t>(1, N - R - 1) + static_cast<std::int64_t>(firstShownBuffer_ - 1);
+  P = lastListRow(console);
+  R = P - 1;
+  buffers.assign(static_cast<std::size_t>(R + 1), std::string(kRowWidth, ' '));
+  const int filled = pageFill(top);
+  console::clearScreen(console);  // rows no longer used go blank
+  TitleBar();
+  StatusLine();
+  if (pageDrawn_) PageDraw();
+  // A page from line 1 that ends early stays as the start leaves it; any other
+  // that reached the end of the list is brought under the invariant, as PgDn does.
+  if (filled < R + 1 && top > 1) endOfListRule(top);
+}
+
 void Lister::PageDraw() {
+  pageDrawn_ = true;
   firstShownBuffer_ = 1;
   for (int k = 1; k <= R; ++k) {
     console::writeAt(console.screen(), 1, k + 1, colours.foreground, colours.background, buffer(k));
@@ -107,6 +127,7 @@ void Lister::writeStatusValue(std::int64_t value) {
 void Lister::EndView() { showMovedUp(N - 1); }
 
 void Lister::showMovedUp(std::int64_t status) {
+  pageDrawn_ = true;
   firstShownBuffer_ = 2;
   for (int k = 2; k <= R + 1; ++k) {
     console::writeAt(console.screen(), 1, k, colours.foreground, colours.background, buffer(k));

@@ -9,6 +9,11 @@
 
 namespace lister {
 
+// The smallest window the lister takes: at start, and while the screen follows
+// the window's size (from the introduction on).
+inline constexpr int kMinCols = 80;
+inline constexpr int kMinRows = 24;
+
 // Runs the program on `console` for the list executable `exePath` with the
 // command line `args` (the parameters after the path; only the first is looked
 // at: "/X" in any case selects the text export). Returns the exit code: 0 for
