@@ -1,0 +1,108 @@
+// Marking bytes by vector compares where the machine has them (SSE2, part of
+// every x86-64), one byte at a time elsewhere; and the set bits as positions
+// (see byte_marks.h).
+#include "lister/byte_marks.h"
+
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace lister {
+
+void markBytesPlain(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
+                    std::uint64_t* bits) {
+  for (std::size_t w = 0; w < words; ++w) {
+    const std::uint8_t* group = data + w * kMarkWordBytes;
+    std::uint64_t m = 0;
+    for (std::size_t i = 0; i < kMarkWordBytes; ++i) {
+      m |= static_cast<std::uint64_t>(group[i] == a || group[i] == b) << i;
+    }
+    bits[w] = m;
+  }
+}
+
+#if defined(__SSE2__)
+
+namespace {
+
+// The 16 bits of one 16-byte compare, widened for shifting into a word.
+inline std::uint64_t maskOf(__m128i hit) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hit)));
+}
+
+// One word of marks from 64 bytes; `Hit` compares 16 bytes at a time.
+template <typename Hit>
+inline std::uint64_t markWord(const std::uint8_t* group, Hit hit) {
+  const auto* v = reinterpret_cast<const __m128i*>(group);
+  return maskOf(hit(_mm_loadu_si128(v))) | (maskOf(hit(_mm_loadu_si128(v + 1))) << 16) |
+         (maskOf(hit(_mm_loadu_si128(v + 2))) << 32) | (maskOf(hit(_mm_loadu_si128(v + 3))) << 48);
+}
+
+}  // namespace
+
+void markBytes(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
+               std::uint64_t* bits) {
+  const __m128i va = _mm_set1_epi8(static_cast<char>(a));
+  const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+  // One value (the line ends, a search byte that is no letter) needs one
+  // compare per byte, two values two.
+  if (a == b) {
+    for (std::size_t w = 0; w < words; ++w) {
+      bits[w] =
+          markWord(data + w * kMarkWordBytes, [&](__m128i x) { return _mm_cmpeq_epi8(x, va); });
+    }
+    return;
+  }
+  for (std::size_t w = 0; w < words; ++w) {
+    bits[w] = markWord(data + w * kMarkWordBytes, [&](__m128i x) {
+      return _mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb));
+    });
+  }
+}
+
+#else
+
+void markBytes(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
+               std::uint64_t* bits) {
+  markBytesPlain(data, words, a, b, bits);
+}
+
+#endif
+
+void markBytesAny(const std::uint8_t* data, std::size_t count, std::uint8_t a, std::uint8_t b,
+                  std::uint64_t* bits) {
+  const std::size_t whole = count / kMarkWordBytes;
+  markBytes(data, whole, a, b, bits);
+  const std::size_t rest = count % kMarkWordBytes;
+  if (rest == 0) return;
+  std::uint8_t tail[kMarkWordBytes] = {};
+  std::memcpy(tail, data + whole * kMarkWordBytes, rest);
+  markBytesPlain(tail, 1, a, b, bits + whole);
+  bits[whole] &= (std::uint64_t{1} << rest) - 1;
+}
+
+std::size_t bitPositions(const std::uint64_t* bits, std::size_t words, std::uint32_t* out) {
+  // Most words of a list hold zero, one or two marks (a line end every 60 to
+  // 80 bytes): the first two are written whether or not they exist, and the
+  // count says how many are real, so that the common case takes no branch
+  // that the processor could guess wrong.
+  constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+  std::uint32_t* o = out;
+  for (std::size_t w = 0; w < words; ++w) {
+    const std::uint64_t m = bits[w];
+    const auto base = static_cast<std::uint32_t>(w * kMarkWordBytes);
+    const std::uint64_t second = m & (m - 1);
+    o[0] = base + static_cast<std::uint32_t>(std::countr_zero(m | kTop));
+    o[1] = base + static_cast<std::uint32_t>(std::countr_zero(second | kTop));
+    o += static_cast<int>(m != 0) + static_cast<int>(second != 0);
+    for (std::uint64_t rest = second & (second - 1); rest != 0; rest &= rest - 1) {
+      *o++ = base + static_cast<std::uint32_t>(std::countr_zero(rest));
+    }
+  }
+  return static_cast<std::size_t>(o - out);
+}
+
+}  // namespace lister

@@ -1,0 +1,34 @@
+// Finding bytes in a block many at a time: one bit per byte of the block for
+// the bytes that equal one of two values, and the positions of the set bits in
+// order. The long runs over the list (End, the search, the export) find line
+// ends and search candidates this way instead of looking at every byte in turn.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace lister {
+
+// Bytes looked at per mark word.
+inline constexpr std::size_t kMarkWordBytes = 64;
+
+// For each of `words` groups of 64 bytes from `data`: bit i of bits[w] is set
+// when data[64 w + i] equals `a` or `b`. All 64 × words bytes must be readable.
+void markBytes(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
+               std::uint64_t* bits);
+// The same, one byte at a time: the plain form the fast one must equal (it is
+// also the form used where no vector instructions are known).
+void markBytesPlain(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
+                    std::uint64_t* bits);
+
+// The same for any `count` bytes, reading none past them; the bits of the
+// last word past `count` are 0.
+void markBytesAny(const std::uint8_t* data, std::size_t count, std::uint8_t a, std::uint8_t b,
+                  std::uint64_t* bits);
+
+// Writes the positions (64 w + i) of the set bits of bits[0 .. words) in
+// increasing order to `out` and returns their number. `out` must have room
+// for that number plus 2 (two slots past the last are written over).
+std::size_t bitPositions(const std::uint64_t* bits, std::size_t words, std::uint32_t* out);
+
+}  // namespace lister
