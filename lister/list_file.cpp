@@ -289,21 +289,4 @@ dos::DosError ListFile::readSome(void* dest, std::size_t max, std::size_t& got) 
   return dos::DosError::ok;
 }
 
-dos::DosError ListFile::nextChunk(const std::uint8_t*& bytes, std::size_t& count) {
-  count = 0;
-  if (atEnd()) return dos::DosError::ok;
-  const std::int64_t end = bufferStart_ + static_cast<std::int64_t>(bufferLength_);
-  if (pos_ < bufferStart_ || pos_ >= end) {
-    const auto want = static_cast<std::size_t>(
-        std::min<std::int64_t>(static_cast<std::int64_t>(capacity_), size_ - pos_));
-    if (const dos::DosError e = window(pos_, want, bytes); e != dos::DosError::ok) return e;
-    count = want;
-  } else {
-    bytes = buffer_.data() + (pos_ - bufferStart_);
-    count = static_cast<std::size_t>(std::min(end, size_) - pos_);
-  }
-  pos_ += static_cast<std::int64_t>(count);
-  return dos::DosError::ok;
-}
-
 }  // namespace lister

@@ -75,10 +75,6 @@ class ListFile {
   // the buffer come straight from the file. A file found shorter than it was
   // when opened is 100.
   [[nodiscard]] dos::DosError readSome(void* dest, std::size_t max, std::size_t& got);
-  // Gives the bytes from the read position on that are at hand (at most one
-  // buffer) and moves the read position past them; `count` is 0 at the end.
-  // The bytes stay valid until the next call on this file.
-  [[nodiscard]] dos::DosError nextChunk(const std::uint8_t*& bytes, std::size_t& count);
 
  private:
   // Makes bytes [p, p + count) available in the buffer (count bytes must exist
