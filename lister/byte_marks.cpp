@@ -1,6 +1,7 @@
 // Marking bytes by vector compares where the machine has them (SSE2, part of
-// every x86-64), one byte at a time elsewhere; and the set bits as positions
-// (see byte_marks.h).
+// every x86-64, and AVX2 where the processor has it, chosen when first
+// needed), one byte at a time elsewhere; and the set bits as positions (see
+// byte_marks.h).
 #include "lister/byte_marks.h"
 
 #include <bit>
@@ -8,6 +9,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace lister {
@@ -33,7 +37,7 @@ inline std::uint64_t maskOf(__m128i hit) {
   return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hit)));
 }
 
-// One word of marks from 64 bytes; `Hit` compares 16 bytes at a time.
+// One word of marks from 64 bytes; `hit` compares 16 bytes at a time.
 template <typename Hit>
 inline std::uint64_t markWord(const std::uint8_t* group, Hit hit) {
   const auto* v = reinterpret_cast<const __m128i*>(group);
@@ -43,34 +47,124 @@ inline std::uint64_t markWord(const std::uint8_t* group, Hit hit) {
 
 }  // namespace
 
-void markBytes(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
-               std::uint64_t* bits) {
+void markBytesSse2(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
+                   std::uint64_t* bits) {
   const __m128i va = _mm_set1_epi8(static_cast<char>(a));
   const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
-  // One value (the line ends, a search byte that is no letter) needs one
-  // compare per byte, two values two.
+  // One value (the line ends, a search byte that is no letter) takes one
+  // compare per byte; a letter in either case one too, after the case bit is
+  // set; any other two values two.
   if (a == b) {
     for (std::size_t w = 0; w < words; ++w) {
       bits[w] =
           markWord(data + w * kMarkWordBytes, [&](__m128i x) { return _mm_cmpeq_epi8(x, va); });
     }
-    return;
+  } else if ((a | 0x20) == b) {
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    for (std::size_t w = 0; w < words; ++w) {
+      bits[w] = markWord(data + w * kMarkWordBytes,
+                         [&](__m128i x) { return _mm_cmpeq_epi8(_mm_or_si128(x, caseBit), vb); });
+    }
+  } else {
+    for (std::size_t w = 0; w < words; ++w) {
+      bits[w] = markWord(data + w * kMarkWordBytes, [&](__m128i x) {
+        return _mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb));
+      });
+    }
   }
-  for (std::size_t w = 0; w < words; ++w) {
-    bits[w] = markWord(data + w * kMarkWordBytes, [&](__m128i x) {
-      return _mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb));
-    });
-  }
-}
-
-#else
-
-void markBytes(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
-               std::uint64_t* bits) {
-  markBytesPlain(data, words, a, b, bits);
 }
 
 #endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QUOBRIX_MARKS_AVX2 1
+
+namespace {
+
+// One word of marks from 64 bytes, 32 at a time: the bytes equal to `va`, or
+// to `vb` (with `two`), or equal to `vb` once the case bit is set (with `fold`).
+[[gnu::target("avx2")]] inline std::uint64_t markWord32(const std::uint8_t* group, __m256i va,
+                                                        __m256i vb, bool two, bool fold) {
+  const auto* v = reinterpret_cast<const __m256i*>(group);
+  std::uint64_t word = 0;
+  for (int half = 0; half < 2; ++half) {
+    __m256i x = _mm256_loadu_si256(v + half);
+    __m256i hit;
+    if (fold) {
+      hit = _mm256_cmpeq_epi8(_mm256_or_si256(x, _mm256_set1_epi8(0x20)), vb);
+    } else if (two) {
+      hit = _mm256_or_si256(_mm256_cmpeq_epi8(x, va), _mm256_cmpeq_epi8(x, vb));
+    } else {
+      hit = _mm256_cmpeq_epi8(x, va);
+    }
+    word |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(hit)))
+            << (32 * half);
+  }
+  return word;
+}
+
+template <bool Two, bool Fold>
+[[gnu::target("avx2")]] void markAllAvx2(const std::uint8_t* data, std::size_t words,
+                                         std::uint8_t a, std::uint8_t b, std::uint64_t* bits) {
+  const __m256i va = _mm256_set1_epi8(static_cast<char>(a));
+  const __m256i vb = _mm256_set1_epi8(static_cast<char>(b));
+  for (std::size_t w = 0; w < words; ++w) {
+    bits[w] = markWord32(data + w * kMarkWordBytes, va, vb, Two, Fold);
+  }
+}
+
+}  // namespace
+
+[[gnu::target("avx2")]] void markBytesAvx2(const std::uint8_t* data, std::size_t words,
+                                           std::uint8_t a, std::uint8_t b, std::uint64_t* bits) {
+  if (a == b) {
+    markAllAvx2<false, false>(data, words, a, b, bits);
+  } else if ((a | 0x20) == b) {
+    markAllAvx2<false, true>(data, words, a, b, bits);
+  } else {
+    markAllAvx2<true, false>(data, words, a, b, bits);
+  }
+}
+
+namespace {
+
+bool haveAvx2() {
+  static const bool yes = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return yes;
+}
+
+}  // namespace
+
+#endif
+
+void markBytes(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
+               std::uint64_t* bits) {
+#if defined(QUOBRIX_MARKS_AVX2)
+  if (haveAvx2()) {
+    markBytesAvx2(data, words, a, b, bits);
+    return;
+  }
+#endif
+#if defined(__SSE2__)
+  markBytesSse2(data, words, a, b, bits);
+#else
+  markBytesPlain(data, words, a, b, bits);
+#endif
+}
+
+std::vector<std::pair<const char*, MarkForm>> markForms() {
+  std::vector<std::pair<const char*, MarkForm>> forms = {{"plain", markBytesPlain}};
+#if defined(__SSE2__)
+  forms.emplace_back("SSE2", markBytesSse2);
+#endif
+#if defined(QUOBRIX_MARKS_AVX2)
+  if (haveAvx2()) forms.emplace_back("AVX2", markBytesAvx2);
+#endif
+  return forms;
+}
 
 void markBytesAny(const std::uint8_t* data, std::size_t count, std::uint8_t a, std::uint8_t b,
                   std::uint64_t* bits) {

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace lister {
 
@@ -20,6 +22,20 @@ void markBytes(const std::uint8_t* data, std::size_t words, std::uint8_t a, std:
 // also the form used where no vector instructions are known).
 void markBytesPlain(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
                     std::uint64_t* bits);
+
+// Every form of markBytes this build has and the processor can run, by name
+// (the plain one first): the tests hold each against the plain one.
+using MarkForm = void (*)(const std::uint8_t*, std::size_t, std::uint8_t, std::uint8_t,
+                          std::uint64_t*);
+std::vector<std::pair<const char*, MarkForm>> markForms();
+#if defined(__SSE2__)
+void markBytesSse2(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
+                   std::uint64_t* bits);
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+void markBytesAvx2(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
+                   std::uint64_t* bits);
+#endif
 
 // The same for any `count` bytes, reading none past them; the bits of the
 // last word past `count` are 0.

@@ -1,6 +1,6 @@
-// Marking bytes in a block: the vector form against the byte-at-a-time one and
-// a plain loop, for every byte value, one value or two, and any length; the set
-// bits as positions, for sparse and dense words.
+// Marking bytes in a block: every vector form against a plain loop, for every
+// byte value, one value, a letter in both cases or any two, and any length; the
+// set bits as positions, for sparse and dense words.
 #include "lister/byte_marks.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +36,14 @@ TEST(ByteMarks, EveryFormMarksExactlyTheBytesAsked) {
         rng.chance(30) ? a : static_cast<std::uint8_t>(any ? rng.below(256) : 250 + rng.below(6));
     const auto expected = plainMarks(data, data.size(), a, b);
 
-    std::vector<std::uint64_t> fast(words), plain(words);
-    lister::markBytes(data.data(), words, a, b, fast.data());
-    lister::markBytesPlain(data.data(), words, a, b, plain.data());
-    ASSERT_EQ(fast, expected) << "round " << round;
-    ASSERT_EQ(plain, expected) << "round " << round;
+    for (const auto& [name, form] : lister::markForms()) {
+      std::vector<std::uint64_t> bits(words);
+      form(data.data(), words, a, b, bits.data());
+      ASSERT_EQ(bits, expected) << name << ", round " << round;
+    }
+    std::vector<std::uint64_t> best(words);
+    lister::markBytes(data.data(), words, a, b, best.data());
+    ASSERT_EQ(best, expected) << "round " << round;
 
     // Any length, nothing read or marked past it.
     const std::size_t count = rng.below(data.size() + 1);
@@ -57,11 +60,19 @@ TEST(ByteMarks, EveryByteValueIsToldApart) {
   for (int i = 0; i < 256; ++i) data[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
   for (int v = 0; v < 256; ++v) {
     const auto value = static_cast<std::uint8_t>(v);
-    std::vector<std::uint64_t> bits(4);
-    lister::markBytes(data.data(), 4, value, value, bits.data());
     std::vector<std::uint64_t> expected(4, 0);
     expected[static_cast<std::size_t>(v / 64)] = std::uint64_t{1} << (v % 64);
-    ASSERT_EQ(bits, expected) << v;
+    for (const auto& [name, form] : lister::markForms()) {
+      std::vector<std::uint64_t> bits(4);
+      form(data.data(), 4, value, value, bits.data());
+      ASSERT_EQ(bits, expected) << name << ", " << v;
+      // A letter and its other case, as the search marks them.
+      const auto other = static_cast<std::uint8_t>(value | 0x20);
+      form(data.data(), 4, value, other, bits.data());
+      std::vector<std::uint64_t> both = expected;
+      both[other / 64] |= std::uint64_t{1} << (other % 64);
+      ASSERT_EQ(bits, both) << name << ", " << v << " and " << int{other};
+    }
   }
 }
 
