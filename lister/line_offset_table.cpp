@@ -82,14 +82,11 @@ void LineOffsetTable::setRun(std::int64_t k, const std::int64_t* offsets, std::s
     Chunk& chunk = chunkFor(k);
     const std::size_t i = indexIn(k, kChunkEntries);
     const std::size_t n = std::min(count, static_cast<std::size_t>(kChunkEntries) - i);
-    // One look at the whole run decides whether it fits 4-byte entries.
-    std::int64_t low = 0;
-    std::int64_t high = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-      low = std::min(low, offsets[j]);
-      high = std::max(high, offsets[j]);
-    }
-    if (!chunk.wide && !(fitsNarrow(low) && fitsNarrow(high))) widen(chunk);
+    // One look at the whole run decides whether it fits 4-byte entries: no
+    // offset has a bit set above the low 32 (a negative one has them all).
+    std::uint64_t above = 0;
+    for (std::size_t j = 0; j < n; ++j) above |= static_cast<std::uint64_t>(offsets[j]);
+    if (!chunk.wide && (above >> 32) != 0) widen(chunk);
     if (chunk.wide) {
       for (std::size_t j = 0; j < n; ++j) chunk.wide[i + j] = offsets[j];
     } else {
