@@ -3,6 +3,7 @@
 #include "lister/list_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "lister/byte_marks.h"
@@ -15,8 +16,8 @@ namespace {
 // Zeroed room past the buffered bytes, so that marks are made of whole words
 // and the follower marks can look one word further.
 constexpr std::size_t kPad = 2 * kMarkWordBytes;
-// Ends a list of positions: past every line of any buffer.
-constexpr std::uint32_t kPastAny = 0xFFFFFFFF;
+
+constexpr std::size_t kZeroWords = 4;
 
 std::size_t wordsFor(std::size_t bytes) { return (bytes + kMarkWordBytes - 1) / kMarkWordBytes; }
 
@@ -61,10 +62,9 @@ dos::DosError ListFile::open(std::string_view path, std::size_t bufferSize) {
   if (const dos::DosError e = file_.size(size_); e != dos::DosError::ok) return e;
   capacity_ = std::max(bufferSize, kRawLineBytes);
   buffer_.assign(capacity_ + kPad, 0);
-  marks_.reset();
-  follows_.reset();
   lineEnds_.reset();
   candidates_.reset();
+  follows_.reset();
   lineEndsValid_ = false;
   candidatesValid_ = false;
   bufferStart_ = 0;
@@ -82,10 +82,9 @@ dos::DosError ListFile::window(std::int64_t p, std::size_t count, const std::uin
   if (count > capacity_) {
     capacity_ = count;
     buffer_.assign(capacity_ + kPad, 0);
-    marks_.reset();  // made again for the new size when needed
-    follows_.reset();
-    lineEnds_.reset();
+    lineEnds_.reset();  // made again for the new size when needed
     candidates_.reset();
+    follows_.reset();
   }
   lineEndsValid_ = false;
   candidatesValid_ = false;
@@ -152,33 +151,32 @@ std::size_t ListFile::usable() const {
 }
 
 void ListFile::makeMarkRoom() {
-  if (marks_) return;
-  const std::size_t words = wordsFor(capacity_);
-  marks_ = std::make_unique_for_overwrite<std::uint64_t[]>(words + 1);
-  follows_ = std::make_unique_for_overwrite<std::uint64_t[]>(words + 1);
-  // Every byte may be a mark; bitPositions writes two slots past the last,
-  // and the list's end takes one.
-  lineEnds_ = std::make_unique_for_overwrite<std::uint32_t[]>(words * kMarkWordBytes + 3);
-  candidates_ = std::make_unique_for_overwrite<std::uint32_t[]>(words * kMarkWordBytes + 3);
+  if (lineEnds_) return;
+  // The buffer's words, one more for the follower marks, and the zero words
+  // that 128 bits read from the last buffered byte, or from a search's anchor
+  // up to 80 bytes past it, may reach.
+  const std::size_t words = wordsFor(capacity_) + kZeroWords;
+  lineEnds_ = std::make_unique_for_overwrite<std::uint64_t[]>(words);
+  candidates_ = std::make_unique_for_overwrite<std::uint64_t[]>(words);
+  follows_ = std::make_unique_for_overwrite<std::uint64_t[]>(words);
 }
 
-void ListFile::findLineEnds() {
+void ListFile::markLineEnds() {
   makeMarkRoom();
   const std::size_t words = wordsFor(bufferLength_);
-  markBytes(buffer_.data(), words, '\n', '\n', marks_.get());
-  lineEndCount_ = bitPositions(marks_.get(), words, lineEnds_.get());
-  lineEnds_[lineEndCount_] = kPastAny;
+  markBytes(buffer_.data(), words, '\n', '\n', lineEnds_.get());
+  std::fill_n(lineEnds_.get() + words, kZeroWords, 0);
   lineEndsValid_ = true;
 }
 
-void ListFile::findCandidates(const RowPattern& pattern) {
+void ListFile::markCandidates(const RowPattern& pattern) {
   const std::array<std::uint8_t, 5> key = {pattern.anchorByte(0), pattern.anchorByte(1),
                                            static_cast<std::uint8_t>(pattern.hasFollower()),
                                            pattern.followerByte(0), pattern.followerByte(1)};
   if (candidatesValid_ && key == candidateKey_) return;
   makeMarkRoom();
   const std::size_t words = wordsFor(bufferLength_);
-  std::uint64_t* m = marks_.get();
+  std::uint64_t* m = candidates_.get();
   markBytes(buffer_.data(), words, key[0], key[1], m);
   if (pattern.hasFollower()) {
     // A candidate whose next byte cannot be the follower is dropped here.
@@ -186,10 +184,115 @@ void ListFile::findCandidates(const RowPattern& pattern) {
     markBytes(buffer_.data(), words + 1, key[3], key[4], f);
     for (std::size_t w = 0; w < words; ++w) m[w] &= (f[w] >> 1) | (f[w + 1] << 63);
   }
-  candidateCount_ = bitPositions(m, words, candidates_.get());
-  candidates_[candidateCount_] = kPastAny;
+  std::fill_n(m + words, kZeroWords, 0);
   candidateKey_ = key;
   candidatesValid_ = true;
+}
+
+namespace {
+
+// The 128 bits of `bits` from bit p on: the first 64 in `low`, the next in
+// `high`. Shifting by one and then by 63 − s is a shift by 64 − s that is
+// defined for s = 0 too.
+inline void bitsFrom(const std::uint64_t* bits, std::size_t p, std::uint64_t& low,
+                     std::uint64_t& high) {
+  const std::uint64_t* w = bits + p / 64;
+  const auto s = static_cast<unsigned>(p % 64);
+  low = (w[0] >> s) | ((w[1] << 1) << (63 - s));
+  high = (w[1] >> s) | ((w[2] << 1) << (63 - s));
+}
+
+// The index of the lowest set bit of the 128 bits, 128 when there is none.
+inline std::size_t lowestBit(std::uint64_t low, std::uint64_t high) {
+  const auto l = static_cast<std::size_t>(std::countr_zero(low));
+  const auto h = static_cast<std::size_t>(std::countr_zero(high));
+  return low != 0 ? l : 64 + h;
+}
+
+// The low n bits set (n ≤ 64).
+inline std::uint64_t lowBits(std::size_t n) {
+  return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+}
+
+}  // namespace
+
+template <bool Search>
+std::size_t ListFile::passBuffered(std::size_t idx, std::size_t maxLines, const RowPattern* pattern,
+                                   PassedLines& out) {
+  const std::uint8_t* const buf = buffer_.data();
+  const std::uint64_t* const lineEnds = lineEnds_.get();
+  const std::size_t avail = usable();
+  const bool last = bufferStart_ + static_cast<std::int64_t>(avail) >= size_;
+  // Lines that start before `limit` have every byte they may take buffered;
+  // those before `whole` have all 82 (the others are the file's last bytes).
+  const std::size_t whole = avail >= kRawLineBytes ? avail - (kRawLineBytes - 1) : 0;
+  const std::size_t limit = last ? avail : whole;
+  const std::int64_t base = bufferStart_;
+  std::int64_t* const next = out.next.data();
+  std::size_t count = out.count;
+  while (idx < limit && count < maxLines) {
+    const std::size_t reach = idx < whole ? kRawLineBytes : avail - idx;
+    // The LFs after the line's first byte (an LF as its first byte belongs to
+    // the CR that ended the line before): the first one with a CR before it,
+    // within reach, ends the line; else the line takes all it can reach.
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    bitsFrom(lineEnds, idx + 1, low, high);
+    std::size_t taken = reach;
+    std::size_t text = reach;
+    for (;;) {
+      const std::size_t after = lowestBit(low, high);  // the LF is at idx + 1 + after
+      if (after + 1 >= reach) break;
+      if (buf[idx + after] == '\r') {
+        text = after;
+        taken = after + 2;
+        break;
+      }
+      if (after < 64) {  // a lone LF: the next one
+        low &= low - 1;
+      } else {
+        high &= high - 1;
+      }
+    }
+    bool hit = false;
+    if constexpr (Search) {
+      hit = lineHolds(*pattern, buf + idx, std::min(text, kRowWidth), idx);
+    }
+    idx += taken;
+    next[count++] = base + static_cast<std::int64_t>(idx);
+    if constexpr (Search) {
+      if (hit) {
+        out.found = true;
+        break;
+      }
+    }
+  }
+  out.count = count;
+  return idx;
+}
+
+bool ListFile::lineHolds(const RowPattern& pattern, const std::uint8_t* text, std::size_t shown,
+                         std::size_t idx) const {
+  if (pattern.kind() != RowPattern::Kind::anchored) return pattern.inLine(text, shown);
+  // Candidates for the anchor where a match could begin in the row.
+  const std::size_t a = pattern.anchor();
+  if (shown <= a) return false;
+  const std::size_t span = std::min(shown - a, kRowWidth + 1 - pattern.upper().size());
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  bitsFrom(candidates_.get(), idx + a, low, high);
+  low &= lowBits(span);
+  high &= span > 64 ? lowBits(span - 64) : 0;
+  while ((low | high) != 0) {
+    const std::size_t at = lowestBit(low, high);
+    if (pattern.matchesAt(text, shown, at)) return true;
+    if (at < 64) {
+      low &= low - 1;
+    } else {
+      high &= high - 1;
+    }
+  }
+  return false;
 }
 
 dos::DosError ListFile::passLines(std::size_t maxLines, const RowPattern* pattern,
@@ -197,69 +300,18 @@ dos::DosError ListFile::passLines(std::size_t maxLines, const RowPattern* patter
   out.count = 0;
   out.found = false;
   maxLines = std::min(maxLines, PassedLines::kMax);
-  const bool anchored = pattern != nullptr && pattern->kind() == RowPattern::Kind::anchored;
-  const bool wholeLines = pattern != nullptr && pattern->kind() == RowPattern::Kind::blanks;
-  while (out.count < maxLines && !atEnd()) {
+  const bool search = pattern != nullptr && pattern->kind() != RowPattern::Kind::never;
+  while (out.count < maxLines && !atEnd() && !out.found) {
     // The line at the read position is buffered whole (a refill if not).
     const std::uint8_t* unused = nullptr;
     std::size_t count = 0;
     if (const dos::DosError e = lineWindow(unused, count); e != dos::DosError::ok) return e;
-    if (!lineEndsValid_) findLineEnds();
-    if (anchored) findCandidates(*pattern);
-
-    const std::uint8_t* const buf = buffer_.data();
-    const std::size_t avail = usable();
-    const bool last = bufferStart_ + static_cast<std::int64_t>(avail) >= size_;
-    // Lines that start before `limit` have every byte they may take buffered.
-    const std::size_t limit = last ? avail : avail - (kRawLineBytes - 1);
-    auto idx = static_cast<std::size_t>(pos_ - bufferStart_);
-    const std::uint32_t* lf = std::upper_bound(lineEnds_.get(), lineEnds_.get() + lineEndCount_,
-                                               static_cast<std::uint32_t>(idx));
-    const std::uint32_t* cand = nullptr;
-    if (anchored) {
-      cand = std::lower_bound(candidates_.get(), candidates_.get() + candidateCount_,
-                              static_cast<std::uint32_t>(idx));
-    }
-    while (idx < limit && out.count < maxLines) {
-      const std::size_t take = std::min(kRawLineBytes, avail - idx);
-      std::size_t taken = take;
-      std::size_t text = take;
-      while (*lf <= idx) ++lf;  // LFs of long lines' pieces, or the one a line began with
-      // The first LF within reach whose byte before is a CR ends the line (an
-      // LF as the line's first byte is not one: its CR ended the line before).
-      for (const std::uint32_t* j = lf; *j < idx + take; ++j) {
-        if (buf[*j - 1] == '\r') {
-          taken = *j - idx + 1;
-          text = taken - 2;
-          lf = j + 1;
-          break;
-        }
-      }
-      bool hit = false;
-      if (anchored) {
-        const std::size_t shown = std::min(text, kRowWidth);
-        const std::size_t a = pattern->anchor();
-        const std::size_t from = idx + a;
-        const std::size_t to = idx + std::min(shown, a + kRowWidth - pattern->upper().size() + 1);
-        while (*cand < from) ++cand;
-        for (const std::uint32_t* q = cand; *q < to; ++q) {
-          if (pattern->matchesAt(buf + idx, shown, *q - idx - a)) {
-            hit = true;
-            break;
-          }
-        }
-      } else if (wholeLines) {
-        hit = pattern->inLine(buf + idx, std::min(text, kRowWidth));
-      }
-      idx += taken;
-      out.next[out.count++] = bufferStart_ + static_cast<std::int64_t>(idx);
-      if (hit) {
-        out.found = true;
-        pos_ = bufferStart_ + static_cast<std::int64_t>(idx);
-        return dos::DosError::ok;
-      }
-    }
-    pos_ = bufferStart_ + static_cast<std::int64_t>(idx);
+    if (!lineEndsValid_) markLineEnds();
+    if (search && pattern->kind() == RowPattern::Kind::anchored) markCandidates(*pattern);
+    const auto idx = static_cast<std::size_t>(pos_ - bufferStart_);
+    const std::size_t end = search ? passBuffered<true>(idx, maxLines, pattern, out)
+                                   : passBuffered<false>(idx, maxLines, pattern, out);
+    pos_ = bufferStart_ + static_cast<std::int64_t>(end);
   }
   return dos::DosError::ok;
 }

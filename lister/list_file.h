@@ -85,13 +85,23 @@ class ListFile {
   [[nodiscard]] dos::DosError lineWindow(const std::uint8_t*& bytes, std::size_t& count);
   // The buffered bytes that lie inside the file as it was opened.
   [[nodiscard]] std::size_t usable() const;
-  // The positions in the buffer of every LF, and of every candidate for
-  // `pattern`'s anchor, each list ended by a position past any line. They
-  // are found for the whole buffer at once and kept until it is refilled.
-  void findLineEnds();
-  void findCandidates(const RowPattern& pattern);
+  // One bit per buffered byte for every LF, and for every candidate for
+  // `pattern`'s anchor, found for the whole buffer at once and kept until it
+  // is refilled. Zero words follow the buffer's, so that 128 bits can be read
+  // from any place a line or its anchor can start.
+  void markLineEnds();
+  void markCandidates(const RowPattern& pattern);
   // Room for the marks of a whole buffer, made at their first use.
   void makeMarkRoom();
+  // Passes lines of the buffer from index `idx` (see passLines); with
+  // `Search`, stops after a line that holds `pattern`.
+  template <bool Search>
+  std::size_t passBuffered(std::size_t idx, std::size_t maxLines, const RowPattern* pattern,
+                           PassedLines& out);
+  // Whether the row of the line at buffer index `idx`, whose first `shown`
+  // bytes are its text, holds `pattern`.
+  [[nodiscard]] bool lineHolds(const RowPattern& pattern, const std::uint8_t* text,
+                               std::size_t shown, std::size_t idx) const;
 
   dos::DosFile file_;
   std::int64_t size_ = 0;
@@ -102,13 +112,10 @@ class ListFile {
   std::size_t bufferLength_ = 0;
 
   // Made at the first passLines, without touching their memory until used.
-  std::unique_ptr<std::uint64_t[]> marks_;     // one bit per buffered byte
-  std::unique_ptr<std::uint64_t[]> follows_;   // the same for a pattern's follower
-  std::unique_ptr<std::uint32_t[]> lineEnds_;  // positions of LF in the buffer
-  std::size_t lineEndCount_ = 0;
+  std::unique_ptr<std::uint64_t[]> lineEnds_;    // a bit for every LF
+  std::unique_ptr<std::uint64_t[]> candidates_;  // a bit for every candidate
+  std::unique_ptr<std::uint64_t[]> follows_;     // a pattern's follower bytes
   bool lineEndsValid_ = false;
-  std::unique_ptr<std::uint32_t[]> candidates_;  // positions of a pattern's anchor
-  std::size_t candidateCount_ = 0;
   bool candidatesValid_ = false;
   std::array<std::uint8_t, 5> candidateKey_{};  // what candidates_ were found for
 };
