@@ -28,6 +28,20 @@ void markBytesPlain(const std::uint8_t* data, std::size_t words, std::uint8_t a,
   }
 }
 
+void markPairsPlain(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
+                    std::uint8_t c, std::uint8_t d, std::uint64_t* bits) {
+  for (std::size_t w = 0; w < words; ++w) {
+    const std::uint8_t* group = data + w * kMarkWordBytes;
+    std::uint64_t m = 0;
+    for (std::size_t i = 0; i < kMarkWordBytes; ++i) {
+      const bool first = group[i] == a || group[i] == b;
+      const bool second = group[i + 1] == c || group[i + 1] == d;
+      m |= static_cast<std::uint64_t>(first && second) << i;
+    }
+    bits[w] = m;
+  }
+}
+
 #if defined(__SSE2__)
 
 namespace {
@@ -71,6 +85,28 @@ void markBytesSse2(const std::uint8_t* data, std::size_t words, std::uint8_t a, 
         return _mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb));
       });
     }
+  }
+}
+
+void markPairsSse2(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
+                   std::uint8_t c, std::uint8_t d, std::uint64_t* bits) {
+  const __m128i va = _mm_set1_epi8(static_cast<char>(a));
+  const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+  const __m128i vc = _mm_set1_epi8(static_cast<char>(c));
+  const __m128i vd = _mm_set1_epi8(static_cast<char>(d));
+  for (std::size_t w = 0; w < words; ++w) {
+    const std::uint8_t* group = data + w * kMarkWordBytes;
+    std::uint64_t word = 0;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      const auto* at = reinterpret_cast<const __m128i*>(group + 16 * quarter);
+      const auto* after = reinterpret_cast<const __m128i*>(group + 16 * quarter + 1);
+      const __m128i x = _mm_loadu_si128(at);
+      const __m128i y = _mm_loadu_si128(after);
+      const __m128i first = _mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb));
+      const __m128i second = _mm_or_si128(_mm_cmpeq_epi8(y, vc), _mm_cmpeq_epi8(y, vd));
+      word |= maskOf(_mm_and_si128(first, second)) << (16 * quarter);
+    }
+    bits[w] = word;
   }
 }
 
@@ -126,6 +162,29 @@ template <bool Two, bool Fold>
   }
 }
 
+[[gnu::target("avx2")]] void markPairsAvx2(const std::uint8_t* data, std::size_t words,
+                                           std::uint8_t a, std::uint8_t b, std::uint8_t c,
+                                           std::uint8_t d, std::uint64_t* bits) {
+  const __m256i va = _mm256_set1_epi8(static_cast<char>(a));
+  const __m256i vb = _mm256_set1_epi8(static_cast<char>(b));
+  const __m256i vc = _mm256_set1_epi8(static_cast<char>(c));
+  const __m256i vd = _mm256_set1_epi8(static_cast<char>(d));
+  for (std::size_t w = 0; w < words; ++w) {
+    const std::uint8_t* group = data + w * kMarkWordBytes;
+    std::uint64_t word = 0;
+    for (int half = 0; half < 2; ++half) {
+      const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group + 32 * half));
+      const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group + 32 * half + 1));
+      const __m256i first = _mm256_or_si256(_mm256_cmpeq_epi8(x, va), _mm256_cmpeq_epi8(x, vb));
+      const __m256i second = _mm256_or_si256(_mm256_cmpeq_epi8(y, vc), _mm256_cmpeq_epi8(y, vd));
+      word |= static_cast<std::uint64_t>(
+                  static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(first, second))))
+              << (32 * half);
+    }
+    bits[w] = word;
+  }
+}
+
 namespace {
 
 bool haveAvx2() {
@@ -153,6 +212,32 @@ void markBytes(const std::uint8_t* data, std::size_t words, std::uint8_t a, std:
 #else
   markBytesPlain(data, words, a, b, bits);
 #endif
+}
+
+void markPairs(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
+               std::uint8_t c, std::uint8_t d, std::uint64_t* bits) {
+#if defined(QUOBRIX_MARKS_AVX2)
+  if (haveAvx2()) {
+    markPairsAvx2(data, words, a, b, c, d, bits);
+    return;
+  }
+#endif
+#if defined(__SSE2__)
+  markPairsSse2(data, words, a, b, c, d, bits);
+#else
+  markPairsPlain(data, words, a, b, c, d, bits);
+#endif
+}
+
+std::vector<std::pair<const char*, PairForm>> pairForms() {
+  std::vector<std::pair<const char*, PairForm>> forms = {{"plain", markPairsPlain}};
+#if defined(__SSE2__)
+  forms.emplace_back("SSE2", markPairsSse2);
+#endif
+#if defined(QUOBRIX_MARKS_AVX2)
+  if (haveAvx2()) forms.emplace_back("AVX2", markPairsAvx2);
+#endif
+  return forms;
 }
 
 std::vector<std::pair<const char*, MarkForm>> markForms() {

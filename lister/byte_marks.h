@@ -23,18 +23,33 @@ void markBytes(const std::uint8_t* data, std::size_t words, std::uint8_t a, std:
 void markBytesPlain(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
                     std::uint64_t* bits);
 
-// Every form of markBytes this build has and the processor can run, by name
-// (the plain one first): the tests hold each against the plain one.
+// Bit i of bits[w] is set when data[64 w + i] equals `a` or `b` and the byte
+// after it equals `c` or `d`: where a two-byte text may begin. All 64 × words
+// + 1 bytes must be readable.
+void markPairs(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
+               std::uint8_t c, std::uint8_t d, std::uint64_t* bits);
+void markPairsPlain(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
+                    std::uint8_t c, std::uint8_t d, std::uint64_t* bits);
+
+// Every form of markBytes and markPairs this build has and the processor can
+// run, by name (the plain one first): the tests hold each against the plain one.
 using MarkForm = void (*)(const std::uint8_t*, std::size_t, std::uint8_t, std::uint8_t,
                           std::uint64_t*);
 std::vector<std::pair<const char*, MarkForm>> markForms();
+using PairForm = void (*)(const std::uint8_t*, std::size_t, std::uint8_t, std::uint8_t,
+                          std::uint8_t, std::uint8_t, std::uint64_t*);
+std::vector<std::pair<const char*, PairForm>> pairForms();
 #if defined(__SSE2__)
+void markPairsSse2(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
+                   std::uint8_t c, std::uint8_t d, std::uint64_t* bits);
 void markBytesSse2(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
                    std::uint64_t* bits);
 #endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 void markBytesAvx2(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
                    std::uint64_t* bits);
+void markPairsAvx2(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
+                   std::uint8_t c, std::uint8_t d, std::uint64_t* bits);
 #endif
 
 // The same for any `count` bytes, reading none past them; the bits of the

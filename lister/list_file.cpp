@@ -18,6 +18,8 @@ namespace {
 constexpr std::size_t kPad = 2 * kMarkWordBytes;
 
 constexpr std::size_t kZeroWords = 4;
+// Ends the list of LF positions: past every line of any buffer.
+constexpr std::uint32_t kPastAny = 0xFFFFFFFF;
 
 std::size_t wordsFor(std::size_t bytes) { return (bytes + kMarkWordBytes - 1) / kMarkWordBytes; }
 
@@ -63,8 +65,8 @@ dos::DosError ListFile::open(std::string_view path, std::size_t bufferSize) {
   capacity_ = std::max(bufferSize, kRawLineBytes);
   buffer_.assign(capacity_ + kPad, 0);
   lineEnds_.reset();
+  lfAt_.reset();
   candidates_.reset();
-  follows_.reset();
   lineEndsValid_ = false;
   candidatesValid_ = false;
   bufferStart_ = 0;
@@ -83,8 +85,8 @@ dos::DosError ListFile::window(std::int64_t p, std::size_t count, const std::uin
     capacity_ = count;
     buffer_.assign(capacity_ + kPad, 0);
     lineEnds_.reset();  // made again for the new size when needed
+    lfAt_.reset();
     candidates_.reset();
-    follows_.reset();
   }
   lineEndsValid_ = false;
   candidatesValid_ = false;
@@ -157,8 +159,10 @@ void ListFile::makeMarkRoom() {
   // up to 80 bytes past it, may reach.
   const std::size_t words = wordsFor(capacity_) + kZeroWords;
   lineEnds_ = std::make_unique_for_overwrite<std::uint64_t[]>(words);
+  // Every byte may be an LF; bitPositions writes two slots past the last, and
+  // the list's end takes one.
+  lfAt_ = std::make_unique_for_overwrite<std::uint32_t[]>(wordsFor(capacity_) * kMarkWordBytes + 3);
   candidates_ = std::make_unique_for_overwrite<std::uint64_t[]>(words);
-  follows_ = std::make_unique_for_overwrite<std::uint64_t[]>(words);
 }
 
 void ListFile::markLineEnds() {
@@ -166,6 +170,8 @@ void ListFile::markLineEnds() {
   const std::size_t words = wordsFor(bufferLength_);
   markBytes(buffer_.data(), words, '\n', '\n', lineEnds_.get());
   std::fill_n(lineEnds_.get() + words, kZeroWords, 0);
+  lfCount_ = bitPositions(lineEnds_.get(), words, lfAt_.get());
+  lfAt_[lfCount_] = kPastAny;
   lineEndsValid_ = true;
 }
 
@@ -177,12 +183,11 @@ void ListFile::markCandidates(const RowPattern& pattern) {
   makeMarkRoom();
   const std::size_t words = wordsFor(bufferLength_);
   std::uint64_t* m = candidates_.get();
-  markBytes(buffer_.data(), words, key[0], key[1], m);
   if (pattern.hasFollower()) {
-    // A candidate whose next byte cannot be the follower is dropped here.
-    std::uint64_t* f = follows_.get();
-    markBytes(buffer_.data(), words + 1, key[3], key[4], f);
-    for (std::size_t w = 0; w < words; ++w) m[w] &= (f[w] >> 1) | (f[w + 1] << 63);
+    // A candidate whose next byte cannot be the follower is no candidate.
+    markPairs(buffer_.data(), words, key[0], key[1], key[3], key[4], m);
+  } else {
+    markBytes(buffer_.data(), words, key[0], key[1], m);
   }
   std::fill_n(m + words, kZeroWords, 0);
   candidateKey_ = key;
@@ -209,6 +214,19 @@ inline std::size_t lowestBit(std::uint64_t low, std::uint64_t high) {
   return low != 0 ? l : 64 + h;
 }
 
+// The position of the first set bit of bits[0 .. words) at or after `from`;
+// kPastAny when there is none.
+inline std::size_t firstMark(const std::uint64_t* bits, std::size_t words, std::size_t from) {
+  std::size_t w = from / 64;
+  if (w >= words) return kPastAny;
+  std::uint64_t m = bits[w] & (~std::uint64_t{0} << (from % 64));
+  while (m == 0) {
+    if (++w >= words) return kPastAny;
+    m = bits[w];
+  }
+  return w * 64 + static_cast<std::size_t>(std::countr_zero(m));
+}
+
 // The low n bits set (n ≤ 64).
 inline std::uint64_t lowBits(std::size_t n) {
   return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
@@ -220,48 +238,57 @@ template <bool Search>
 std::size_t ListFile::passBuffered(std::size_t idx, std::size_t maxLines, const RowPattern* pattern,
                                    PassedLines& out) {
   const std::uint8_t* const buf = buffer_.data();
-  const std::uint64_t* const lineEnds = lineEnds_.get();
   const std::size_t avail = usable();
   const bool last = bufferStart_ + static_cast<std::int64_t>(avail) >= size_;
-  // Lines that start before `limit` have every byte they may take buffered;
-  // those before `whole` have all 82 (the others are the file's last bytes).
+  // A line that starts before `limit` has every byte it may take buffered;
+  // before `whole`, all 82 (the others are the file's last bytes).
   const std::size_t whole = avail >= kRawLineBytes ? avail - (kRawLineBytes - 1) : 0;
   const std::size_t limit = last ? avail : whole;
   const std::int64_t base = bufferStart_;
   std::int64_t* const next = out.next.data();
   std::size_t count = out.count;
-  while (idx < limit && count < maxLines) {
-    const std::size_t reach = idx < whole ? kRawLineBytes : avail - idx;
-    // The LFs after the line's first byte (an LF as its first byte belongs to
-    // the CR that ended the line before): the first one with a CR before it,
-    // within reach, ends the line; else the line takes all it can reach.
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
-    bitsFrom(lineEnds, idx + 1, low, high);
-    std::size_t taken = reach;
-    std::size_t text = reach;
-    for (;;) {
-      const std::size_t after = lowestBit(low, high);  // the LF is at idx + 1 + after
-      if (after + 1 >= reach) break;
-      if (buf[idx + after] == '\r') {
-        text = after;
-        taken = after + 2;
-        break;
-      }
-      if (after < 64) {  // a lone LF: the next one
-        low &= low - 1;
-      } else {
-        high &= high - 1;
-      }
+  // The LFs of the buffered bytes that lie inside the file, from the first
+  // one after the line's first byte (an LF as that byte belongs to the CR
+  // that ended the line before).
+  const std::uint32_t* const lfs = lfAt_.get();
+  const std::uint32_t* const lfEnd = std::lower_bound(lfs, lfs + lfCount_, avail);
+  const std::uint32_t* lf = std::upper_bound(lfs, lfEnd, idx);
+  // For a search: where the next candidate for the anchor stands, so that a
+  // line without one in its text costs a comparison.
+  const bool anchored = Search && pattern->kind() == RowPattern::Kind::anchored;
+  const std::size_t anchor = anchored ? pattern->anchor() : 0;
+  const std::size_t markWords = wordsFor(bufferLength_);
+  std::size_t candidate = anchored ? firstMark(candidates_.get(), markWords, idx + anchor) : 0;
+  while (count < maxLines) {
+    std::size_t text = 0;
+    const std::size_t start = idx;
+    // Nearly every line ends with the next LF: a CR stands before it, and it
+    // is within the 82 bytes a line reaches. Such lines follow one another
+    // without waiting for each other's end to be worked out.
+    const std::size_t at = lf < lfEnd ? *lf : kPastAny;
+    if (at - idx - 1 < kRawLineBytes - 1 && buf[at - 1] == '\r') {
+      text = at - 1 - idx;
+      idx = at + 1;
+      ++lf;
+    } else {
+      // A long line's piece, a lone LF, or the file's end: the plain rule.
+      if (idx >= limit) break;
+      const LineExtent e = lineExtent(buf + idx, idx < whole ? kRawLineBytes : avail - idx);
+      text = e.text;
+      idx += e.taken;
+      while (lf < lfEnd && *lf <= idx) ++lf;
     }
-    bool hit = false;
-    if constexpr (Search) {
-      hit = lineHolds(*pattern, buf + idx, std::min(text, kRowWidth), idx);
-    }
-    idx += taken;
     next[count++] = base + static_cast<std::int64_t>(idx);
     if constexpr (Search) {
-      if (hit) {
+      const std::size_t shown = std::min(text, kRowWidth);
+      bool look = true;
+      if (anchored) {
+        if (candidate < start + anchor) {
+          candidate = firstMark(candidates_.get(), markWords, start + anchor);
+        }
+        look = candidate < start + shown;
+      }
+      if (look && lineHolds(*pattern, buf + start, shown, start)) {
         out.found = true;
         break;
       }

@@ -85,10 +85,10 @@ class ListFile {
   [[nodiscard]] dos::DosError lineWindow(const std::uint8_t*& bytes, std::size_t& count);
   // The buffered bytes that lie inside the file as it was opened.
   [[nodiscard]] std::size_t usable() const;
-  // One bit per buffered byte for every LF, and for every candidate for
-  // `pattern`'s anchor, found for the whole buffer at once and kept until it
-  // is refilled. Zero words follow the buffer's, so that 128 bits can be read
-  // from any place a line or its anchor can start.
+  // One bit per buffered byte for every LF (and the LFs' positions), and for
+  // every candidate for `pattern`'s anchor, found for the whole buffer at once
+  // and kept until it is refilled. Zero words follow the buffer's, so that 128
+  // bits can be read from any place an anchor can stand.
   void markLineEnds();
   void markCandidates(const RowPattern& pattern);
   // Room for the marks of a whole buffer, made at their first use.
@@ -112,9 +112,10 @@ class ListFile {
   std::size_t bufferLength_ = 0;
 
   // Made at the first passLines, without touching their memory until used.
-  std::unique_ptr<std::uint64_t[]> lineEnds_;    // a bit for every LF
+  std::unique_ptr<std::uint64_t[]> lineEnds_;  // a bit for every LF
+  std::unique_ptr<std::uint32_t[]> lfAt_;      // the positions of the LFs, then one past any
+  std::size_t lfCount_ = 0;
   std::unique_ptr<std::uint64_t[]> candidates_;  // a bit for every candidate
-  std::unique_ptr<std::uint64_t[]> follows_;     // a pattern's follower bytes
   bool lineEndsValid_ = false;
   bool candidatesValid_ = false;
   std::array<std::uint8_t, 5> candidateKey_{};  // what candidates_ were found for

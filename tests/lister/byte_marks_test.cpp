@@ -99,3 +99,37 @@ TEST(BitPositions, GivesEverySetBitInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PairMarks, EveryFormMarksExactlyTheBytePairsAsked) {
+  lister_test::Rng rng(13);
+  for (int round = 0; round < 300; ++round) {
+    const std::size_t words = 1 + rng.below(20);
+    // One byte more than the words cover: the last byte's pair reads it.
+    std::vector<std::uint8_t> data(words * kMarkWordBytes + 1);
+    const bool any = rng.chance(30);
+    for (auto& d : data) d = static_cast<std::uint8_t>(any ? rng.below(256) : 'a' + rng.below(4));
+    auto pick = [&] {
+      return static_cast<std::uint8_t>(any ? rng.below(256) : 'a' + rng.below(4));
+    };
+    const std::uint8_t a = pick(), b = rng.chance(50) ? a : pick(), c = pick(),
+                       d = rng.chance(50) ? c : pick();
+    std::vector<std::uint64_t> expected(words, 0);
+    for (std::size_t i = 0; i < words * kMarkWordBytes; ++i) {
+      if ((data[i] == a || data[i] == b) && (data[i + 1] == c || data[i + 1] == d)) {
+        expected[i / 64] |= std::uint64_t{1} << (i % 64);
+      }
+    }
+    for (const auto& [name, form] : lister::pairForms()) {
+      std::vector<std::uint64_t> bits(words);
+      form(data.data(), words, a, b, c, d, bits.data());
+      ASSERT_EQ(bits, expected) << name << ", round " << round;
+    }
+    std::vector<std::uint64_t> best(words);
+    lister::markPairs(data.data(), words, a, b, c, d, best.data());
+    ASSERT_EQ(best, expected) << "round " << round;
+  }
+}
+
+}  // namespace
