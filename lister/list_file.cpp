@@ -170,7 +170,10 @@ void ListFile::markLineEnds() {
   const std::size_t words = wordsFor(bufferLength_);
   markBytes(buffer_.data(), words, '\n', '\n', lineEnds_.get());
   std::fill_n(lineEnds_.get() + words, kZeroWords, 0);
-  lfCount_ = bitPositions(lineEnds_.get(), words, lfAt_.get());
+  // Only the LFs inside the file as it was opened end lines.
+  const std::size_t found = bitPositions(lineEnds_.get(), words, lfAt_.get());
+  lfCount_ = static_cast<std::size_t>(std::lower_bound(lfAt_.get(), lfAt_.get() + found, usable()) -
+                                      lfAt_.get());
   lfAt_[lfCount_] = kPastAny;
   lineEndsValid_ = true;
 }
@@ -247,48 +250,52 @@ std::size_t ListFile::passBuffered(std::size_t idx, std::size_t maxLines, const 
   const std::int64_t base = bufferStart_;
   std::int64_t* const next = out.next.data();
   std::size_t count = out.count;
-  // The LFs of the buffered bytes that lie inside the file, from the first
-  // one after the line's first byte (an LF as that byte belongs to the CR
-  // that ended the line before).
-  const std::uint32_t* const lfs = lfAt_.get();
-  const std::uint32_t* const lfEnd = std::lower_bound(lfs, lfs + lfCount_, avail);
-  const std::uint32_t* lf = std::upper_bound(lfs, lfEnd, idx);
-  // For a search: where the next candidate for the anchor stands, so that a
-  // line without one in its text costs a comparison.
-  const bool anchored = Search && pattern->kind() == RowPattern::Kind::anchored;
-  const std::size_t anchor = anchored ? pattern->anchor() : 0;
-  const std::size_t markWords = wordsFor(bufferLength_);
-  std::size_t candidate = anchored ? firstMark(candidates_.get(), markWords, idx + anchor) : 0;
+  // The first LF after the line's first byte (an LF as that byte belongs to
+  // the CR that ended the line before).
+  const std::uint32_t* lf = std::upper_bound(lfAt_.get(), lfAt_.get() + lfCount_, idx);
+  // For a search: no candidate for the anchor stands before this, so that a
+  // line ending before it costs one comparison (a text of blanks has none
+  // and every line is looked at).
+  std::size_t candidate = 0;
+  if constexpr (Search) {
+    if (pattern->kind() == RowPattern::Kind::anchored) {
+      candidate = firstMark(candidates_.get(), wordsFor(bufferLength_), idx + pattern->anchor());
+    }
+  }
   while (count < maxLines) {
-    std::size_t text = 0;
-    const std::size_t start = idx;
     // Nearly every line ends with the next LF: a CR stands before it, and it
     // is within the 82 bytes a line reaches. Such lines follow one another
-    // without waiting for each other's end to be worked out.
-    const std::size_t at = lf < lfEnd ? *lf : kPastAny;
-    if (at - idx - 1 < kRawLineBytes - 1 && buf[at - 1] == '\r') {
+    // without waiting for each other's end to be worked out, in a loop that
+    // calls nothing.
+    std::size_t start = idx;
+    std::size_t text = 0;
+    bool plain = false;
+    while (count < maxLines) {
+      const std::size_t at = *lf;
+      if (at - idx - 1 >= kRawLineBytes - 1 || buf[at - 1] != '\r') break;
+      start = idx;
       text = at - 1 - idx;
       idx = at + 1;
       ++lf;
-    } else {
+      next[count++] = base + static_cast<std::int64_t>(idx);
+      plain = true;
+      if constexpr (Search) {
+        if (candidate < idx) break;  // this line may hold the text
+      }
+    }
+    if (!plain) {
+      if (count >= maxLines) break;
       // A long line's piece, a lone LF, or the file's end: the plain rule.
       if (idx >= limit) break;
+      start = idx;
       const LineExtent e = lineExtent(buf + idx, idx < whole ? kRawLineBytes : avail - idx);
       text = e.text;
       idx += e.taken;
-      while (lf < lfEnd && *lf <= idx) ++lf;
+      while (*lf <= idx) ++lf;
+      next[count++] = base + static_cast<std::int64_t>(idx);
     }
-    next[count++] = base + static_cast<std::int64_t>(idx);
     if constexpr (Search) {
-      const std::size_t shown = std::min(text, kRowWidth);
-      bool look = true;
-      if (anchored) {
-        if (candidate < start + anchor) {
-          candidate = firstMark(candidates_.get(), markWords, start + anchor);
-        }
-        look = candidate < start + shown;
-      }
-      if (look && lineHolds(*pattern, buf + start, shown, start)) {
+      if (candidate < idx && lineHolds(*pattern, start, text, idx, candidate)) {
         out.found = true;
         break;
       }
@@ -298,27 +305,35 @@ std::size_t ListFile::passBuffered(std::size_t idx, std::size_t maxLines, const 
   return idx;
 }
 
-bool ListFile::lineHolds(const RowPattern& pattern, const std::uint8_t* text, std::size_t shown,
-                         std::size_t idx) const {
-  if (pattern.kind() != RowPattern::Kind::anchored) return pattern.inLine(text, shown);
-  // Candidates for the anchor where a match could begin in the row.
+bool ListFile::lineHolds(const RowPattern& pattern, std::size_t start, std::size_t text,
+                         std::size_t end, std::size_t& candidate) const {
+  const std::uint8_t* const line = buffer_.data() + start;
+  const std::size_t shown = std::min(text, kRowWidth);
+  if (pattern.kind() != RowPattern::Kind::anchored) return pattern.inLine(line, shown);
+  const std::uint64_t* const marks = candidates_.get();
+  const std::size_t words = wordsFor(bufferLength_);
   const std::size_t a = pattern.anchor();
-  if (shown <= a) return false;
-  const std::size_t span = std::min(shown - a, kRowWidth + 1 - pattern.upper().size());
-  std::uint64_t low = 0;
-  std::uint64_t high = 0;
-  bitsFrom(candidates_.get(), idx + a, low, high);
-  low &= lowBits(span);
-  high &= span > 64 ? lowBits(span - 64) : 0;
-  while ((low | high) != 0) {
-    const std::size_t at = lowestBit(low, high);
-    if (pattern.matchesAt(text, shown, at)) return true;
-    if (at < 64) {
-      low &= low - 1;
-    } else {
-      high &= high - 1;
+  if (candidate < start + a) candidate = firstMark(marks, words, start + a);
+  if (candidate < start + shown) {
+    // The candidates where a match could begin in the row.
+    const std::size_t span = std::min(shown - a, kRowWidth + 1 - pattern.upper().size());
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    bitsFrom(marks, start + a, low, high);
+    low &= lowBits(span);
+    high &= span > 64 ? lowBits(span - 64) : 0;
+    while ((low | high) != 0) {
+      const std::size_t at = lowestBit(low, high);
+      if (pattern.matchesAt(line, shown, at)) return true;
+      if (at < 64) {
+        low &= low - 1;
+      } else {
+        high &= high - 1;
+      }
     }
   }
+  // The next line's anchor stands at its start + a or later.
+  candidate = firstMark(marks, words, end + a);
   return false;
 }
 

@@ -98,10 +98,11 @@ class ListFile {
   template <bool Search>
   std::size_t passBuffered(std::size_t idx, std::size_t maxLines, const RowPattern* pattern,
                            PassedLines& out);
-  // Whether the row of the line at buffer index `idx`, whose first `shown`
-  // bytes are its text, holds `pattern`.
-  [[nodiscard]] bool lineHolds(const RowPattern& pattern, const std::uint8_t* text,
-                               std::size_t shown, std::size_t idx) const;
+  // Whether the row of the line at buffer index `start`, whose text is
+  // `text` bytes and which ends at `end`, holds `pattern`; when it does not,
+  // `candidate` moves to where the next line's candidates may begin.
+  [[nodiscard]] bool lineHolds(const RowPattern& pattern, std::size_t start, std::size_t text,
+                               std::size_t end, std::size_t& candidate) const;
 
   dos::DosFile file_;
   std::int64_t size_ = 0;

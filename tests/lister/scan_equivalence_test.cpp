@@ -4,8 +4,9 @@
 // plain reader gives them; the search finds the line and the column the plain
 // search finds, or misses and leaves everything as it was. Read buffers of
 // every size put buffer edges (a CR LF split over two refills among them)
-// everywhere, and a console whose clock moves lets the runs settle into
-// passing 256 lines between two looks at the keyboard.
+// everywhere; long runs pass 256 lines between two looks at the keyboard after
+// their first 1024, and a console whose clock moves makes them show the screen
+// as they go.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -187,7 +188,7 @@ TEST(RowPattern, FindsWhatThePlainSearchFinds) {
 // ---- the lister: End and the search --------------------------------------
 
 // A test console whose clock moves a millisecond each time it is read, so
-// that long runs leave their first, line-by-line phase.
+// that long runs show the screen while they go.
 class MovingClockConsole : public console::TestConsole {
  public:
   MovingClockConsole(int rows, bool moving) : TestConsole(rows), moving_(moving) {}
@@ -306,8 +307,8 @@ TEST(EndScan, StoppedByAKeyLeavesAWholePageAtTheLastLineRead) {
     lister::Lister& l = *t.lister;
     const int R = l.R;
     const std::string where = describe(round, moving, bufferSize, t.lineCount());
-    // Past the first 256 lines, which are looked at one by one.
-    t.console.pushKeyAfterPolls(lister_test::charKey('q'), 257 + static_cast<int>(rng.below(6)));
+    // Past the first 1024 lines, which are looked at one by one.
+    t.console.pushKeyAfterPolls(lister_test::charKey('q'), 1025 + static_cast<int>(rng.below(6)));
     (void)l.HandleKey(lister_test::key(console::scan::end, 0));
     ASSERT_EQ(t.console.keysLeft(), 1u) << where << ": the key waits for the key loop";
     ASSERT_FALSE(l.atEnd()) << where << ": stopped before the end";
@@ -318,8 +319,8 @@ TEST(EndScan, StoppedByAKeyLeavesAWholePageAtTheLastLineRead) {
     expectEntries(t, 1, l.N, where);
     EXPECT_EQ(l.list.position(), t.start(l.N)) << where;
     EXPECT_EQ(lister_test::statusOf(t.console, l.P + 1), l.N - 2) << where;
-    // A settled run looks at the keyboard every 256 lines, not only at the end.
-    EXPECT_LT(l.N, 256 + 8 * 256 + 2 * R + 2) << where;
+    // A long run looks at the keyboard every 256 lines, not only at the end.
+    EXPECT_LT(l.N, 1024 + 8 * 256 + 2 * R + 2) << where;
   }
 }
 
@@ -395,7 +396,7 @@ TEST(SearchScan, FindsTheLineAndColumnThePlainSearchFinds) {
   }
 }
 
-TEST(SearchScan, AKeyStopsASettledScanAndLeavesEverythingAsItWas) {
+TEST(SearchScan, AKeyStopsALongScanAndLeavesEverythingAsItWas) {
   Rng rng(7);
   for (int round = 0; round < 20; ++round) {
     const std::size_t bufferSize = kBufferSizes[rng.below(std::size(kBufferSizes))];
@@ -405,7 +406,7 @@ TEST(SearchScan, AKeyStopsASettledScanAndLeavesEverythingAsItWas) {
     const std::int64_t N0 = l.N;
     const std::vector<std::string> page0 = l.buffers;
     l.searchText = std::string(81, 'x');  // never found: only the key ends the scan
-    t.console.pushKeyAfterPolls(lister_test::charKey(' '), 257 + static_cast<int>(rng.below(5)));
+    t.console.pushKeyAfterPolls(lister_test::charKey(' '), 1025 + static_cast<int>(rng.below(5)));
     (void)l.HandleKey(lister_test::charKey('l'));
     EXPECT_EQ(t.console.keysLeft(), 0u) << where << ": the bar took the key";
     EXPECT_EQ(t.console.bells(), 1) << where;
