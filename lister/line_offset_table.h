@@ -1,11 +1,12 @@
 // The line-offset table: the file offset of the start of every line passed, by
 // line number. It grows with the list in chunks (no copying of what is stored,
 // no doubling of the peak), so a list of millions of lines can be scrolled and
-// jumped through. An entry costs 4 bytes while its chunk holds only offsets
-// below 4 GiB, as every list of a few gigabytes does; a chunk that is given an
-// offset outside that range is widened to 8 bytes an entry. Entries of lines
-// never stored read as 0, which is below every first-line offset; callers never
-// rely on them.
+// jumped through. Lines passed in order start at most 82 bytes apart, so an
+// entry is kept as a 16-bit step from a base shared by 64 entries: a little
+// over 2 bytes a line. A chunk given an offset that does not fit its bases (a
+// renumbering after an area jump may do that) is widened to 8 bytes an entry.
+// Entries of lines never stored read as 0, which is below every first-line
+// offset; callers never rely on them.
 #pragma once
 
 #include <cstddef>
@@ -33,19 +34,26 @@ class LineOffsetTable {
   [[nodiscard]] std::size_t storageBytes() const;
 
  private:
-  static constexpr std::int64_t kChunkEntries = 1 << 16;
+  static constexpr std::size_t kChunkEntries = std::size_t{1} << 16;
+  static constexpr std::size_t kBlockEntries = 64;
+  static constexpr std::size_t kBlocks = kChunkEntries / kBlockEntries;
 
-  // One chunk: 4-byte entries, or 8-byte ones once widened.
+  struct Free {
+    void operator()(void* p) const;
+  };
+  // One chunk of entries: steps from the bases of their blocks, or, once
+  // widened, the offsets themselves.
   struct Chunk {
-    struct Free {
-      void operator()(void* p) const;
-    };
-    std::unique_ptr<std::uint32_t[], Free> narrow;
+    std::unique_ptr<std::int64_t[], Free> bases;   // per block: base + 1; 0 for none yet
+    std::unique_ptr<std::uint16_t[], Free> steps;  // per entry: offset − base + 1; 0 never set
     std::unique_ptr<std::int64_t[], Free> wide;
   };
 
   Chunk& chunkFor(std::int64_t k);
   static void widen(Chunk& chunk);
+  // Sets entries i, i + 1, ... of `chunk` within one block; false when a
+  // value does not fit the block (nothing is set then).
+  static bool setSteps(Chunk& chunk, std::size_t i, const std::int64_t* offsets, std::size_t count);
 
   std::vector<Chunk> chunks_;
 };
