@@ -162,9 +162,23 @@ template <bool Two, bool Fold>
   }
 }
 
-[[gnu::target("avx2")]] void markPairsAvx2(const std::uint8_t* data, std::size_t words,
-                                           std::uint8_t a, std::uint8_t b, std::uint8_t c,
-                                           std::uint8_t d, std::uint64_t* bits) {
+namespace {
+
+// The bytes of `x` equal to `a` or `b`: after setting the case bit when they
+// are a letter in its two cases (one compare), else by two compares.
+template <bool Fold>
+[[gnu::target("avx2")]] inline __m256i eitherOf(__m256i x, __m256i a, __m256i b) {
+  if constexpr (Fold) {
+    return _mm256_cmpeq_epi8(_mm256_or_si256(x, _mm256_set1_epi8(0x20)), b);
+  } else {
+    return _mm256_or_si256(_mm256_cmpeq_epi8(x, a), _mm256_cmpeq_epi8(x, b));
+  }
+}
+
+template <bool FoldFirst, bool FoldSecond>
+[[gnu::target("avx2")]] void markPairsAvx2With(const std::uint8_t* data, std::size_t words,
+                                               std::uint8_t a, std::uint8_t b, std::uint8_t c,
+                                               std::uint8_t d, std::uint64_t* bits) {
   const __m256i va = _mm256_set1_epi8(static_cast<char>(a));
   const __m256i vb = _mm256_set1_epi8(static_cast<char>(b));
   const __m256i vc = _mm256_set1_epi8(static_cast<char>(c));
@@ -175,13 +189,30 @@ template <bool Two, bool Fold>
     for (int half = 0; half < 2; ++half) {
       const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group + 32 * half));
       const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group + 32 * half + 1));
-      const __m256i first = _mm256_or_si256(_mm256_cmpeq_epi8(x, va), _mm256_cmpeq_epi8(x, vb));
-      const __m256i second = _mm256_or_si256(_mm256_cmpeq_epi8(y, vc), _mm256_cmpeq_epi8(y, vd));
-      word |= static_cast<std::uint64_t>(
-                  static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(first, second))))
+      const __m256i both =
+          _mm256_and_si256(eitherOf<FoldFirst>(x, va, vb), eitherOf<FoldSecond>(y, vc, vd));
+      word |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(both)))
               << (32 * half);
     }
     bits[w] = word;
+  }
+}
+
+}  // namespace
+
+[[gnu::target("avx2")]] void markPairsAvx2(const std::uint8_t* data, std::size_t words,
+                                           std::uint8_t a, std::uint8_t b, std::uint8_t c,
+                                           std::uint8_t d, std::uint64_t* bits) {
+  const bool foldFirst = a != b && (a | 0x20) == b;
+  const bool foldSecond = c != d && (c | 0x20) == d;
+  if (foldFirst && foldSecond) {
+    markPairsAvx2With<true, true>(data, words, a, b, c, d, bits);
+  } else if (foldFirst) {
+    markPairsAvx2With<true, false>(data, words, a, b, c, d, bits);
+  } else if (foldSecond) {
+    markPairsAvx2With<false, true>(data, words, a, b, c, d, bits);
+  } else {
+    markPairsAvx2With<false, false>(data, words, a, b, c, d, bits);
   }
 }
 

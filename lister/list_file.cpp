@@ -195,6 +195,7 @@ void ListFile::markCandidates(const RowPattern& pattern) {
   std::fill_n(m + words, kZeroWords, 0);
   candidateKey_ = key;
   candidatesValid_ = true;
+  candidateScanned_ = false;
 }
 
 namespace {
@@ -259,7 +260,7 @@ std::size_t ListFile::passBuffered(std::size_t idx, std::size_t maxLines, const 
   std::size_t candidate = 0;
   if constexpr (Search) {
     if (pattern->kind() == RowPattern::Kind::anchored) {
-      candidate = firstMark(candidates_.get(), wordsFor(bufferLength_), idx + pattern->anchor());
+      candidate = nextCandidate(idx + pattern->anchor());
     }
   }
   while (count < maxLines) {
@@ -295,9 +296,13 @@ std::size_t ListFile::passBuffered(std::size_t idx, std::size_t maxLines, const 
       next[count++] = base + static_cast<std::int64_t>(idx);
     }
     if constexpr (Search) {
-      if (candidate < idx && lineHolds(*pattern, start, text, idx, candidate)) {
-        out.found = true;
-        break;
+      if (candidate < idx) {
+        const LineLook look = lookAtLine(*pattern, start, text, idx, candidate);
+        if (look.holds) {
+          out.found = true;
+          break;
+        }
+        candidate = look.candidate;
       }
     }
   }
@@ -305,15 +310,25 @@ std::size_t ListFile::passBuffered(std::size_t idx, std::size_t maxLines, const 
   return idx;
 }
 
-bool ListFile::lineHolds(const RowPattern& pattern, std::size_t start, std::size_t text,
-                         std::size_t end, std::size_t& candidate) const {
+std::size_t ListFile::nextCandidate(std::size_t from) {
+  // Each call of passLines starts where the one before stopped, often far
+  // before the next candidate: the last answer serves every place up to it.
+  if (!candidateScanned_ || from < candidateScanFrom_ || from > candidateScanFound_) {
+    candidateScanFrom_ = from;
+    candidateScanFound_ = firstMark(candidates_.get(), wordsFor(bufferLength_), from);
+    candidateScanned_ = true;
+  }
+  return candidateScanFound_;
+}
+
+ListFile::LineLook ListFile::lookAtLine(const RowPattern& pattern, std::size_t start,
+                                        std::size_t text, std::size_t end, std::size_t candidate) {
   const std::uint8_t* const line = buffer_.data() + start;
   const std::size_t shown = std::min(text, kRowWidth);
-  if (pattern.kind() != RowPattern::Kind::anchored) return pattern.inLine(line, shown);
+  if (pattern.kind() != RowPattern::Kind::anchored) return {pattern.inLine(line, shown), 0};
   const std::uint64_t* const marks = candidates_.get();
-  const std::size_t words = wordsFor(bufferLength_);
   const std::size_t a = pattern.anchor();
-  if (candidate < start + a) candidate = firstMark(marks, words, start + a);
+  if (candidate < start + a) candidate = nextCandidate(start + a);
   if (candidate < start + shown) {
     // The candidates where a match could begin in the row.
     const std::size_t span = std::min(shown - a, kRowWidth + 1 - pattern.upper().size());
@@ -324,7 +339,7 @@ bool ListFile::lineHolds(const RowPattern& pattern, std::size_t start, std::size
     high &= span > 64 ? lowBits(span - 64) : 0;
     while ((low | high) != 0) {
       const std::size_t at = lowestBit(low, high);
-      if (pattern.matchesAt(line, shown, at)) return true;
+      if (pattern.matchesAt(line, shown, at)) return {true, candidate};
       if (at < 64) {
         low &= low - 1;
       } else {
@@ -333,8 +348,7 @@ bool ListFile::lineHolds(const RowPattern& pattern, std::size_t start, std::size
     }
   }
   // The next line's anchor stands at its start + a or later.
-  candidate = firstMark(marks, words, end + a);
-  return false;
+  return {false, nextCandidate(end + a)};
 }
 
 dos::DosError ListFile::passLines(std::size_t maxLines, const RowPattern* pattern,

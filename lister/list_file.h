@@ -99,10 +99,17 @@ class ListFile {
   std::size_t passBuffered(std::size_t idx, std::size_t maxLines, const RowPattern* pattern,
                            PassedLines& out);
   // Whether the row of the line at buffer index `start`, whose text is
-  // `text` bytes and which ends at `end`, holds `pattern`; when it does not,
-  // `candidate` moves to where the next line's candidates may begin.
-  [[nodiscard]] bool lineHolds(const RowPattern& pattern, std::size_t start, std::size_t text,
-                               std::size_t end, std::size_t& candidate) const;
+  // `text` bytes and which ends at `end`, holds `pattern`, no candidate
+  // standing before `candidate`; when it does not, where the next line's
+  // candidates may begin.
+  struct LineLook {
+    bool holds;
+    std::size_t candidate;
+  };
+  [[nodiscard]] LineLook lookAtLine(const RowPattern& pattern, std::size_t start, std::size_t text,
+                                    std::size_t end, std::size_t candidate);
+  // The first candidate at or after buffer index `from` (past any, none).
+  [[nodiscard]] std::size_t nextCandidate(std::size_t from);
 
   dos::DosFile file_;
   std::int64_t size_ = 0;
@@ -120,6 +127,9 @@ class ListFile {
   bool lineEndsValid_ = false;
   bool candidatesValid_ = false;
   std::array<std::uint8_t, 5> candidateKey_{};  // what candidates_ were found for
+  std::size_t candidateScanFrom_ = 0;           // nextCandidate's last question
+  std::size_t candidateScanFound_ = 0;          // and its answer
+  bool candidateScanned_ = false;
 };
 
 }  // namespace lister

@@ -109,12 +109,18 @@ TEST(PairMarks, EveryFormMarksExactlyTheBytePairsAsked) {
     // One byte more than the words cover: the last byte's pair reads it.
     std::vector<std::uint8_t> data(words * kMarkWordBytes + 1);
     const bool any = rng.chance(30);
-    for (auto& d : data) d = static_cast<std::uint8_t>(any ? rng.below(256) : 'a' + rng.below(4));
+    static const char kLetters[] = "aAbBcC";
     auto pick = [&] {
-      return static_cast<std::uint8_t>(any ? rng.below(256) : 'a' + rng.below(4));
+      return static_cast<std::uint8_t>(any ? rng.below(256) : kLetters[rng.below(6)]);
     };
-    const std::uint8_t a = pick(), b = rng.chance(50) ? a : pick(), c = pick(),
-                       d = rng.chance(50) ? c : pick();
+    for (auto& byte : data) byte = pick();
+    // Each side: one value, a letter and its other case, or any two.
+    auto other = [&](std::uint8_t x) {
+      const std::size_t kind = rng.below(3);
+      return kind == 0 ? x : kind == 1 ? static_cast<std::uint8_t>(x | 0x20) : pick();
+    };
+    const std::uint8_t a = static_cast<std::uint8_t>(pick() & ~0x20), b = other(a);
+    const std::uint8_t c = static_cast<std::uint8_t>(pick() & ~0x20), d = other(c);
     std::vector<std::uint64_t> expected(words, 0);
     for (std::size_t i = 0; i < words * kMarkWordBytes; ++i) {
       if ((data[i] == a || data[i] == b) && (data[i + 1] == c || data[i + 1] == d)) {
