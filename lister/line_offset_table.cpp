@@ -1,9 +1,11 @@
 // The growing line-offset table (see line_offset_table.h).
 #include "lister/line_offset_table.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
-#include <cstdlib>
 #include <new>
+#include <utility>
 
 namespace lister {
 
@@ -13,19 +15,37 @@ namespace {
 // span at most 64 × 82 bytes); 0 is "never set".
 constexpr unsigned kStepBits = 15;
 
-// Zeroed memory (entries never set read as 0). calloc, not new[]: fresh pages
-// from the system come zeroed already, so the table's memory is only touched
-// where entries are written.
-template <typename T>
-T* zeroedArray(std::size_t count) {
-  void* p = std::calloc(count, sizeof(T));
-  if (p == nullptr) throw std::bad_alloc();
-  return static_cast<T*>(p);
-}
-
 }  // namespace
 
-void LineOffsetTable::Free::operator()(void* p) const { std::free(p); }
+// Fresh pages from the system come zeroed (entries never set read as 0), and
+// without a copy or a clearing by the allocator; they are all made present at
+// once where the system can, instead of one fault per page as the entries
+// reach them.
+LineOffsetTable::Mapping::Mapping(std::size_t size) : bytes(size) {
+  int flags = MAP_PRIVATE | MAP_ANONYMOUS;
+#if defined(MAP_POPULATE)
+  flags |= MAP_POPULATE;
+#endif
+  at = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, flags, -1, 0);
+  if (at == MAP_FAILED) {
+    at = nullptr;
+    throw std::bad_alloc();
+  }
+}
+
+LineOffsetTable::Mapping::Mapping(Mapping&& other) noexcept : at(other.at), bytes(other.bytes) {
+  other.at = nullptr;
+}
+
+LineOffsetTable::Mapping& LineOffsetTable::Mapping::operator=(Mapping&& other) noexcept {
+  std::swap(at, other.at);
+  std::swap(bytes, other.bytes);
+  return *this;
+}
+
+LineOffsetTable::Mapping::~Mapping() {
+  if (at != nullptr) ::munmap(at, bytes);
+}
 
 std::int64_t LineOffsetTable::get(std::int64_t k) const {
   if (k < 1) return 0;
@@ -33,7 +53,7 @@ std::int64_t LineOffsetTable::get(std::int64_t k) const {
   if (c >= chunks_.size()) return 0;
   const Chunk& chunk = chunks_[c];
   const std::size_t i = static_cast<std::size_t>(k - 1) % kChunkEntries;
-  if (chunk.wide) return chunk.wide[i];
+  if (chunk.wide != nullptr) return chunk.wide[i];
   const std::uint16_t step = chunk.steps[i];
   return step == 0 ? 0 : chunk.bases[i / kBlockEntries] - 1 + step - 1;
 }
@@ -42,22 +62,25 @@ LineOffsetTable::Chunk& LineOffsetTable::chunkFor(std::int64_t k) {
   const auto c = static_cast<std::size_t>(k - 1) / kChunkEntries;
   while (chunks_.size() <= c) {
     Chunk chunk;
-    chunk.bases.reset(zeroedArray<std::int64_t>(kBlocks));
-    chunk.steps.reset(zeroedArray<std::uint16_t>(kChunkEntries));
+    chunk.memory = Mapping(kBlocks * sizeof(std::int64_t) + kChunkEntries * sizeof(std::uint16_t));
+    chunk.bases = static_cast<std::int64_t*>(chunk.memory.at);
+    chunk.steps = reinterpret_cast<std::uint16_t*>(chunk.bases + kBlocks);
     chunks_.push_back(std::move(chunk));
   }
   return chunks_[c];
 }
 
 void LineOffsetTable::widen(Chunk& chunk) {
-  std::unique_ptr<std::int64_t[], Free> wide(zeroedArray<std::int64_t>(kChunkEntries));
+  Mapping memory(kChunkEntries * sizeof(std::int64_t));
+  auto* wide = static_cast<std::int64_t*>(memory.at);
   for (std::size_t i = 0; i < kChunkEntries; ++i) {
     const std::uint16_t step = chunk.steps[i];
     if (step != 0) wide[i] = chunk.bases[i / kBlockEntries] - 1 + step - 1;
   }
-  chunk.wide = std::move(wide);
-  chunk.steps.reset();
-  chunk.bases.reset();
+  chunk.memory = std::move(memory);  // the steps' memory goes back
+  chunk.bases = nullptr;
+  chunk.steps = nullptr;
+  chunk.wide = wide;
 }
 
 bool LineOffsetTable::setSteps(Chunk& chunk, std::size_t i, const std::int64_t* offsets,
@@ -74,7 +97,7 @@ bool LineOffsetTable::setSteps(Chunk& chunk, std::size_t i, const std::int64_t* 
   for (std::size_t j = 0; j < count; ++j) above |= static_cast<std::uint64_t>(offsets[j]) - from;
   if ((above >> kStepBits) != 0) return false;
   stored = base + 1;
-  std::uint16_t* steps = chunk.steps.get() + i;
+  std::uint16_t* steps = chunk.steps + i;
   for (std::size_t j = 0; j < count; ++j) {
     steps[j] = static_cast<std::uint16_t>(static_cast<std::uint64_t>(offsets[j]) - from + 1);
   }
@@ -94,8 +117,8 @@ void LineOffsetTable::setRun(std::int64_t k, const std::int64_t* offsets, std::s
     const std::size_t i = static_cast<std::size_t>(k - 1) % kChunkEntries;
     // Within one block of the chunk.
     const std::size_t n = std::min(count, kBlockEntries - i % kBlockEntries);
-    if (!chunk.wide && !setSteps(chunk, i, offsets, n)) widen(chunk);
-    if (chunk.wide) std::copy_n(offsets, n, chunk.wide.get() + i);
+    if (chunk.wide == nullptr && !setSteps(chunk, i, offsets, n)) widen(chunk);
+    if (chunk.wide != nullptr) std::copy_n(offsets, n, chunk.wide + i);
     k += static_cast<std::int64_t>(n);
     offsets += n;
     count -= n;
@@ -114,8 +137,7 @@ std::int64_t LineOffsetTable::capacity() const {
 std::size_t LineOffsetTable::storageBytes() const {
   std::size_t bytes = 0;
   for (const Chunk& chunk : chunks_) {
-    bytes += chunk.wide ? kChunkEntries * sizeof(std::int64_t)
-                        : kChunkEntries * sizeof(std::uint16_t) + kBlocks * sizeof(std::int64_t);
+    bytes += chunk.memory.bytes;
   }
   return bytes;
 }

@@ -38,15 +38,25 @@ class LineOffsetTable {
   static constexpr std::size_t kBlockEntries = 64;
   static constexpr std::size_t kBlocks = kChunkEntries / kBlockEntries;
 
-  struct Free {
-    void operator()(void* p) const;
+  // Memory straight from the system, zeroed, given back when the chunk goes.
+  struct Mapping {
+    void* at = nullptr;
+    std::size_t bytes = 0;
+    Mapping() = default;
+    explicit Mapping(std::size_t size);
+    Mapping(Mapping&& other) noexcept;
+    Mapping& operator=(Mapping&& other) noexcept;
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+    ~Mapping();
   };
   // One chunk of entries: steps from the bases of their blocks, or, once
   // widened, the offsets themselves.
   struct Chunk {
-    std::unique_ptr<std::int64_t[], Free> bases;   // per block: base + 1; 0 for none yet
-    std::unique_ptr<std::uint16_t[], Free> steps;  // per entry: offset − base + 1; 0 never set
-    std::unique_ptr<std::int64_t[], Free> wide;
+    Mapping memory;
+    std::int64_t* bases = nullptr;   // per block: base + 1; 0 for none yet
+    std::uint16_t* steps = nullptr;  // per entry: offset − base + 1; 0 never set
+    std::int64_t* wide = nullptr;    // set once widened (bases and steps are then gone)
   };
 
   Chunk& chunkFor(std::int64_t k);
