@@ -234,7 +234,16 @@ MainFigures measureMain(const std::string& dir, const SizeFigures& f, const Sett
   // same bytes from files the system holds alike.
   auto copyWithLastLine = [&](const std::string& name, const std::string& end) {
     const std::string path = dir + "/" + name + ".EXE";
-    std::filesystem::copy_file(exe, path, std::filesystem::copy_options::overwrite_existing);
+    // Copied by plain writes of 1 MiB, as mklist writes: a copy the system
+    // makes by itself (copy_file_range) was found slower to read back.
+    {
+      std::ifstream in(exe, std::ios::binary);
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      std::vector<char> chunk(std::size_t{1} << 20);
+      while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+        out.write(chunk.data(), in.gcount());
+      }
+    }
     std::filesystem::copy_file(dir + "/ALLFILES.INF", dir + "/" + name + ".INF",
                                std::filesystem::copy_options::overwrite_existing);
     {
