@@ -128,15 +128,19 @@ void ExportList(Lister& lister, std::size_t pieceSize) {
   // written every few hundred lines and for the last one (a user cannot tell
   // the difference), so that a long list is not slowed down by its display.
   constexpr std::int64_t kCountEvery = 256;
-  auto showCounter = [&] {
-    console::writeAt(screen, 1, 3, 7, 0, "Exporting line " + console::numberField(counter, 5));
+  auto showCounter = [&](std::int64_t line) {
+    console::writeAt(screen, 1, 3, 7, 0, "Exporting line " + console::numberField(line, 5));
     console.presentThrottled();
   };
   auto emit = [&] {
-    if (counter % kCountEvery == 1) showCounter();
+    if (counter % kCountEvery == 1) showCounter(counter);
     ++counter;
     writer.endLine();
     lineBegun = false;
+  };
+  // Whether a line numbered 1 more than a multiple of 256 lies in first..last.
+  auto countDue = [](std::int64_t first, std::int64_t last) {
+    return (last + kCountEvery - 1) / kCountEvery > (first - 1 + kCountEvery - 1) / kCountEvery;
   };
 
   // The input is read in large pieces, each beginning with the unfinished
@@ -163,27 +167,32 @@ void ExportList(Lister& lister, std::size_t pieceSize) {
 
     carried = 0;
     std::size_t i = 0;
-    std::size_t runStart = 0;
-    bool inRun = false;
     for (std::size_t k = 0;; ++k) {
       if (afterCr && i < count) {
         afterCr = false;
         if (bytes[i] == '\n') ++i;
       }
-      if (!inRun) {
-        runStart = i;
-        inRun = true;
+      if (!lineBegun) {
+        // A run of lines ended by CR LF and no longer than 255: already as
+        // the output has them, handed to the writer in one piece.
+        const std::size_t runStart = i;
+        const std::int64_t first = counter;
+        for (;;) {
+          const std::size_t stop = stops[k];
+          if (stop - i > kExportLineMax || stop + 1 >= count || bytes[stop] != '\r' ||
+              bytes[stop + 1] != '\n') {
+            break;
+          }
+          i = stop + 2;
+          ++k;
+          ++counter;
+        }
+        if (counter > first) {
+          if (countDue(first, counter - 1)) showCounter(counter - 1);
+          writer.addLines(bytes + runStart, i - runStart);
+        }
       }
       const std::size_t stop = stops[k];
-      if (!lineBegun && stop + 1 < count && bytes[stop] == '\r' && bytes[stop + 1] == '\n' &&
-          stop - i <= kExportLineMax) {
-        if (counter % kCountEvery == 1) showCounter();
-        ++counter;
-        i = stop + 2;
-        continue;
-      }
-      if (i > runStart) writer.addLines(bytes + runStart, i - runStart);
-      inRun = false;
       if (stop == count && !last && !lineBegun && count - i <= kCarryMax) {
         // The piece ends inside a line: it goes to the front of the next one.
         carried = count - i;
@@ -206,10 +215,7 @@ void ExportList(Lister& lister, std::size_t pieceSize) {
     }
   }
   if (lineBegun) emit();
-  if (counter > 1) {
-    --counter;
-    showCounter();
-  }
+  if (counter > 1) showCounter(counter - 1);
   writer.flush();
   ioCheck(output.close(), "0003:0060");
 
