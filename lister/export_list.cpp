@@ -19,14 +19,14 @@ namespace lister {
 namespace {
 
 constexpr std::size_t kExportLineMax = 255;
-constexpr std::size_t kOutputBuffer = std::size_t{64} * 1024;
+constexpr std::size_t kOutputBuffer = std::size_t{256} * 1024;
 // The longest unfinished line moved to the next piece; a longer one is cut to
 // its 255 characters where it stands.
 constexpr std::size_t kCarryMax = 4096;
 constexpr std::uint8_t kCtrlZ = 26;
 
-// Collects the output and writes it in pieces of 64 KiB, each at a multiple
-// of 64 KiB in the file: the file system then stores whole large blocks
+// Collects the output and writes it in pieces of 256 KiB, each at a multiple
+// of 256 KiB in the file: the file system then stores whole large blocks
 // instead of patching partly written ones, which costs more than the copy
 // into the buffer.
 class ExportWriter {
