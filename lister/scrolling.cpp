@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "lister/lister.h"
+#include "lister/long_run.h"
 
 namespace lister {
 
@@ -82,19 +83,19 @@ void Lister::GoHome() {
 
 void Lister::GoEnd() {
   // Every line is passed once and its start recorded; a waiting key (looked
-  // at, not taken) stops the run at once. The lines' rows are not needed (the
-  // page is filled afresh below), so they are not built. The count runs on the
-  // status line; it is written and the screen offered to the (throttled)
-  // renderer every few hundred lines, which the user cannot tell from every
-  // line, so that a million lines cost little more than reading them.
-  constexpr std::int64_t kCountEvery = 256;
+  // at, not taken) stops the run. The lines' rows are not needed (the page is
+  // filled afresh below), so they are not built. The count runs on the status
+  // line: it is written when the screen is shown, which the user cannot tell
+  // from every line.
+  LongRun run(console);
+  PassedLines passed;
   while (!atEnd() && !console.keyPressed()) {
-    ioCheck(list.skipLine(), "0002:0031");
-    ++N;
-    offsets.set(N, list.position());
-    if (N % kCountEvery == 0) {
+    ioCheck(list.passLines(run.linesPerLook(), nullptr, passed), "0002:0031");
+    offsets.setRun(N + 1, passed.next.data(), passed.count);
+    N += static_cast<std::int64_t>(passed.count);
+    if (run.passed(passed.count)) {
       StatusNumber();
-      console.presentThrottled();
+      console.present();
     }
   }
   StatusNumber();
