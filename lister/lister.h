@@ -36,6 +36,8 @@ inline constexpr int kBarBackground = 1;
 inline constexpr int kAlertForeground = 15;
 inline constexpr int kAlertBackground = 4;
 inline constexpr const char* kVersionBanner = "Quobrix Lister v1.21";
+// What a read past the end of the list file means once its header was read.
+inline constexpr const char* kListFileShrunk = "the list file got shorter while it was read";
 
 class Lister {
  public:

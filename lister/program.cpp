@@ -135,11 +135,11 @@ int RunProgram(console::Console& console, const std::string& exePath,
   try {
     return RunSequence(console, exePath, args);
   } catch (const RunTimeError& e) {
-    report = e.report();
+    report = e.report() + "\n" + e.plainWords();
     return e.code;
   } catch (const std::bad_alloc&) {
-    const RunTimeError e{dos::code(dos::DosError::outOfMemory), "0009:0001", {}};
-    report = e.report();
+    const RunTimeError e{dos::code(dos::DosError::outOfMemory), "0009:0001", exePath, {}};
+    report = e.report() + "\n" + e.plainWords();
     return e.code;
   }
 }

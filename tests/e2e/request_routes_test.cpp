@@ -122,6 +122,11 @@ TEST(RequestRoutes, AMissingOutboundIsRunTimeErrorThree) {
   ASSERT_TRUE(s->waitForExit());
   EXPECT_EQ(s->exitCode(), 3);
   EXPECT_EQ(s->errorOutput().rfind("Runtime error 3 at ", 0), 0u) << s->errorOutput();
+  const std::string missing = story.dir.path().string() + "/missing";
+  EXPECT_NE(s->errorOutput().find("\nquobrix: " + missing + "/0119020f.bsy: the directory " +
+                                  missing + " does not exist\n"),
+            std::string::npos)
+      << s->errorOutput();
   EXPECT_FALSE(fs::exists(story.dir.path() / "missing"));
   EXPECT_TRUE(waitForRestoredTerminal(*s));
 }

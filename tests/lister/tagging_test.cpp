@@ -191,6 +191,9 @@ TEST(TaggingExit, ARouteFailureIsTheRunTimeErrorReport) {
       {kSpace, charKey('r'), kSpace, kEnter, kEsc, kY});
   EXPECT_EQ(run.code, 3);
   EXPECT_EQ(run.report.rfind("Runtime error 3 at ", 0), 0u) << run.report;
+  // The busy flag, made first, names the directory that is missing.
+  EXPECT_EQ(run.report.substr(run.report.find('\n') + 1),
+            "quobrix: missing/out/0119020f.bsy: the directory missing does not exist");
   EXPECT_FALSE(std::filesystem::exists("missing"));
 }
 
