@@ -20,6 +20,8 @@ std::uint8_t upperChar(std::uint8_t c) {
 }  // namespace
 
 void Lister::StartLister() {
+  // The window may have taken another size since start-up (at the introduction).
+  takeScreenSize();
   offsets.clear();
   offsets.set(1, firstLineOffset);
   N = 1;

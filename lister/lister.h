@@ -181,6 +181,8 @@ class Lister {
  private:
   // Buffers 2 to R + 1 on the list rows, with `status` as the status number.
   void showMovedUp(std::int64_t status);
+  // P and R from the console's screen, R + 1 blank page buffers.
+  void takeScreenSize();
   // LayOut for a tag pick list open at a resize: gives the last list row.
   int layOutForPickList();
   // The cursor at the start of the row below the status line, where console

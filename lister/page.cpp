@@ -79,14 +79,18 @@ void Lister::endOfListRule(std::int64_t t) {
   N = t + R + 1;
 }
 
+void Lister::takeScreenSize() {
+  P = lastListRow(console);
+  R = P - 1;
+  buffers.assign(static_cast<std::size_t>(R + 1), std::string(kRowWidth, ' '));
+}
+
 void Lister::LayOut() {
   // The top line as the user sees it: buffer 1's line, or buffer 2's while
   // the end view shows the page moved up by one row.
   const std::int64_t top =
       std::max<std::int64_t>(1, N - R - 1) + static_cast<std::int64_t>(firstShownBuffer_ - 1);
-  P = lastListRow(console);
-  R = P - 1;
-  buffers.assign(static_cast<std::size_t>(R + 1), std::string(kRowWidth, ' '));
+  takeScreenSize();
   const int filled = pageFill(top);
   console::clearScreen(console);  // rows no longer used go blank
   TitleBar();

@@ -1,8 +1,9 @@
 // The window resized while the lister runs, as a user does it: the page laid
 // out again for the new size in both directions (the top line kept, the status
-// line on the new bottom row, the next PgDn a page of the new size), a window
-// below 80 x 24 asked to grow before anything else happens, and the exit
-// question open at the resize shown again in the middle of the new page.
+// line on the new bottom row, the next PgDn a page of the new size), the
+// introduction resized before the lister starts, a window below 80 x 24 asked
+// to grow before anything else happens, and the exit question open at the
+// resize shown again in the middle of the new page.
 #include <gtest/gtest.h>
 
 #include "tests/e2e/keys.h"
@@ -54,6 +55,22 @@ TEST_F(ListerStory, TheWindowMadeSmallerAndBiggerAgainLaysThePageOutEachTime) {
   ASSERT_TRUE(s->waitForExit());
   EXPECT_EQ(s->exitCode(), 0);
   EXPECT_TRUE(waitForRestoredTerminal(*s));
+}
+
+TEST_F(ListerStory, AWindowMadeSmallerAtTheIntroductionGetsTheListerInItsSize) {
+  auto s = startLister({}, 50, 120);
+  ASSERT_TRUE(s->waitForText("<Press a key to continue>"));
+  s->resize(25, 80, /*wipe=*/true);
+  ASSERT_TRUE(s->waitFor(
+      [&] {
+        return s->screen().findRow("Quobrix Lister v1.21") == 2 &&
+               s->screen().findRow("<Press a key to continue>") == 14;
+      },
+      "the introduction written again"));
+  s->send(" ");
+  ASSERT_TRUE(waitForPage(*s, 1, kLines, 23));
+  s->send(keys::kPgDn);
+  ASSERT_TRUE(waitForPage(*s, 24, kLines, 46));
 }
 
 TEST_F(ListerStory, BelowEightyByTwentyFourItAsksForMoreAndDropsTheKeysMeanwhile) {

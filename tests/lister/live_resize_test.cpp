@@ -471,9 +471,10 @@ struct ProgramRun {
   std::string report;
 };
 
-TEST(IntroductionAtResize, TheLinesAreWrittenAgainOnTheNewScreen) {
+TEST(IntroductionAtResize, TheLinesAreWrittenAgainAndTheListerStartsInTheNewSize) {
   // Each screen as it stands on 25 rows made 40 against the one shown on 40
-  // rows from the start; the notices stand below the introduction.
+  // rows from the start; the notices stand below the introduction. After the
+  // introduction the lister's first page has the new size too.
   struct Case {
     const char* what;
     int lines;
@@ -483,15 +484,15 @@ TEST(IntroductionAtResize, TheLinesAreWrittenAgainOnTheNewScreen) {
   for (const Case& c : {Case{"the introduction", 100, true, false},
                         Case{"the missing .INF notice", 100, false, true},
                         Case{"the empty list notice", 0, true, true}}) {
-    ProgramRun fresh(c.lines, c.inf, 40, {},
-                     c.notice ? std::vector<Key>{kSpace} : std::vector<Key>{});
+    ProgramRun fresh(c.lines, c.inf, 40, {}, {kSpace, kSpace});
     std::vector<Step> steps;
     if (c.notice) steps.push_back(press(kSpace));
     steps.push_back(window(80, 40));
-    ProgramRun resized(c.lines, c.inf, 25, steps, {});
-    ASSERT_EQ(fresh.screens.size(), c.notice ? 2u : 1u) << c.what;
-    ASSERT_EQ(resized.screens.size(), 1u) << c.what;
-    EXPECT_EQ(resized.screens.front(), fresh.screens.back()) << c.what;
+    ProgramRun resized(c.lines, c.inf, 25, steps, {kSpace, kSpace});
+    const std::vector<std::string> expected(fresh.screens.begin() + (c.notice ? 1 : 0),
+                                            fresh.screens.end());
+    ASSERT_EQ(expected.size(), c.notice ? 1u : 3u) << c.what;
+    EXPECT_EQ(resized.screens, expected) << c.what;
     EXPECT_EQ(resized.console.screen().rows(), 40) << c.what;
   }
 }
