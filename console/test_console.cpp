@@ -56,10 +56,15 @@ Key TestConsole::readKey() {
 }
 
 bool TestConsole::keyPressed() {
-  // A resize is no key; nor is anything while the window is too small.
-  if (keys_.empty() || keys_.front().resize || windowTooSmall_) return false;
-  if (keys_.front().polls > 0) {
-    --keys_.front().polls;
+  // A resize is no key, and nothing is one while the window is too small. A
+  // key scripted after a resize is waiting all the same: the terminal takes
+  // the new size only at the next key wait, which hands out the event first.
+  if (windowTooSmall_) return false;
+  const auto key =
+      std::find_if(keys_.begin(), keys_.end(), [](const Scripted& s) { return !s.resize; });
+  if (key == keys_.end()) return false;
+  if (key->polls > 0) {
+    --key->polls;
     return false;
   }
   return true;

@@ -37,6 +37,7 @@ class TestConsole : public Console {
   // the program ends by SIGINT there) until a size that fits comes, which is then
   // handed out. A resize that leaves the screen's size as it was, and every
   // resize while the screen does not follow the window, only repaints.
+  // keyPressed() looks past resizes to the first key scripted after them.
   void pushResize(int cols, int rows);
   struct Interrupted {};
 

@@ -31,15 +31,12 @@ constexpr const char* kUsage =
 
 constexpr int kUsageError = 2;
 
-constexpr int kMinCols = 80;
-constexpr int kMinRows = 24;
-
 bool tooSmall(int cols, int rows) {
-  if (cols >= kMinCols && rows >= kMinRows) return false;
+  if (cols >= lister::kMinCols && rows >= lister::kMinRows) return false;
   std::fprintf(stderr,
                "quobrix: the terminal is %d columns by %d rows; the lister needs at least %d "
                "columns and %d rows.\n",
-               cols, rows, kMinCols, kMinRows);
+               cols, rows, lister::kMinCols, lister::kMinRows);
   return true;
 }
 

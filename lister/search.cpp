@@ -14,6 +14,7 @@
 
 #include "console/fast_write.h"
 #include "console/line_input.h"
+#include "console/modal_wait.h"
 #include "console/text_helpers.h"
 #include "lister/lister.h"
 #include "lister/long_run.h"
@@ -75,7 +76,8 @@ void scanForSearchText(Lister& l) {
   // screen is shown: it is written then, at the first line, and once more
   // when the scan ends.
   while (!l.atEnd() && !l.console.keyPressed()) {
-    ioCheck(l.list.passLines(run.linesPerLook(), &pattern, passed), "0003:0041");
+    ioCheck(l.list.passLines(run.linesPerLook(), &pattern, passed), "0003:0041", l.exePath,
+            kListFileShrunk);
     l.offsets.setRun(s + 1, passed.next.data(), passed.count);
     s += static_cast<std::int64_t>(passed.count);
     const bool due = run.passed(passed.count);
@@ -91,13 +93,21 @@ void scanForSearchText(Lister& l) {
   }
 
   if (!found) {
-    if (haveLine) writeProgress(l.console.screen(), s);
-    console::writeAt(l.console.screen(), 1, l.R + 1, kAlertForeground, kAlertBackground,
-                     console::padRight(kNotFound, kRowWidth));
-    l.console.bell();
-    [[maybe_unused]] const console::Key dismiss = l.console.readKey();
+    // The lister is as before the search at once (nothing shown changes), so
+    // that a new window size meanwhile lays out the page it stands on.
     l.N = savedN;
     l.list.seek(l.offsets.get(l.N));
+    if (haveLine) writeProgress(l.console.screen(), s);
+    const auto bar = [&l] {
+      console::writeAt(l.console.screen(), 1, l.R + 1, kAlertForeground, kAlertBackground,
+                       console::padRight(kNotFound, kRowWidth));
+    };
+    bar();
+    l.console.bell();
+    [[maybe_unused]] const console::Key dismiss = console::waitForKey(l.console, [&] {
+      l.LayOut();
+      bar();
+    });
     l.PageDraw();
     return;
   }
@@ -119,13 +129,23 @@ void scanForSearchText(Lister& l) {
 }  // namespace
 
 void Lister::SearchItem() {
-  console::Screen& screen = console.screen();
-  console::writeAt(screen, 1, 2, kBarForegroundSearch, kBarBackgroundSearch,
-                   console::padRight(kPrompt, kRowWidth));
+  const auto prompt = [this] {
+    console::writeAt(console.screen(), 1, 2, kBarForegroundSearch, kBarBackgroundSearch,
+                     console::padRight(kPrompt, kRowWidth));
+    console.cursor() = console::Cursor{22, 2, true};
+  };
   const std::optional<std::uint8_t> textAttr = console.textAttr();
-  console.setTextAttr(console::makeAttr(kBarForegroundSearch, kBarBackgroundSearch));
-  console.cursor() = console::Cursor{22, 2, true};
-  searchText = console::readLine(console, kEntryMax);
+  const std::uint8_t entryAttr = console::makeAttr(kBarForegroundSearch, kBarBackgroundSearch);
+  prompt();
+  console.setTextAttr(entryAttr);
+  // A new window size shows the page laid out again (cleared in the console's
+  // own colours, not the entry's) with the prompt and the text typed so far.
+  searchText = console::readLine(console, kEntryMax, [&] {
+    console.setTextAttr(textAttr);
+    LayOut();
+    console.setTextAttr(entryAttr);
+    prompt();
+  });
   if (searchText.size() > kSearchTextMax) searchText.resize(kSearchTextMax);
   // The console's own text colour comes back (light grey on black on DOS, the
   // terminal's default colours here).

@@ -21,12 +21,18 @@ std::string lowerAscii(std::string text) {
   return text;
 }
 
-// Looks at the keyboard for `ms` milliseconds; true when Esc was pressed.
-bool escWithin(console::Console& console, std::uint64_t ms) {
+// Looks at the keyboard for `ms` milliseconds; true when Esc was pressed. A
+// resize event met on the way calls `onResize`.
+bool escWithin(console::Console& console, std::uint64_t ms, const std::function<void()>& onResize) {
   const std::uint64_t start = console.nowMs();
   while (console.nowMs() - start < ms) {
     while (console.keyPressed()) {
-      if (console::isEsc(console.readKey())) return true;
+      const console::Key key = console.readKey();
+      if (console::isResize(key)) {
+        onResize();
+        continue;
+      }
+      if (console::isEsc(key)) return true;
     }
     console.delay(kKeyLookMs);
   }
@@ -67,14 +73,19 @@ dos::DosError BusyFlag::release() {
   return dos::erase(name_);
 }
 
-BusyWait waitForBusyFlag(console::Console& console, BusyFlag& flag, dos::DosError& error) {
+BusyWait waitForBusyFlag(console::Console& console, BusyFlag& flag, dos::DosError& error,
+                         const std::function<void()>& layOut) {
   BusyFlag::Take take = flag.tryTake(error);
   if (take == BusyFlag::Take::busy) {
-    console::writeLine(console, "Another program holds " + flag.name() +
-                                    "; trying again every second for up to 60 seconds (Esc "
-                                    "gives up).");
+    const std::string line = "Another program holds " + flag.name() +
+                             "; trying again every second for up to 60 seconds (Esc gives up).";
+    console::writeLine(console, line);
+    const auto again = [&] {
+      if (layOut) layOut();
+      console::writeLine(console, line);
+    };
     for (int second = 0; second < kBusyWaitSeconds && take == BusyFlag::Take::busy; ++second) {
-      if (escWithin(console, kRetryMs)) return BusyWait::gaveUp;
+      if (escWithin(console, kRetryMs, again)) return BusyWait::gaveUp;
       take = flag.tryTake(error);
     }
   }

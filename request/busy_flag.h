@@ -8,6 +8,7 @@
 // an existing flag is found in any case.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -49,8 +50,11 @@ enum class BusyWait { taken, gaveUp, failed };
 
 // Takes the flag, waiting while another program holds it: the console says so
 // in one line naming the flag, and the flag is tried again every second for up
-// to 60 seconds. Esc gives up at once; other keys are ignored.
+// to 60 seconds. Esc gives up at once; other keys are ignored. When the screen
+// takes a new size meanwhile, `layOut` (when given) draws what lies under the
+// line again and puts the cursor where it begins, and the line is written again.
 [[nodiscard]] BusyWait waitForBusyFlag(console::Console& console, BusyFlag& flag,
-                                       dos::DosError& error);
+                                       dos::DosError& error,
+                                       const std::function<void()>& layOut = {});
 
 }  // namespace request

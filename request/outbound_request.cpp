@@ -129,7 +129,8 @@ std::string flowFileNameAsWritten(std::string_view flowFileName) {
 }
 
 RequestOutcome WriteOutboundRequest(console::Console& console, const TagList& tagList,
-                                    const config::ListerConfig& config, std::string_view exePath) {
+                                    const config::ListerConfig& config, std::string_view exePath,
+                                    const std::function<void()>& layOut) {
   if (config.requestFileName.empty()) {
     return tagInstead(
         console, tagList, exePath,
@@ -145,7 +146,7 @@ RequestOutcome WriteOutboundRequest(console::Console& console, const TagList& ta
 
   BusyFlag flag(busyFlagName(config.requestFileName));
   dos::DosError flagError = dos::DosError::ok;
-  switch (waitForBusyFlag(console, flag, flagError)) {
+  switch (waitForBusyFlag(console, flag, flagError, layOut)) {
     case BusyWait::taken:
       break;
     case BusyWait::gaveUp:

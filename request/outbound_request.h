@@ -3,6 +3,7 @@
 // for that BBS when it has none, so that the mailer calls and asks for them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,9 +23,10 @@ namespace request {
 //    names go to the .TAG file and a console line says so (stop, exit code 1).
 // 2. A zone outbound that does not exist yet beside an existing outbound
 //    directory is made, as mailers make it on demand.
-// 3. The node's busy flag is taken, waiting while another program holds it;
-//    when the wait is given up, the names go to the .TAG file and a console
-//    line says so (stop, exit code 5). The flag is removed on every way out.
+// 3. The node's busy flag is taken, waiting while another program holds it
+//    (`layOut` as for waitForBusyFlag); when the wait is given up, the names
+//    go to the .TAG file and a console line says so (stop, exit code 5). The
+//    flag is removed on every way out.
 // 4. The names are appended to the request file, or to a new one; an end mark
 //    (Ctrl-Z) in the last 128 bytes cuts the file before it first. A write that
 //    fails leaves the file as it was before (a new one is removed).
@@ -34,6 +36,7 @@ namespace request {
 // directory, 5 for one that cannot be written, 101 for a write that failed.
 [[nodiscard]] RequestOutcome WriteOutboundRequest(console::Console& console, const TagList& tagList,
                                                   const config::ListerConfig& config,
-                                                  std::string_view exePath);
+                                                  std::string_view exePath,
+                                                  const std::function<void()>& layOut = {});
 
 }  // namespace request

@@ -4,6 +4,7 @@
 // the list rows and not removed here: the caller redraws its page afterwards.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,18 @@ inline constexpr const char* kListFullBar =
 // candidate not yet listed is appended in order. A marked name that would be
 // the 101st is not added: the error beep, and a white-on-red bar on the last
 // list row saying the list is full, until a key (which is used up).
+//
+// When the screen takes a new size while a list or the bar is shown,
+// `redrawPage` (when given) draws the page under them again for the new size
+// and gives the number of its last list row; the pick list keeps its items,
+// highlight and marks, and the bar goes on the new last list row.
+using PageRedraw = std::function<int()>;
 void TagFromPage(console::Console& console, const std::vector<std::string>& pageRows,
-                 TagList& tagList);
+                 TagList& tagList, const PageRedraw& redrawPage = {});
 
 // Shows the tag list in the pick list with marking forbidden until Enter, Esc
 // or a mouse button; changes nothing. An empty list shows nothing.
-void ViewTagList(console::Console& console, const TagList& tagList);
+void ViewTagList(console::Console& console, const TagList& tagList,
+                 const PageRedraw& redrawPage = {});
 
 }  // namespace request

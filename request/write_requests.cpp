@@ -8,8 +8,10 @@
 namespace request {
 
 RequestOutcome WriteRequests(console::Console& console, const TagList& tagList,
-                             const config::ListerConfig& config, std::string_view exePath) {
-  if (config.outboundConfigured) return WriteOutboundRequest(console, tagList, config, exePath);
+                             const config::ListerConfig& config, std::string_view exePath,
+                             const std::function<void()>& layOut) {
+  if (config.outboundConfigured)
+    return WriteOutboundRequest(console, tagList, config, exePath, layOut);
   if (config.netmailConfigured) return WriteNetmailRequests(console, tagList, config);
   return WriteTagFile(tagList, exePath);
 }

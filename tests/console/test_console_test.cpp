@@ -59,10 +59,14 @@ TEST(TestConsole, CtrlCWhileTooSmallInterruptsAndResizesAreNoKeys) {
   TestConsole waiting(25);
   waiting.followWindowSize(80, 24);
   waiting.pushResize(80, 30);
-  waiting.pushChar('k');
   EXPECT_FALSE(waiting.keyPressed());  // a resize does not stop a long run
+  // A key typed after it does, as on the terminal, which takes the new size
+  // only at the next key wait: that wait hands out the event first.
+  waiting.pushChar('k');
+  EXPECT_TRUE(waiting.keyPressed());
   EXPECT_TRUE(isResize(waiting.readKey()));
   EXPECT_TRUE(waiting.keyPressed());
+  EXPECT_EQ(waiting.readKey().ch, 'k');
 }
 
 TEST(TestConsole, WithoutFollowingAResizeOnlyRepaints) {

@@ -15,6 +15,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A route's line as the user finds it after the end on a 25-row window: the
+// lister's screen moved up for it, its status line on row 23, the line on row
+// 24 below it, and the cursor, where the shell's prompt comes, at the start of
+// row 25.
+testing::AssertionResult lineBelowTheListAndThePromptBelowIt(const TerminalEmulator& screen,
+                                                             const std::string& line) {
+  if (screen.findRow("Press F1 for Help") != 23)
+    return testing::AssertionFailure() << "the status line is not on row 23";
+  if (trimRight(screen.rowText(24)) != line)
+    return testing::AssertionFailure() << "row 24 is not \"" << line << "\"";
+  if (trimRight(screen.rowText(25)) != "") return testing::AssertionFailure() << "row 25 is used";
+  if (screen.cursorRow() != 25 || screen.cursorCol() != 1)
+    return testing::AssertionFailure() << "the cursor is not at the start of row 25";
+  return testing::AssertionSuccess();
+}
+
 TEST(RequestRoutes, TagModeTagsViewsAndWritesTheTagFile) {
   RequestStory story;
   auto s = story.start();
@@ -91,10 +107,10 @@ TEST(RequestRoutes, ANetmailErrorStaysOnTheScreenAndEndsWithExitCodeOne) {
   ASSERT_TRUE(s->waitForExit());
   EXPECT_EQ(s->exitCode(), 1);
   EXPECT_EQ(s->errorOutput(), "");
-  EXPECT_TRUE(s->screen().screenContains("Error while saving message...")) << s->dump();
-  EXPECT_TRUE(s->screen().screenContains("Press F1 for Help")) << "the screen is not cleared";
+  ASSERT_TRUE(waitForRestoredTerminal(*s));
+  EXPECT_TRUE(lineBelowTheListAndThePromptBelowIt(s->screen(), "Error while saving message..."))
+      << s->dump();
   EXPECT_FALSE(fs::exists(story.dir.path() / "missing"));
-  EXPECT_TRUE(waitForRestoredTerminal(*s));
 }
 
 TEST(RequestRoutes, AMissingOutboundIsRunTimeErrorThree) {
@@ -106,6 +122,11 @@ TEST(RequestRoutes, AMissingOutboundIsRunTimeErrorThree) {
   ASSERT_TRUE(s->waitForExit());
   EXPECT_EQ(s->exitCode(), 3);
   EXPECT_EQ(s->errorOutput().rfind("Runtime error 3 at ", 0), 0u) << s->errorOutput();
+  const std::string missing = story.dir.path().string() + "/missing";
+  EXPECT_NE(s->errorOutput().find("\nquobrix: " + missing + "/0119020f.bsy: the directory " +
+                                  missing + " does not exist\n"),
+            std::string::npos)
+      << s->errorOutput();
   EXPECT_FALSE(fs::exists(story.dir.path() / "missing"));
   EXPECT_TRUE(waitForRestoredTerminal(*s));
 }
@@ -121,12 +142,12 @@ TEST(RequestRoutes, WithoutABbsLineTheNamesGoToTheTagFile) {
   ASSERT_TRUE(answerExitWithYes(*s));
   ASSERT_TRUE(s->waitForExit());
   EXPECT_EQ(s->exitCode(), 1);
-  EXPECT_TRUE(s->screen().screenContains(
-      "VIVOVERA.CFG has no line for ALLFILES.EXE; the names are in ALLFILES.TAG."))
+  ASSERT_TRUE(waitForRestoredTerminal(*s));
+  EXPECT_TRUE(lineBelowTheListAndThePromptBelowIt(
+      s->screen(), "VIVOVERA.CFG has no line for ALLFILES.EXE; the names are in ALLFILES.TAG."))
       << s->dump();
   EXPECT_EQ(story.dir.read("ALLFILES.TAG"), "FILE0005.ZIP\r\n");
   EXPECT_TRUE(fs::is_empty(story.dir.path() / "out"));
-  EXPECT_TRUE(waitForRestoredTerminal(*s));
 }
 
 TEST(RequestRoutes, ABusyFlagMakesItWaitThenWrite) {

@@ -173,11 +173,16 @@ TEST(TaggingExit, ANetmailErrorStaysOnTheScreenWithExitCodeOne) {
       {kSpace, charKey('R'), kSpace, kEnter, kEsc, kY});
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.report, "");
-  // The line is written at the cursor over the lister's screen (here the
-  // title bar, whose rest stays), and the screen is not cleared.
-  EXPECT_EQ(run.console.screen().rowText(1).substr(0, 30), "Error while saving message...f");
-  EXPECT_NE(run.console.screen().rowText(25).find("Press F1 for Help"), std::string::npos);
-  EXPECT_TRUE(run.console.cursor().visible);
+  // The line comes below the status line, without a clear: on 25 rows the
+  // screen scrolls up for it and its line break, the cursor (where the prompt
+  // will be) on the row after it.
+  const console::Screen& screen = run.console.screen();
+  EXPECT_NE(screen.rowText(23).find("Press F1 for Help"), std::string::npos) << run.console.dump();
+  EXPECT_EQ(trimmed(screen.rowText(24)), "Error while saving message...");
+  EXPECT_EQ(trimmed(screen.rowText(25)), "");
+  // The title bar and the first list row scrolled away.
+  EXPECT_EQ(trimmed(screen.rowText(1)), "                   more about file 01");
+  EXPECT_EQ(run.console.cursor(), (console::Cursor{1, 25, true}));
 }
 
 TEST(TaggingExit, ARouteFailureIsTheRunTimeErrorReport) {
@@ -186,6 +191,9 @@ TEST(TaggingExit, ARouteFailureIsTheRunTimeErrorReport) {
       {kSpace, charKey('r'), kSpace, kEnter, kEsc, kY});
   EXPECT_EQ(run.code, 3);
   EXPECT_EQ(run.report.rfind("Runtime error 3 at ", 0), 0u) << run.report;
+  // The busy flag, made first, names the directory that is missing.
+  EXPECT_EQ(run.report.substr(run.report.find('\n') + 1),
+            "quobrix: missing/out/0119020f.bsy: the directory missing does not exist");
   EXPECT_FALSE(std::filesystem::exists("missing"));
 }
 

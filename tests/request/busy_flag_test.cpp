@@ -116,6 +116,43 @@ TEST(BusyFlag, WaitsWhileAnotherProgramHoldsItAndSaysSo) {
   EXPECT_NE(flat.find("up to 60 seconds (Esc gives up)."), std::string::npos) << shown;
 }
 
+TEST(BusyFlag, ANewWindowSizeWhileWaitingLaysOutAndWritesTheLineAgain) {
+  WorkDir dir;
+  dir.write("0119020f.bsy", "");
+  WaitingConsole con;
+  con.followWindowSize(80, 24);
+  con.pushResize(80, 50);
+  con.pushKey(request_test::keyOf('x'));  // the key after it brings the event
+  con.onDelay = [&](std::uint64_t now) {
+    if (now >= 2500) std::filesystem::remove(dir.file("0119020f.bsy"));
+  };
+  int layOuts = 0;
+  const auto layOut = [&] {
+    ++layOuts;
+    con.screen().fill(console::Cell{'.', 0x1F, false});  // what the lister draws
+    con.cursor().col = 1;
+    con.cursor().row = 51;  // below its status line: the bottom row + 1
+  };
+  BusyFlag flag(dir.file("0119020f.bsy"));
+  dos::DosError error = dos::DosError::ok;
+  EXPECT_EQ(waitForBusyFlag(con, flag, error, layOut), BusyWait::taken);
+  EXPECT_EQ(layOuts, 1);
+  EXPECT_EQ(con.screen().rows(), 50);
+  // The line comes below what the lister drew, the screen scrolled up for
+  // it and its line break, the cursor on the bottom row.
+  const std::size_t length =
+      std::string(
+          "Another program holds ; trying again every second for up to 60 seconds "
+          "(Esc gives up).")
+          .size() +
+      flag.name().size();
+  const int first = 50 - static_cast<int>(length / 80) - 1;
+  EXPECT_EQ(con.screen().rowText(first - 1), std::string(80, '.'));
+  EXPECT_EQ(con.screen().rowText(first).substr(0, 22), "Another program holds ");
+  EXPECT_EQ(con.cursor().row, 50);
+  EXPECT_EQ(con.keysLeft(), 0u);
+}
+
 TEST(BusyFlag, GivesUpAfterSixtySecondsOrAtEsc) {
   WorkDir dir;
   dir.write("0119020f.bsy", "");

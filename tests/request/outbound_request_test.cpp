@@ -173,13 +173,16 @@ TEST(OutboundRequest, FilesThatCannotBeWrittenAreAccessDenied) {
     const auto seen = test_support::runUnprivileged(dir.path(), [&] {
       const RequestOutcome r = run(dir);
       return std::tuple{r.kind, r.code, dir.read("out/0119020F.REQ"),
-                        static_cast<int>(entries(dir.file("out")).size())};
+                        static_cast<int>(entries(dir.file("out")).size()), r.path};
     });
     if (seen.skipped) GTEST_SKIP() << seen.reason;
     ASSERT_TRUE(seen.seen) << seen.reason;
-    const auto [kind, code, request, count] = *seen.seen;
+    const auto [kind, code, request, count, path] = *seen.seen;
     EXPECT_EQ(kind, RequestOutcome::Kind::runTimeError) << c.what;
     EXPECT_EQ(code, 5) << c.what;
+    // The file refused: the request file, or the busy flag that comes first.
+    EXPECT_EQ(path, dir.file(c.readOnlyRequest ? "out/0119020F.REQ" : "out/0119020f.bsy"))
+        << c.what;
     EXPECT_EQ(request, "OLD.ZIP\r\n") << c.what;
     EXPECT_EQ(count, 1) << c.what;  // no flow file, no flag left
   }

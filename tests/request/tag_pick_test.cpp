@@ -168,6 +168,33 @@ TEST(TagFromPage, TheHundredAndFirstNameIsRefusedWithTheFullBar) {
   EXPECT_EQ(list.size(), kTagListMax);
 }
 
+TEST(TagFromPage, ANewWindowSizeRedrawsThePageAndTheBarGoesOnItsNewLastListRow) {
+  TagList list;
+  for (int i = 0; list.size() < kTagListMax - 1; ++i) (void)list.add("N" + std::to_string(i));
+  console::TestConsole con;
+  con.followWindowSize(80, 24);
+  con.pushKeys({kSpace});
+  con.pushResize(80, 40);  // while the pick list is open
+  con.pushKeys({kDown, kSpace, kEnter});
+  con.pushResize(80, 50);  // while the bar stands
+  con.pushKey(request_test::keyOf('x'));
+  int redraws = 0;
+  const auto redrawPage = [&] {
+    ++redraws;
+    con.screen().fill(console::Cell{'.', 0x07, false});
+    return con.screen().rows() - 1;  // the last list row
+  };
+  TagFromPage(con, kPage, list, redrawPage);
+  EXPECT_EQ(redraws, 2);
+  EXPECT_EQ(list.names().back(), "ONE.ZIP");  // the mark made before the resize
+  EXPECT_FALSE(list.contains("TWO.ARJ"));
+  std::string expectedBar = kListFullBar;
+  expectedBar.resize(80, ' ');
+  EXPECT_EQ(con.screen().rowText(49), expectedBar);
+  EXPECT_EQ(con.screen().rowText(48), std::string(80, '.'));
+  EXPECT_EQ(con.keysLeft(), 0u);
+}
+
 TEST(ViewTagList, ShowsTheNamesWithoutMarkingAndChangesNothing) {
   console::TestConsole con;
   const TagList list = tagListOf({"ONE.ZIP", "TWO.ARJ"});
