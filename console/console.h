@@ -61,6 +61,11 @@ class Console {
   // event while the screen follows the window) and takes it. The screen is
   // presented before waiting.
   [[nodiscard]] virtual Key readKey() = 0;
+  // For loops that run without waiting for a key (smooth scrolling): when the
+  // screen follows the window and the window has taken another size, the
+  // screen takes it now and true is returned, as readKey() would hand out its
+  // resize event; a window below the minimum is waited for first, as there.
+  [[nodiscard]] virtual bool takeResize() { return false; }
   // Whether a key is waiting, without taking it. Cheap enough to call once per
   // line of a million-line run.
   [[nodiscard]] virtual bool keyPressed() = 0;

@@ -279,22 +279,21 @@ void TerminalConsole::waitForRoom() {
   renderer_.invalidate();
 }
 
+bool TerminalConsole::takeResize() {
+  noteTerminalChanges();
+  if (!followsWindowSize()) return false;
+  if (windowTooSmall()) waitForRoom();
+  const int cols = std::min(terminalCols_, kMaxCols);
+  const int rows = std::min(terminalRows_, kMaxRows);
+  if (cols == screen().cols() && rows == screen().rows()) return false;
+  resizeScreen(cols, rows);
+  renderer_.invalidate();
+  return true;
+}
+
 Key TerminalConsole::readKey() {
   for (;;) {
-    noteTerminalChanges();
-    if (followsWindowSize()) {
-      if (windowTooSmall()) {
-        waitForRoom();
-        continue;
-      }
-      const int cols = std::min(terminalCols_, kMaxCols);
-      const int rows = std::min(terminalRows_, kMaxRows);
-      if (cols != screen().cols() || rows != screen().rows()) {
-        resizeScreen(cols, rows);
-        renderer_.invalidate();
-        return resizeEvent();
-      }
-    }
+    if (takeResize()) return resizeEvent();
     present();
     const std::uint64_t now = nowMs();
     decoder_.advance(now);

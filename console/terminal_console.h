@@ -76,6 +76,7 @@ class TerminalConsole final : public Console {
   void setApplicationKeypad(bool on);
 
   [[nodiscard]] Key readKey() override;
+  [[nodiscard]] bool takeResize() override;
   [[nodiscard]] bool keyPressed() override;
   void delay(int ms) override;
   [[nodiscard]] std::uint64_t nowMs() override;

@@ -28,31 +28,47 @@ Key TestConsole::readKey() {
   for (;;) {
     if (keys_.empty() && onScriptEnd) onScriptEnd(*this);
     if (keys_.empty()) throw ScriptEnded{};
-    const Scripted next = keys_.front();
-    keys_.pop_front();
-    if (next.resize) {
-      if (!followsWindowSize()) {
-        ++repaints_;
-        continue;
-      }
-      windowTooSmall_ = next.cols < minCols() || next.rows < minRows();
-      if (windowTooSmall_) continue;
-      const int cols = std::min(next.cols, kMaxCols);
-      const int rows = std::min(next.rows, kMaxRows);
-      if (cols == screen().cols() && rows == screen().rows()) {
-        ++repaints_;
-        continue;
-      }
-      resizeScreen(cols, rows);
-      return resizeEvent();
-    }
-    if (windowTooSmall_) {
-      if (next.key.ch == 3 && next.key.mouse == Mouse::none) throw Interrupted{};
-      ++dropped_;
+    if (const std::optional<bool> resized = takeScripted(); resized) {
+      if (*resized) return resizeEvent();
       continue;
     }
-    return next.key;
+    const Key key = keys_.front().key;
+    keys_.pop_front();
+    return key;
   }
+}
+
+bool TestConsole::takeResize() {
+  bool resized = false;
+  while (!keys_.empty() && (keys_.front().resize || windowTooSmall_)) {
+    resized = takeScripted().value_or(false) || resized;
+  }
+  return resized;
+}
+
+std::optional<bool> TestConsole::takeScripted() {
+  const Scripted next = keys_.front();
+  if (!next.resize && !windowTooSmall_) return std::nullopt;
+  keys_.pop_front();
+  if (!next.resize) {
+    if (next.key.ch == 3 && next.key.mouse == Mouse::none) throw Interrupted{};
+    ++dropped_;
+    return false;
+  }
+  if (!followsWindowSize()) {
+    ++repaints_;
+    return false;
+  }
+  windowTooSmall_ = next.cols < minCols() || next.rows < minRows();
+  if (windowTooSmall_) return false;
+  const int cols = std::min(next.cols, kMaxCols);
+  const int rows = std::min(next.rows, kMaxRows);
+  if (cols == screen().cols() && rows == screen().rows()) {
+    ++repaints_;
+    return false;
+  }
+  resizeScreen(cols, rows);
+  return true;
 }
 
 bool TestConsole::keyPressed() {

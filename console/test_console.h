@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ class TestConsole : public Console {
   [[nodiscard]] std::string attrRow(int row) const;
 
   Key readKey() override;
+  // Takes the resizes at the front of the script, as readKey() would.
+  bool takeResize() override;
   bool keyPressed() override;
   void delay(int ms) override {
     delays_.push_back(ms);
@@ -82,6 +85,11 @@ class TestConsole : public Console {
     int cols = 0;
     int rows = 0;
   };
+  // Acts on the front of the script when it is a resize, or a key typed while
+  // the window is too small (dropped; Ctrl-C throws Interrupted): true when the
+  // screen took a new size, false when it did not; nothing for a key to hand out.
+  std::optional<bool> takeScripted();
+
   std::deque<Scripted> keys_;
   int bells_ = 0;
   int presents_ = 0;

@@ -120,15 +120,20 @@ void Lister::GoEnd() {
 }
 
 void Lister::SmoothScroll() {
+  // It can run for minutes: a window resized meanwhile gets its new page at once.
+  const auto step = [this] {
+    console.delay(kSmoothStepMs);
+    if (console.takeResize()) LayOut();
+  };
   if (scrollKey == console::scan::up || scrollKey == console::scan::pgUp) {
     while (!atTop() && !console.keyPressed()) {
       LineUp(console::scan::space);
-      console.delay(kSmoothStepMs);
+      step();
     }
   } else if (scrollKey == console::scan::down || scrollKey == console::scan::pgDn) {
     while (!atEnd() && !console.keyPressed()) {
       LineDown(console::scan::space);
-      console.delay(kSmoothStepMs);
+      step();
     }
   }
 }

@@ -26,6 +26,7 @@ std::string lowerAscii(std::string text) {
 bool escWithin(console::Console& console, std::uint64_t ms, const std::function<void()>& onResize) {
   const std::uint64_t start = console.nowMs();
   while (console.nowMs() - start < ms) {
+    if (console.takeResize()) onResize();
     while (console.keyPressed()) {
       const console::Key key = console.readKey();
       if (console::isResize(key)) {

@@ -48,6 +48,23 @@ TEST(TestConsole, ScriptedResizesWhileFollowingTheWindow) {
   EXPECT_EQ(con.repaints(), 1);
 }
 
+TEST(TestConsole, TakeResizeTakesTheResizesAtTheFrontOfTheScript) {
+  TestConsole con(25);
+  con.followWindowSize(80, 24);
+  con.pushResize(60, 20);  // too small: the key after it is dropped
+  con.pushChar('x');
+  con.pushResize(80, 40);
+  con.pushChar('a');
+  con.pushResize(80, 30);  // behind a key: not taken yet
+  EXPECT_TRUE(con.takeResize());
+  EXPECT_EQ(con.screen().rows(), 40);
+  EXPECT_EQ(con.droppedKeys(), 1);
+  EXPECT_FALSE(con.takeResize());
+  EXPECT_EQ(con.readKey().ch, 'a');
+  EXPECT_TRUE(con.takeResize());
+  EXPECT_EQ(con.screen().rows(), 30);
+}
+
 TEST(TestConsole, CtrlCWhileTooSmallInterruptsAndResizesAreNoKeys) {
   TestConsole con(25);
   con.followWindowSize(80, 24);

@@ -68,6 +68,22 @@ TEST(WindowFollow, TheScreenTakesTheNewSizeAtTheKeyWait) {
   EXPECT_EQ(console->readKey().ch, 'n');
 }
 
+TEST(WindowFollow, ALoopThatReadsNoKeyTakesTheNewSizeItself) {
+  Pty pty(80, 25);
+  auto console = openOn(pty);
+  ASSERT_NE(console, nullptr);
+  EXPECT_FALSE(console->takeResize());  // not following: the screen keeps its size
+  console->followWindowSize(80, 24);
+  EXPECT_FALSE(console->takeResize());  // nothing changed
+  pty.resize(80, 40);
+  ::raise(SIGWINCH);
+  EXPECT_TRUE(console->takeResize());
+  EXPECT_EQ(console->screen().rows(), 40);
+  EXPECT_FALSE(console->takeResize());  // taken once
+  pty.type("k");                        // and the next key wait hands out no second event
+  EXPECT_EQ(console->readKey().ch, 'k');
+}
+
 TEST(WindowFollow, WithoutFollowingASmallerWindowShowsTheTopOfTheScreen) {
   Pty pty(80, 25);
   auto console = openOn(pty);

@@ -263,6 +263,22 @@ TEST(PageAfterResize, BelowTheMinimumNothingChangesUntilTheWindowFitsAgain) {
   EXPECT_EQ(t.console.bells(), 0);
 }
 
+TEST(PageAfterResize, SmoothScrollingGoesOnOverTheNewPage) {
+  // Smooth scrolling waits for no key, so it takes the new size itself: after
+  // the first step the page has 38 rows, and the end of 100 lines is reached
+  // with line 62 on top, 60 steps from line 2, where 23 rows would need 75.
+  Following t(numbered(100), 25);
+  t.console.pushKeys({kDown, kSpace});
+  t.console.pushResize(80, 40);
+  t.run();
+  EXPECT_EQ(t.lister->R, 38);
+  EXPECT_EQ(t.console.delays().size(), 60u);
+  EXPECT_EQ(t.shown(), rowsOf(62, 99, 38));
+  EXPECT_EQ(t.status(), 99);
+  EXPECT_EQ(rowOf(t.console, 40).substr(0, 19), "  File : ALLFILES.E");
+  EXPECT_EQ(t.console.bells(), 0);
+}
+
 TEST(PageAfterResize, AColumnsOnlyChangeIsNoNewLayout) {
   // The list keeps the left 80 columns of a wider window.
   Following t(numbered(1000), 25);

@@ -121,8 +121,7 @@ TEST(BusyFlag, ANewWindowSizeWhileWaitingLaysOutAndWritesTheLineAgain) {
   dir.write("0119020f.bsy", "");
   WaitingConsole con;
   con.followWindowSize(80, 24);
-  con.pushResize(80, 50);
-  con.pushKey(request_test::keyOf('x'));  // the key after it brings the event
+  con.pushResize(80, 50);  // taken while waiting, with no key after it
   con.onDelay = [&](std::uint64_t now) {
     if (now >= 2500) std::filesystem::remove(dir.file("0119020f.bsy"));
   };
