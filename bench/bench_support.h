@@ -1,10 +1,12 @@
-// What the benchmarks share: a console that really renders (into a discarding
-// sink) and plays a script of keys, the timing of one lister run in a forked
-// child with its peak memory, the timing of a shell command read through a pipe,
-// and the making of the synthetic list with mklist. The benchmarks print figures;
-// they judge nothing by assertion.
+// What the benchmark shares: a console that really renders (into a discarding
+// sink), plays a script of keys and can make a key arrive at a set time; one
+// lister run in a forked child, timed, with its peak memory; the timing of a
+// peer program (grep, wc, cat) started directly; and the making of the
+// synthetic lists with mklist. The benchmark prints figures; it judges nothing
+// by assertion.
 #pragma once
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -23,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -70,9 +73,11 @@ inline console::Key endKey() { return {console::scan::end, 0}; }
 // A console like the terminal one in everything that costs time during a long
 // run: present() renders the whole difference (into a sink that only counts the
 // bytes), nowMs() reads the monotonic clock, and keyPressed() does what the
-// terminal console's does (the coarse clock on every call, a poll() of an idle
-// input every 4 ms) and says no. readKey() presents, notes the time and the screen, and plays the
+// terminal console's does (the coarse clock on every call, a look at the input
+// every 4 ms). readKey() presents, notes the time and the screen, and plays the
 // next key of the script; past the script it answers Esc and Y so the run ends.
+// An armed key arrives a set time after the hand-out of a given script key and
+// is seen by keyPressed() at its next look at the input, as a typed key is.
 class BenchConsole : public console::Console {
  public:
   struct Call {
@@ -83,22 +88,39 @@ class BenchConsole : public console::Console {
   BenchConsole(int rows, std::vector<console::Key> script)
       : Console(80, rows), renderer_(true), script_(std::move(script)) {}
 
+  // The key after script key `index` arrives `delayMs` after that key's hand-out.
+  void armKey(std::size_t index, double delayMs) {
+    armIndex_ = index;
+    armDelay_ = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double, std::milli>(delayMs));
+  }
+  [[nodiscard]] std::optional<Clock::time_point> arrival() const { return arrival_; }
+
   console::Key readKey() override {
     present();
     calls_.push_back({Clock::now(), screen()});
-    if (next_ < script_.size()) return script_[next_++];
+    keyWaiting_ = false;
+    if (next_ < script_.size()) {
+      if (armIndex_ && *armIndex_ == next_) arrival_ = Clock::now() + armDelay_;
+      return script_[next_++];
+    }
     if (++extra_ > 20) throw std::runtime_error("the lister did not end after the key script");
     return extra_ % 2 == 1 ? keyOf(27) : keyOf('y');
   }
   bool keyPressed() override {
     ++polls_;
+    if (keyWaiting_) return true;
     const std::uint64_t coarse = clockMs(CLOCK_MONOTONIC_COARSE);
     if (coarse - lastPollMs_ >= 4) {
       lastPollMs_ = coarse;
       pollfd pfd{idleInput_, POLLIN, 0};
       (void)::poll(&pfd, 1, 0);
+      if (arrival_ && !arrivalSeen_ && Clock::now() >= *arrival_) {
+        arrivalSeen_ = true;
+        keyWaiting_ = true;
+      }
     }
-    return false;
+    return keyWaiting_;
   }
   void delay(int) override { present(); }
   std::uint64_t nowMs() override { return clockMs(CLOCK_MONOTONIC); }
@@ -114,7 +136,6 @@ class BenchConsole : public console::Console {
   [[nodiscard]] long long polls() const { return polls_; }
   [[nodiscard]] long long presents() const { return presents_; }
   [[nodiscard]] long long bytesRendered() const { return sunk_; }
-  [[nodiscard]] int bells() const { return bells_; }
 
  private:
   console::Renderer renderer_;
@@ -128,28 +149,35 @@ class BenchConsole : public console::Console {
   long long presents_ = 0;
   long long sunk_ = 0;
   int bells_ = 0;
+  std::optional<std::size_t> armIndex_;
+  Clock::duration armDelay_{};
+  std::optional<Clock::time_point> arrival_;
+  bool arrivalSeen_ = false;
+  bool keyWaiting_ = false;
 };
 
-// The outcome of one lister run in a child process.
+// What a child run reports: its fields ("name=value" lines) and its peak memory.
 struct ChildRun {
   bool ok = false;
   std::string error;
-  double ms = 0;      // from the measured key to the next wait for a key
+  std::map<std::string, std::string> fields;
   double peakMb = 0;  // the child's peak resident memory
-  std::string check;  // what the run's own check says about the screen
-  long long polls = 0;
-  long long presents = 0;
-  long long bytesRendered = 0;
+
+  [[nodiscard]] double number(const std::string& name) const {
+    const auto it = fields.find(name);
+    return it == fields.end() ? 0 : std::atof(it->second.c_str());
+  }
+  [[nodiscard]] std::string text(const std::string& name) const {
+    const auto it = fields.find(name);
+    return it == fields.end() ? "" : it->second;
+  }
 };
 
-// Runs the program on `exe` in a forked child, in `dir`, with a `rows`-row bench
-// console playing `script`. The time measured runs from the readKey() call that
-// hands out key `measured` (counted from 0, after that call's present) to the
-// next readKey() call (after its present: the result is on the screen).
-// `check` looks at the console after the run and says what it found.
-inline ChildRun runListerInChild(const std::string& dir, const std::string& exe, int rows,
-                                 const std::vector<console::Key>& script, std::size_t measured,
-                                 const std::function<std::string(const BenchConsole&)>& check) {
+// Runs `body` in a forked child in `dir`; the fields it returns come back with
+// the child's peak resident memory (ru_maxrss from wait4). A forked child
+// starts with the pages of this small process mapped, so its peak includes them.
+inline ChildRun runInChild(const std::string& dir,
+                           const std::function<std::map<std::string, std::string>()>& body) {
   ChildRun result;
   int fds[2];
   if (::pipe(fds) != 0) {
@@ -167,18 +195,8 @@ inline ChildRun runListerInChild(const std::string& dir, const std::string& exe,
     std::string out;
     try {
       if (::chdir(dir.c_str()) != 0) throw std::runtime_error("cannot enter " + dir);
-      BenchConsole console(rows, script);
-      std::string report;
-      const int code = lister::RunProgram(console, exe, {}, report);
-      if (code != 0) throw std::runtime_error("exit code " + std::to_string(code) + ": " + report);
-      const auto& calls = console.calls();
-      if (calls.size() < measured + 2) throw std::runtime_error("the lister read too few keys");
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "%.3f", msBetween(calls[measured].at, calls[measured + 1].at));
-      out = std::string("ok\nms=") + buf + "\npolls=" + std::to_string(console.polls()) +
-            "\npresents=" + std::to_string(console.presents()) +
-            "\nbytes=" + std::to_string(console.bytesRendered()) + "\ncheck=" + check(console) +
-            "\n";
+      out = "ok\n";
+      for (const auto& [name, value] : body()) out += name + "=" + value + "\n";
     } catch (const std::exception& e) {
       out = std::string("error\nerror=") + e.what() + "\n";
     }
@@ -203,39 +221,113 @@ inline ChildRun runListerInChild(const std::string& dir, const std::string& exe,
   ::wait4(pid, &status, 0, &ru);
   result.peakMb = static_cast<double>(ru.ru_maxrss) / 1024.0;  // Linux gives kilobytes
 
-  std::map<std::string, std::string> fields;
   std::size_t pos = text.find('\n');
   const std::string head = text.substr(0, pos);
   while (pos != std::string::npos && pos + 1 < text.size()) {
     const std::size_t end = text.find('\n', pos + 1);
     const std::string line = text.substr(pos + 1, end - pos - 1);
     const std::size_t eq = line.find('=');
-    if (eq != std::string::npos) fields[line.substr(0, eq)] = line.substr(eq + 1);
+    if (eq != std::string::npos) result.fields[line.substr(0, eq)] = line.substr(eq + 1);
     pos = end;
   }
   if (head != "ok") {
-    result.error = fields.count("error") ? fields["error"] : "the child ended without a result";
+    result.error = result.text("error");
+    if (result.error.empty()) result.error = "the child ended without a result";
     return result;
   }
   result.ok = true;
-  result.ms = std::atof(fields["ms"].c_str());
-  result.check = fields["check"];
-  result.polls = std::atoll(fields["polls"].c_str());
-  result.presents = std::atoll(fields["presents"].c_str());
-  result.bytesRendered = std::atoll(fields["bytes"].c_str());
   return result;
 }
 
-// Runs `command` through the shell with its output to a pipe that is read to the
-// end; returns the wall-clock milliseconds and puts the output in `output`.
-inline double timeCommand(const std::string& command, std::string& output) {
+inline std::string format(const char* fmt, double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, fmt, value);
+  return buf;
+}
+
+// One lister run: the keys played, and what is timed.
+struct ListerRun {
+  std::vector<console::Key> script;
+  std::size_t from = 0;              // the time runs from the hand-out of this script key
+  std::size_t to = 1;                // to the wait for this one (after the screen was presented)
+  std::optional<double> armDelayMs;  // a key arrives this long after `from`'s hand-out
+};
+
+// One lister run on `exe` with a `rows`-row bench console: "ms" is the time
+// from `from` to `to`; with an armed key, "keyMs" is the time from its arrival
+// to `to`. `look` adds fields read from the console after the run.
+inline ChildRun runLister(
+    const std::string& dir, const std::string& exe, int rows, const ListerRun& run,
+    const std::function<void(const BenchConsole&, std::map<std::string, std::string>&)>& look) {
+  return runInChild(dir, [&] {
+    BenchConsole console(rows, run.script);
+    if (run.armDelayMs) console.armKey(run.from, *run.armDelayMs);
+    std::string report;
+    const int code = lister::RunProgram(console, exe, {}, report);
+    if (code != 0) throw std::runtime_error("exit code " + std::to_string(code) + ": " + report);
+    const auto& calls = console.calls();
+    if (calls.size() <= run.to) throw std::runtime_error("the lister read too few keys");
+    std::map<std::string, std::string> fields;
+    fields["ms"] = format("%.4f", msBetween(calls[run.from].at, calls[run.to].at));
+    if (console.arrival()) {
+      fields["keyMs"] = format("%.4f", msBetween(*console.arrival(), calls[run.to].at));
+    }
+    fields["polls"] = std::to_string(console.polls());
+    fields["presents"] = std::to_string(console.presents());
+    look(console, fields);
+    return fields;
+  });
+}
+
+// The text export of `exe` in a child, timed from the program's start to its end.
+inline ChildRun runExport(const std::string& dir, const std::string& exe) {
+  return runInChild(dir, [&] {
+    BenchConsole console(25, {});
+    std::string report;
+    const auto t0 = Clock::now();
+    const int code = lister::RunProgram(console, exe, {"/x"}, report);
+    const auto t1 = Clock::now();
+    if (code != 0) throw std::runtime_error("exit code " + std::to_string(code) + ": " + report);
+    return std::map<std::string, std::string>{{"ms", format("%.4f", msBetween(t0, t1))}};
+  });
+}
+
+// Starts `argv` directly (no shell) with LC_ALL=C, its output into the file
+// `outFile` or, when that is empty, into a pipe read to the end (GNU grep stops
+// at the first match when its output is /dev/null). Returns the wall-clock
+// milliseconds from the start to the end of the program; its output goes to
+// `output` when read from the pipe.
+inline double timePeer(const std::vector<std::string>& argv, const std::string& outFile,
+                       std::string& output) {
   output.clear();
+  int fds[2] = {-1, -1};
+  if (outFile.empty() && ::pipe(fds) != 0) return -1;
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  std::fflush(nullptr);
   const auto t0 = Clock::now();
-  std::FILE* p = ::popen(command.c_str(), "r");
-  if (p == nullptr) return -1;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) output.append(buf, n);
-  ::pclose(p);
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    int out = fds[1];
+    if (!outFile.empty()) out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0) ::_exit(127);
+    ::dup2(out, STDOUT_FILENO);
+    if (fds[0] >= 0) ::close(fds[0]);
+    ::setenv("LC_ALL", "C", 1);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+  }
+  if (fds[1] >= 0) ::close(fds[1]);
+  if (fds[0] >= 0) {
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+      output.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
   const auto t1 = Clock::now();
   while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();
   return msBetween(t0, t1);
@@ -245,46 +337,6 @@ inline double median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   return v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-inline double best(const std::vector<double>& v) {
-  return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-}
-
-// Command-line settings every benchmark takes.
-struct Settings {
-  long long lines = 1'000'000;
-  int runs = 5;
-  int rows = 25;
-  bool keep = false;
-};
-
-inline Settings parseSettings(int argc, char** argv, const char* usage) {
-  Settings s;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&](long long lo, long long hi) {
-      if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
-      const long long v = std::atoll(argv[++i]);
-      if (v < lo || v > hi) throw std::invalid_argument(arg + " out of range");
-      return v;
-    };
-    if (arg == "--lines") {
-      s.lines = value(1, 20'000'000);
-    } else if (arg == "--runs") {
-      s.runs = static_cast<int>(value(1, 100));
-    } else if (arg == "--rows") {
-      s.rows = static_cast<int>(value(24, 51));
-    } else if (arg == "--keep") {
-      s.keep = true;
-    } else if (arg == "--help" || arg == "-h") {
-      std::fputs(usage, stdout);
-      std::exit(0);
-    } else {
-      throw std::invalid_argument("unknown argument " + arg);
-    }
-  }
-  return s;
 }
 
 // A temporary directory removed at the end unless kept.
@@ -315,51 +367,27 @@ class TempDir {
   std::string path_;
 };
 
-// Makes dir/ALLFILES.EXE and dir/ALLFILES.INF, a synthetic list of `lines` lines
-// with an area every 1000 lines; returns the milliseconds mklist took.
-inline double makeList(const std::string& dir, long long lines) {
-  const std::string cmd =
-      std::string("'") + MKLIST_BINARY + "' --generate " + std::to_string(lines) +
-      " --areas-every 1000 --bbs 'Bench BBS' --sysop Bench --out '" + dir + "/ALLFILES.EXE'";
-  const auto t0 = Clock::now();
-  const int rc = std::system(cmd.c_str());
-  const auto t1 = Clock::now();
-  if (rc != 0) throw std::runtime_error("mklist failed: " + cmd);
-  return msBetween(t0, t1);
-}
-
-// The row the lister shows for the last piece of the file's last line: list
-// lines are read 82 bytes at a time at most, ended by CR LF, padded or cut to 80.
-inline std::string lastListRow(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in.tellg();
-  const std::streamoff from = std::max<std::streamoff>(0, size - 8192);
-  in.seekg(from);
-  std::string tail(static_cast<std::size_t>(size - from), '\0');
-  in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
-  std::size_t start = 0;
-  if (tail.size() >= 2) {
-    const std::size_t prev = tail.rfind("\r\n", tail.size() - 3);
-    if (prev != std::string::npos) start = prev + 2;
-  }
-  std::string row;
-  for (std::size_t p = start; p < tail.size();) {
-    std::size_t taken = 0;
-    row.clear();
-    while (p + taken < tail.size() && taken < 82) {
-      row.push_back(tail[p + taken++]);
-      if (row.size() >= 2 && row.compare(row.size() - 2, 2, "\r\n") == 0) break;
-    }
-    p += taken;
-  }
-  if (row.size() >= 2 && row.compare(row.size() - 2, 2, "\r\n") == 0) row.resize(row.size() - 2);
-  row.resize(80, ' ');
-  return row;
+// Makes `exe` and its .INF, a synthetic list of `lines` lines with an area
+// every 1000 lines.
+inline void makeList(const std::string& exe, long long lines) {
+  const std::string cmd = std::string("'") + MKLIST_BINARY + "' --generate " +
+                          std::to_string(lines) +
+                          " --areas-every 1000 --bbs 'Bench BBS' --sysop Bench --out '" + exe + "'";
+  if (std::system(cmd.c_str()) != 0) throw std::runtime_error("mklist failed: " + cmd);
 }
 
 inline std::string trimRight(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
+}
+
+// The last number in a text (0 when there is none).
+inline long long lastNumber(const std::string& s) {
+  std::size_t end = s.find_last_of("0123456789");
+  if (end == std::string::npos) return 0;
+  std::size_t start = end;
+  while (start > 0 && std::isdigit(static_cast<unsigned char>(s[start - 1]))) --start;
+  return std::atoll(s.substr(start, end - start + 1).c_str());
 }
 
 inline double selfPeakMb() {

@@ -79,7 +79,8 @@ void parseBbsLine(std::string_view bbsLine, std::size_t nameLength, char separat
   const std::string zoneText = before(rest, ':');
   config.bbsAddress.zone = number(zoneText);
   std::string& stem = config.outboundPath;
-  if (zoneText != config.ownZoneText) stem += "." + zoneExtension(config.bbsAddress.zone);
+  config.zoneOutbound = zoneText != config.ownZoneText;
+  if (config.zoneOutbound) stem += "." + zoneExtension(config.bbsAddress.zone);
   stem += separator;
   rest = after(rest, ':');
 

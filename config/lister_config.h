@@ -44,6 +44,9 @@ struct ListerConfig {
   std::string requestFileName;
   // "C" when the BBS line's flavour is C or I (crash netmail), else empty.
   std::string crashMarker;
+  // The BBS line's zone text differs from line 3: the two files lie in the zone
+  // outbound, the outbound directory with the zone as its extension.
+  bool zoneOutbound = false;
 
   // True when requests go out by one of the two routes (R instead of T).
   [[nodiscard]] bool requestMode() const { return outboundConfigured || netmailConfigured; }

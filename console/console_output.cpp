@@ -24,10 +24,18 @@ void scrollUp(Console& console) {
 
 namespace {
 
-void clampCursor(Console& console) {
+// A cursor put below the last row (the row after a screen that is used to its
+// bottom) is reached by scrolling, as a line feed at the bottom would, so that
+// the text comes below what stands there instead of over it.
+void bringCursorOnScreen(Console& console) {
   Cursor& cur = console.cursor();
-  cur.col = std::clamp(cur.col, 1, std::max(console.screen().cols(), 1));
-  cur.row = std::clamp(cur.row, 1, std::max(console.screen().rows(), 1));
+  const int rows = console.screen().rows();
+  cur.col = std::clamp(cur.col, 1, console.screen().cols());
+  if (cur.row > rows) {
+    for (int n = std::min(cur.row - rows, rows); n > 0; --n) scrollUp(console);
+    cur.row = rows;
+  }
+  cur.row = std::max(cur.row, 1);
 }
 
 void lineFeed(Console& console) {
@@ -61,7 +69,7 @@ void clearScreen(Console& console) {
 
 void writeText(Console& console, std::string_view text) {
   if (console.screen().cols() < 1 || console.screen().rows() < 1) return;
-  clampCursor(console);
+  bringCursorOnScreen(console);
   Cursor& cur = console.cursor();
   for (const char c : text) {
     const auto ch = static_cast<std::uint8_t>(c);

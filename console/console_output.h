@@ -11,7 +11,8 @@ namespace console {
 
 // Clears the whole screen in the console's text attribute; cursor to the top left.
 void clearScreen(Console& console);
-// Writes the bytes at the cursor. CR moves to column 1, LF to the next row
+// Writes the bytes at the cursor (a cursor below the last row is first reached
+// by scrolling, as line feeds would). CR moves to column 1, LF to the next row
 // (scrolling when needed), BEL sounds the bell, BS moves left; every other byte
 // is shown as its glyph.
 void writeText(Console& console, std::string_view text);

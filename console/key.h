@@ -1,5 +1,6 @@
 // One input event as the BIOS keyboard service gives it: a scan code and a
-// character; plus the mouse actions the pick lists take.
+// character; plus the mouse actions the pick lists take, and the news that the
+// screen has a new size.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +15,18 @@ struct Key {
   Mouse mouse = Mouse::none;  // set for mouse events; scan and ch are then 0
   int mouseCol = 0;           // where a mouse event happened (1-based), else 0
   int mouseRow = 0;
+  // The screen has taken a new size (see Console::followWindowSize); scan and
+  // ch are then 0. Whatever waits for a key lays itself out again and waits on.
+  bool resize = false;
   friend bool operator==(const Key&, const Key&) = default;
 };
+
+[[nodiscard]] constexpr Key resizeEvent() {
+  Key k;
+  k.resize = true;
+  return k;
+}
+[[nodiscard]] constexpr bool isResize(const Key& k) { return k.resize; }
 
 // Scan codes the program tests.
 namespace scan {

@@ -3,6 +3,7 @@
 #include "console/line_input.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "console/console_output.h"
 
@@ -79,30 +80,46 @@ bool isPrintable(const Key& k) { return k.ch >= 32 && k.ch != 127; }
 
 }  // namespace
 
-std::string readLine(Console& console, std::size_t maxLength) {
+std::string readLine(Console& console, std::size_t maxLength, const std::function<void()>& redraw) {
   std::string entry;
   if (console.screen().cols() < 1 || console.screen().rows() < 1) return entry;
-  Echo echo(console);
-  echo.placeCursor(0);
+  const Cursor start = console.cursor();
+  std::optional<Echo> echo(std::in_place, console);
+  echo->placeCursor(0);
   // Typing needs to see where it goes, whatever the caller left the cursor as.
   const bool wasVisible = console.cursor().visible;
   console.cursor().visible = true;
 
   for (;;) {
     const Key key = console.readKey();
+    if (isResize(key)) {
+      if (redraw) {
+        redraw();
+      } else {
+        console.cursor().col = start.col;
+        console.cursor().row = start.row;
+      }
+      console.cursor().visible = true;
+      echo.emplace(console);  // the entry's first cell, on the screen as it is now
+      for (std::size_t i = 0; i < entry.size(); ++i) {
+        echo->put(i, static_cast<std::uint8_t>(entry[i]));
+      }
+      echo->placeCursor(entry.size());
+      continue;
+    }
     if (key.mouse != Mouse::none) continue;
     if (isEnter(key)) break;
     if (isEsc(key)) {
       while (!entry.empty()) {
         entry.pop_back();
-        echo.erase(entry.size());
+        echo->erase(entry.size());
       }
       continue;
     }
     if (isBackspace(key)) {
       if (!entry.empty()) {
         entry.pop_back();
-        echo.erase(entry.size());
+        echo->erase(entry.size());
       }
       continue;
     }
@@ -111,7 +128,7 @@ std::string readLine(Console& console, std::size_t maxLength) {
       console.bell();
       continue;
     }
-    echo.put(entry.size(), key.ch);
+    echo->put(entry.size(), key.ch);
     entry += static_cast<char>(key.ch);
   }
   console.cursor().visible = wasVisible;

@@ -16,6 +16,10 @@
 // when items lie above the visible ones and 25 on the last item row when items
 // lie below; with a single item row and items on both sides it shows 18.
 //
+// A new screen size lays the box out again by the same rules; the view then
+// starts where it did, moved only as far as needed to keep the highlight in it
+// and to fill the box.
+//
 // Mouse. The wheel moves the highlight like Up and Down. The left button ends
 // the list with 133; a click on an item row inside the box first moves the
 // highlight to that item. A click anywhere else, and the right button (132),
@@ -62,18 +66,14 @@ char firstCapital(std::string_view text) {
 
 class PickList {
  public:
-  PickList(Console& console, const std::vector<std::string>& items, int width, bool allowMarking)
-      : console_(console), items_(items), marking_(allowMarking) {
-    const int cols = console.screen().cols();
-    const int markCols = marking_ ? 1 : 0;
-    width_ = std::clamp(width, 1, kMostWidth);
-    width_ = std::max(1, std::min(width_, cols - 4 - markCols));
-    boxWidth_ = width_ + 4 + markCols;
-    left_ = (cols - boxWidth_) / 2 + 1;
-    const int screenRows = std::min(console.screen().rows(), kMostRowsUsed);
-    const long long fit = std::max(screenRows - kRowsNotForItems, 1);
-    rows_ =
-        static_cast<std::size_t>(std::min<long long>(fit, static_cast<long long>(items.size())));
+  PickList(Console& console, const std::vector<std::string>& items, int width, bool allowMarking,
+           const std::function<void()>& redrawBelow)
+      : console_(console),
+        items_(items),
+        marking_(allowMarking),
+        askedWidth_(width),
+        redrawBelow_(redrawBelow) {
+    layOut();
     result_.marks.assign(items.size(), false);
   }
 
@@ -81,6 +81,11 @@ class PickList {
     for (;;) {
       draw();
       const Key key = console_.readKey();
+      if (isResize(key)) {
+        if (redrawBelow_) redrawBelow_();
+        layOut();
+        continue;
+      }
       if (const int end = handle(key); end != 0) {
         result_.endKey = end;
         result_.highlighted = highlight_;
@@ -90,6 +95,22 @@ class PickList {
   }
 
  private:
+  // The box's place and size for the screen as it is now.
+  void layOut() {
+    const int cols = console_.screen().cols();
+    const int markCols = marking_ ? 1 : 0;
+    width_ = std::clamp(askedWidth_, 1, kMostWidth);
+    width_ = std::max(1, std::min(width_, cols - 4 - markCols));
+    boxWidth_ = width_ + 4 + markCols;
+    left_ = (cols - boxWidth_) / 2 + 1;
+    const int screenRows = std::min(console_.screen().rows(), kMostRowsUsed);
+    const long long fit = std::max(screenRows - kRowsNotForItems, 1);
+    rows_ =
+        static_cast<std::size_t>(std::min<long long>(fit, static_cast<long long>(items_.size())));
+    top_ = std::min(top_, items_.size() - rows_);
+    moveTo(highlight_);
+  }
+
   [[nodiscard]] std::size_t last() const { return items_.size() - 1; }
   [[nodiscard]] bool allFit() const { return rows_ >= items_.size(); }
   [[nodiscard]] int right() const { return left_ + boxWidth_ - 1; }
@@ -254,6 +275,8 @@ class PickList {
   Console& console_;
   const std::vector<std::string>& items_;
   bool marking_;
+  int askedWidth_;
+  const std::function<void()>& redrawBelow_;
   int width_ = 1;
   int boxWidth_ = 5;
   int left_ = 1;
@@ -280,10 +303,10 @@ class MouseReporting {
 }  // namespace
 
 PickResult pickList(Console& console, const std::vector<std::string>& items, int width,
-                    bool allowMarking) {
+                    bool allowMarking, const std::function<void()>& redrawBelow) {
   if (items.empty()) return PickResult{};
   MouseReporting mouse(console);
-  return PickList(console, items, width, allowMarking).run();
+  return PickList(console, items, width, allowMarking, redrawBelow).run();
 }
 
 }  // namespace console

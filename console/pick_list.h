@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,12 @@ struct PickResult {
 
 // Shows `items` (each padded or cut to `width`, at most 78) and runs the list
 // until it ends. Starts on the first item with no marks; does not restore the
-// screen under its box. Mouse reporting is on only while it runs.
+// screen under its box. Mouse reporting is on only while it runs. When the
+// screen takes a new size meanwhile (a resize event), `redrawBelow` (when
+// given) draws again what lies under the box, and the list is laid out afresh
+// for the new screen with its highlight and marks kept, the highlight in view.
 [[nodiscard]] PickResult pickList(Console& console, const std::vector<std::string>& items,
-                                  int width, bool allowMarking);
+                                  int width, bool allowMarking,
+                                  const std::function<void()>& redrawBelow = {});
 
 }  // namespace console

@@ -3,6 +3,9 @@
 // signals; restoring (its destructor, or any way the process goes down: the
 // signals SIGTERM, SIGHUP, SIGINT and SIGQUIT, std::terminate, exit()) puts
 // the saved settings back and undoes the display modes the console switched on.
+// A stop from outside (SIGTSTP) gives the terminal back the same way before
+// the process stops; going on (SIGCONT) takes raw mode back, and the console
+// then repaints.
 #pragma once
 
 #include <memory>
@@ -35,12 +38,25 @@ class RawMode {
   // then find nothing left to give back and only let the process go down).
   void restore();
 
-  // Whether the terminal's size changed (SIGWINCH) since the last call.
-  [[nodiscard]] bool takeResized();
-  // A descriptor that is readable while a size change waits to be taken, so
-  // that a wait for input wakes even for a change that came just before the
-  // wait began; -1 when none could be made. Only takeResized() reads it.
-  [[nodiscard]] int resizeFd() const;
+  // What happened to the terminal since the last call: its size changed
+  // (SIGWINCH), or the program went on after a stop (SIGCONT: the terminal is
+  // raw again, and what it shows and its size are not known).
+  struct Changes {
+    bool resized = false;
+    bool resumed = false;
+  };
+  [[nodiscard]] Changes takeChanges();
+  // A descriptor that is readable while a change waits to be taken, so that a
+  // wait for input wakes even for a change that came just before the wait
+  // began; -1 when none could be made. Only takeChanges() reads it.
+  [[nodiscard]] int changeFd() const;
+
+  // Where the shell's prompt is to start when the terminal is given back on a
+  // way out the program did not choose (a signal, std::terminate, exit()) or
+  // before a stop: column 1 of `row` on a terminal of `rows` rows; a row below
+  // the last one is reached by scrolling one line. 0 leaves the cursor where it
+  // is. The console keeps it current as the screen changes.
+  void setPromptRow(int row, int rows);
 
   struct State;  // the saved settings; defined in raw_mode.cpp
 

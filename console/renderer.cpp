@@ -32,22 +32,36 @@ void appendRgb(std::string& out, std::uint32_t rgb) {
 // What a cleared terminal shows in every cell.
 constexpr Cell kPlainBlank{' ', 0x07, true};
 
-// Whether two cells look the same on the terminal: a plain cell's attribute
-// is not shown.
-bool sameLook(const Cell& a, const Cell& b) {
-  return a.ch == b.ch && a.plain == b.plain && (a.plain || a.attr == b.attr);
+// What a monochrome display makes of an attribute.
+struct MonoLook {
+  bool reverse;
+  bool bold;
+  bool blink;
+};
+
+MonoLook monoLook(std::uint8_t attr) {
+  return {(attr & 0x70) != 0, (attr & 0x08) != 0, (attr & 0x80) != 0};
 }
 
 }  // namespace
 
 std::uint32_t vgaColour(int colour) { return kVga[static_cast<std::size_t>(colour & 15)]; }
 
-std::string sgrFor(const Cell& cell, bool truecolor) {
+std::string sgrFor(const Cell& cell, ColourMode mode) {
   if (cell.plain) return "\x1b[0m";
+  if (mode == ColourMode::monochrome) {
+    const MonoLook look = monoLook(cell.attr);
+    std::string out = "\x1b[0";
+    if (look.reverse) out += ";7";
+    if (look.bold) out += ";1";
+    if (look.blink) out += ";5";
+    out += 'm';
+    return out;
+  }
   const int fg = cell.attr & 15;
   const int bg = (cell.attr >> 4) & 7;
   std::string out = "\x1b[0;";
-  if (truecolor) {
+  if (mode == ColourMode::truecolor) {
     out += "38;2;";
     appendRgb(out, vgaColour(fg));
     out += ";48;2;";
@@ -60,6 +74,23 @@ std::string sgrFor(const Cell& cell, bool truecolor) {
   if (cell.attr & 0x80) out += ";5";
   out += 'm';
   return out;
+}
+
+int Renderer::stateOf(const Cell& cell) const {
+  if (cell.plain) return kPlain;
+  if (mode_ != ColourMode::monochrome) return cell.attr;
+  const MonoLook look = monoLook(cell.attr);
+  return (look.reverse ? 1 : 0) | (look.bold ? 2 : 0) | (look.blink ? 4 : 0);
+}
+
+int Renderer::lastUsedRow() const {
+  if (!valid_) return 0;
+  for (int row = rows_; row >= 1; --row) {
+    for (int col = 1; col <= cols_; ++col) {
+      if (!sameLook(frontAt(col, row), kPlainBlank)) return row;
+    }
+  }
+  return 0;
 }
 
 // Moves the terminal's cursor to (col, row) in the fewest bytes we know:
@@ -101,7 +132,7 @@ void Renderer::moveTo(std::string& out, int col, int row, bool mayRewrite) {
 
 void Renderer::putCell(std::string& out, const Cell& cell) {
   if (stateOf(cell) != sgr_) {
-    out += sgrFor(cell, truecolor_);
+    out += sgrFor(cell, mode_);
     sgr_ = stateOf(cell);
   }
   out += cp437Glyph(cell.ch);

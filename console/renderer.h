@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/colour_mode.h"
 #include "console/console.h"
 #include "console/screen.h"
 
@@ -18,13 +19,17 @@ namespace console {
 
 // The SGR sequence that draws a cell's colours: the terminal's own colours for
 // a plain cell; otherwise foreground, background (bits 4 to 6) and blink
-// (bit 7) as 24-bit colours or as the 16 ANSI colours. It starts from a reset,
-// so it does not depend on what was set before.
-[[nodiscard]] std::string sgrFor(const Cell& cell, bool truecolor);
+// (bit 7) as 24-bit colours or as the 16 ANSI colours. In monochrome no colour
+// is sent: a background other than black is reverse video, a bright foreground
+// (bit 3) bold, and blink blink. It starts from a reset, so it does not depend
+// on what was set before.
+[[nodiscard]] std::string sgrFor(const Cell& cell, ColourMode mode);
 
 class Renderer {
  public:
-  explicit Renderer(bool truecolor) : truecolor_(truecolor) {}
+  explicit Renderer(ColourMode mode) : mode_(mode) {}
+  explicit Renderer(bool truecolor)
+      : Renderer(truecolor ? ColourMode::truecolor : ColourMode::sixteen) {}
 
   // The bytes that make the terminal, showing the front buffer, show `screen`
   // with `cursor` (clamped into the screen); the front buffer becomes `screen`.
@@ -38,6 +43,13 @@ class Renderer {
   // scrolls the terminal.
   [[nodiscard]] std::string render(const Screen& screen, const Cursor& cursor);
 
+  // The last row of the screen last rendered that shows anything but the
+  // terminal's own blank (0 when none does).
+  [[nodiscard]] int lastUsedRow() const;
+  // Where the terminal's cursor was left by the last render; 0 when not known.
+  [[nodiscard]] int cursorCol() const { return curCol_; }
+  [[nodiscard]] int cursorRow() const { return curRow_; }
+
   // Forgets what the terminal shows (after a resize or anything else that
   // may have changed it): the next render() paints the whole screen.
   void invalidate() { valid_ = false; }
@@ -46,15 +58,23 @@ class Renderer {
   static constexpr int kPlain = 256;  // the SGR state of a plain cell
   static constexpr int kUnknown = -1;
 
-  [[nodiscard]] int stateOf(const Cell& cell) const { return cell.plain ? kPlain : cell.attr; }
+  // What the terminal is told for a cell's attributes: cells of one state
+  // look the same (in monochrome many attributes share one).
+  [[nodiscard]] int stateOf(const Cell& cell) const;
+  [[nodiscard]] bool sameLook(const Cell& a, const Cell& b) const {
+    return a.ch == b.ch && stateOf(a) == stateOf(b);
+  }
   // The front buffer's cell at (col, row), both within the screen last rendered.
   [[nodiscard]] Cell& frontAt(int col, int row) {
+    return front_[static_cast<std::size_t>((row - 1) * cols_ + (col - 1))];
+  }
+  [[nodiscard]] const Cell& frontAt(int col, int row) const {
     return front_[static_cast<std::size_t>((row - 1) * cols_ + (col - 1))];
   }
   void moveTo(std::string& out, int col, int row, bool mayRewrite);
   void putCell(std::string& out, const Cell& cell);
 
-  bool truecolor_;
+  ColourMode mode_;
   bool valid_ = false;
   int cols_ = 0;
   int rows_ = 0;

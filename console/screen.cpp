@@ -10,6 +10,16 @@ Screen::Screen(int cols, int rows)
       rows_(std::max(rows, 0)),
       cells_(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_)) {}
 
+void Screen::resize(int cols, int rows) {
+  Screen resized(cols, rows);
+  const int keepCols = std::min(cols_, resized.cols_);
+  const int keepRows = std::min(rows_, resized.rows_);
+  for (int r = 1; r <= keepRows; ++r) {
+    for (int c = 1; c <= keepCols; ++c) resized.put(c, r, at(c, r));
+  }
+  *this = std::move(resized);
+}
+
 void Screen::put(int col, int row, Cell cell) {
   if (!contains(col, row)) return;
   cells_[static_cast<std::size_t>(row - 1) * cols_ + (col - 1)] = cell;

@@ -35,6 +35,9 @@ class Screen {
     return col >= 1 && col <= cols_ && row >= 1 && row <= rows_;
   }
 
+  // A new size: the cells both sizes share keep their content, new ones are blank.
+  void resize(int cols, int rows);
+
   void put(int col, int row, Cell cell);
   [[nodiscard]] Cell at(int col, int row) const;
   void fill(Cell cell);

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace console {
 
@@ -25,12 +26,6 @@ std::uint64_t clockMs(clockid_t clock) {
   ::clock_gettime(clock, &ts);
   return static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
          static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
-}
-
-bool truecolorFromEnvironment() {
-  const char* value = std::getenv("COLORTERM");
-  return value != nullptr &&
-         (std::strcmp(value, "truecolor") == 0 || std::strcmp(value, "24bit") == 0);
 }
 
 }  // namespace
@@ -68,20 +63,23 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(TerminalError& error,
       return nullptr;
   }
   const Size size = terminalSize(options.outFd);
-  bool truecolor = false;
+  ColourMode mode = ColourMode::sixteen;
   switch (options.colours) {
     case TerminalOptions::Colours::fromEnvironment:
-      truecolor = truecolorFromEnvironment();
+      mode = colourModeFromEnvironment();
+      break;
+    case TerminalOptions::Colours::monochrome:
+      mode = ColourMode::monochrome;
       break;
     case TerminalOptions::Colours::sixteen:
-      truecolor = false;
+      mode = ColourMode::sixteen;
       break;
     case TerminalOptions::Colours::truecolor:
-      truecolor = true;
+      mode = ColourMode::truecolor;
       break;
   }
   return std::unique_ptr<TerminalConsole>(
-      new TerminalConsole(options, size.cols, size.rows, truecolor, std::move(raw)));
+      new TerminalConsole(options, size.cols, size.rows, mode, std::move(raw)));
 }
 
 TerminalConsole::Size TerminalConsole::terminalSize(int fd) {
@@ -95,17 +93,16 @@ TerminalConsole::Size TerminalConsole::terminalSize(int fd) {
 }
 
 TerminalConsole::TerminalConsole(const TerminalOptions& options, int terminalCols, int terminalRows,
-                                 bool truecolor, std::unique_ptr<RawMode> rawMode)
-    : Console(std::min(terminalCols, 80), std::min(terminalRows, kMaxRows)),
+                                 ColourMode colourMode, std::unique_ptr<RawMode> rawMode)
+    : Console(std::min(terminalCols, kMaxCols), std::min(terminalRows, kMaxRows)),
       inFd_(options.inFd),
       outFd_(options.outFd),
       terminalCols_(terminalCols),
       terminalRows_(terminalRows),
-      truecolor_(truecolor),
+      colourMode_(colourMode),
       rawMode_(std::move(rawMode)),
-      renderer_(truecolor) {
-  // Autowrap off: a glyph in the last column must never scroll the terminal.
-  writeAll("\x1b[?7l");
+      renderer_(colourMode) {
+  writeAll(displayModes());
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -113,11 +110,23 @@ TerminalConsole::~TerminalConsole() {
   // leaves the terminal as it found it.
   if (presented_ || screen() != Screen(screen().cols(), screen().rows())) {
     present();
-    // The renderer left the terminal's cursor where the program put it; the
-    // shell's prompt must not start in the middle of a line.
-    if (std::clamp(cursor().col, 1, screen().cols()) != 1) writeAll("\r\n");
+    // The shell's prompt must start on a fresh line below what stays shown.
+    const int row = rowBelowScreen();
+    if (row > terminalRows_) {
+      writeAll("\x1b[" + std::to_string(terminalRows_) + "H\r\n");
+    } else if (row != renderer_.cursorRow() || renderer_.cursorCol() != 1) {
+      writeAll("\x1b[" + std::to_string(row) + "H");
+    }
   }
   rawMode_->restore();
+}
+
+std::string TerminalConsole::displayModes() const {
+  // Autowrap off: a glyph in the last column must never scroll the terminal.
+  std::string modes = "\x1b[?7l";
+  if (keypadOn_) modes += "\x1b=";
+  if (mouseOn_) modes += "\x1b[?1000h\x1b[?1006h";
+  return modes;
 }
 
 void TerminalConsole::writeAll(std::string_view bytes) {
@@ -140,11 +149,44 @@ void TerminalConsole::writeAll(std::string_view bytes) {
   }
 }
 
+bool TerminalConsole::noteTerminalChanges() {
+  const RawMode::Changes changes = rawMode_->takeChanges();
+  if (!changes.resized && !changes.resumed) return false;
+  // After a stop the terminal was someone else's: its modes are the shell's.
+  if (changes.resumed) writeAll(displayModes());
+  const Size size = terminalSize(outFd_);
+  terminalCols_ = size.cols;
+  terminalRows_ = size.rows;
+  renderer_.invalidate();
+  return true;
+}
+
+int TerminalConsole::rowBelowScreen() const {
+  int row = renderer_.lastUsedRow() + 1;
+  if (renderer_.cursorRow() > 0) {
+    row = std::max(row, renderer_.cursorRow() + (renderer_.cursorCol() == 1 ? 0 : 1));
+  }
+  return row;
+}
+
+void TerminalConsole::notePromptRow(int row) { rawMode_->setPromptRow(row, terminalRows_); }
+
 void TerminalConsole::present() {
-  if (rawMode_->takeResized()) renderer_.invalidate();
-  writeAll(renderer_.render(screen(), cursor()));
+  noteTerminalChanges();
+  // A window smaller than the screen shows the part of it that fits, drawn
+  // whole, rather than rows written over each other at its bottom.
+  const int cols = std::min(screen().cols(), terminalCols_);
+  const int rows = std::min(screen().rows(), terminalRows_);
+  if (cols == screen().cols() && rows == screen().rows()) {
+    writeAll(renderer_.render(screen(), cursor()));
+  } else {
+    Screen shown = screen();
+    shown.resize(cols, rows);
+    writeAll(renderer_.render(shown, cursor()));
+  }
   presented_ = true;
   notePresented(nowMs());
+  notePromptRow(rowBelowScreen());
 }
 
 void TerminalConsole::readAvailable() {
@@ -160,15 +202,12 @@ void TerminalConsole::readAvailable() {
 }
 
 void TerminalConsole::waitForInput(int timeoutMs) {
-  // The resize descriptor wakes the wait also for a change that came after the
-  // last present() but before the wait began, which no interruption reports.
-  pollfd fds[2] = {{inFd_, POLLIN, 0}, {rawMode_->resizeFd(), POLLIN, 0}};
+  // The change descriptor wakes the wait also for a resize or a going-on that
+  // came after the last look but before the wait began, which no interruption
+  // reports; the caller takes the change.
+  pollfd fds[2] = {{inFd_, POLLIN, 0}, {rawMode_->changeFd(), POLLIN, 0}};
   const int rc = ::poll(fds, 2, timeoutMs);
   if (rc < 0 && errno != EINTR) inputLost();
-  if (rawMode_->takeResized()) {  // repaint all now, not only at the next key
-    renderer_.invalidate();
-    present();
-  }
   if (rc > 0) takeInput(fds[0].revents);
 }
 
@@ -196,9 +235,66 @@ void TerminalConsole::inputLost() {
   ::_exit(129);  // not reached
 }
 
+bool TerminalConsole::windowTooSmall() const {
+  return terminalCols_ < minCols() || terminalRows_ < minRows();
+}
+
+void TerminalConsole::showRoomRequest() {
+  const std::string text = "Please make the window at least " + std::to_string(minCols()) + " x " +
+                           std::to_string(minRows()) + " (it is " + std::to_string(terminalCols_) +
+                           " x " + std::to_string(terminalRows_) + ").";
+  writeAll("\x1b[0m\x1b[H\x1b[2J\x1b[?25l" +
+           text.substr(0, static_cast<std::size_t>(std::max(terminalCols_ - 1, 0))));
+  renderer_.invalidate();
+}
+
+void TerminalConsole::dropKeys() {
+  decoder_.advance(nowMs());
+  while (decoder_.hasKey()) {
+    const Key key = decoder_.takeKey();
+    // Ctrl-C still ends the program, as SIGINT would with the terminal's
+    // signal keys on (a SIGINT the process was told to ignore does nothing).
+    if (key.ch == 3 && key.mouse == Mouse::none) ::raise(SIGINT);
+  }
+}
+
+void TerminalConsole::waitForRoom() {
+  notePromptRow(2);  // a way out meanwhile leaves the prompt below the request
+  showRoomRequest();
+  while (windowTooSmall()) {
+    dropKeys();
+    const std::uint64_t now = nowMs();
+    int timeout = -1;
+    if (const std::uint64_t due = decoder_.deadline(); due != 0) {
+      timeout = due > now ? static_cast<int>(std::min<std::uint64_t>(due - now, 1000)) : 0;
+    }
+    waitForInput(timeout);
+    // A new size, or going on after a stop: the request is shown afresh.
+    if (noteTerminalChanges() && windowTooSmall()) showRoomRequest();
+  }
+  // What was typed while the window was too small and is not read yet goes too.
+  pollfd pfd{inFd_, POLLIN, 0};
+  for (int reads = 0; reads < 64 && ::poll(&pfd, 1, 0) > 0; ++reads) takeInput(pfd.revents);
+  dropKeys();
+  renderer_.invalidate();
+}
+
+bool TerminalConsole::takeResize() {
+  noteTerminalChanges();
+  if (!followsWindowSize()) return false;
+  if (windowTooSmall()) waitForRoom();
+  const int cols = std::min(terminalCols_, kMaxCols);
+  const int rows = std::min(terminalRows_, kMaxRows);
+  if (cols == screen().cols() && rows == screen().rows()) return false;
+  resizeScreen(cols, rows);
+  renderer_.invalidate();
+  return true;
+}
+
 Key TerminalConsole::readKey() {
-  present();
   for (;;) {
+    if (takeResize()) return resizeEvent();
+    present();
     const std::uint64_t now = nowMs();
     decoder_.advance(now);
     dropStrayMouse();
@@ -240,6 +336,7 @@ void TerminalConsole::delay(int ms) {
   const std::uint64_t end = nowMs() + static_cast<std::uint64_t>(std::max(ms, 0));
   for (std::uint64_t now = nowMs(); now < end; now = nowMs()) {
     waitForInput(static_cast<int>(end - now));  // keys typed meanwhile are kept
+    present();                                  // a resize meanwhile is repainted at once
   }
   decoder_.advance(nowMs());
 }
@@ -254,6 +351,9 @@ void TerminalConsole::setMouseReporting(bool on) {
   writeAll(on ? "\x1b[?1000h\x1b[?1006h" : "\x1b[?1006l\x1b[?1000l");
 }
 
-void TerminalConsole::setApplicationKeypad(bool on) { writeAll(on ? "\x1b=" : "\x1b>"); }
+void TerminalConsole::setApplicationKeypad(bool on) {
+  keypadOn_ = on;
+  writeAll(on ? "\x1b=" : "\x1b>");
+}
 
 }  // namespace console

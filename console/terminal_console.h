@@ -2,14 +2,18 @@
 // standard output, keys decoded from standard input, in raw mode for as long
 // as the object lives. The terminal is given back as it was (settings, colours,
 // cursor shown, mouse and keypad modes off, autowrap on) when it is destroyed
-// and on every other way out (see raw_mode.h). The alternate screen is not
-// used: what the program leaves on the screen stays visible after it ends.
+// and on every other way out (see raw_mode.h), with the cursor at the start of
+// the row below what the program left on the screen. A stop from outside gives
+// it back too; going on takes it again and repaints the whole screen. The
+// alternate screen is not used: what the program leaves on the screen stays
+// visible after it ends.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
+#include "console/colour_mode.h"
 #include "console/console.h"
 #include "console/key_decoder.h"
 #include "console/raw_mode.h"
@@ -30,22 +34,28 @@ enum class TerminalError {
 struct TerminalOptions {
   int inFd = 0;
   int outFd = 1;
-  // 24-bit colours; by default when COLORTERM is "truecolor" or "24bit".
-  enum class Colours { fromEnvironment, sixteen, truecolor } colours = Colours::fromEnvironment;
+  // How colours are sent; by default as the environment says (colour_mode.h).
+  enum class Colours {
+    fromEnvironment,
+    monochrome,
+    sixteen,
+    truecolor
+  } colours = Colours::fromEnvironment;
 };
 
 class TerminalConsole final : public Console {
  public:
   // Takes over the terminal. The screen is 80 columns (fewer when the terminal
-  // is narrower) by the terminal's rows, read once now (80 x 25 when the size
-  // cannot be read). Nothing is drawn or cleared until the first present().
+  // is narrower) by the terminal's rows, read now (80 x 25 when the size cannot
+  // be read). Nothing is drawn or cleared until the first present().
   // On failure: null, `error` says why, and the terminal is untouched.
   [[nodiscard]] static std::unique_ptr<TerminalConsole> open(TerminalError& error,
                                                              const TerminalOptions& options = {});
 
   // Presents the screen a last time (unless nothing was ever presented or
-  // drawn: then the terminal keeps what it showed), moves to a fresh line when
-  // the cursor is not in column 1, and gives the terminal back.
+  // drawn: then the terminal keeps what it showed), moves the cursor to the
+  // start of the row below the last one holding anything (or below the
+  // cursor's own row, when that is lower), and gives the terminal back.
   ~TerminalConsole() override;
 
   // The size of the terminal on fd (80 x 25 when it cannot be read), for a
@@ -56,16 +66,17 @@ class TerminalConsole final : public Console {
   };
   [[nodiscard]] static Size terminalSize(int fd);
 
-  // The terminal's size as read at start, for the caller's minimum-size check.
+  // The terminal's size as last read (at start, and after each resize).
   [[nodiscard]] int terminalCols() const { return terminalCols_; }
   [[nodiscard]] int terminalRows() const { return terminalRows_; }
-  [[nodiscard]] bool truecolor() const { return truecolor_; }
+  [[nodiscard]] ColourMode colourMode() const { return colourMode_; }
 
   // Application keypad mode (keypad keys send ESC O p..y and so on); off
   // unless switched on here, and always off again when the terminal is given back.
   void setApplicationKeypad(bool on);
 
   [[nodiscard]] Key readKey() override;
+  [[nodiscard]] bool takeResize() override;
   [[nodiscard]] bool keyPressed() override;
   void delay(int ms) override;
   [[nodiscard]] std::uint64_t nowMs() override;
@@ -73,15 +84,28 @@ class TerminalConsole final : public Console {
   void present() override;
   void setMouseReporting(bool on) override;
 
-  // The most rows the screen takes, whatever the terminal reports.
-  static constexpr int kMaxRows = 500;
-
  private:
   TerminalConsole(const TerminalOptions& options, int terminalCols, int terminalRows,
-                  bool truecolor, std::unique_ptr<RawMode> rawMode);
+                  ColourMode colourMode, std::unique_ptr<RawMode> rawMode);
 
-  // Waits up to timeoutMs (−1: without limit) for input and feeds what came
-  // to the decoder; a resize meanwhile repaints the screen.
+  // Takes what happened to the terminal since the last look (a resize, a stop
+  // and go on): the size is read again, the display modes sent again after a
+  // stop, and the next present() paints the whole screen. Whether anything
+  // changed.
+  bool noteTerminalChanges();
+  // Whether the window is below the size the program asked for.
+  [[nodiscard]] bool windowTooSmall() const;
+  // Shows the request for a bigger window and waits until it comes (see
+  // Console::followWindowSize).
+  void waitForRoom();
+  void showRoomRequest();
+  // Takes the keys decoded so far and drops them, all but Ctrl-C (see waitForRoom).
+  void dropKeys();
+  // The display modes the console keeps on: autowrap off, and the keypad and
+  // mouse modes as switched.
+  [[nodiscard]] std::string displayModes() const;
+  // Waits up to timeoutMs (−1: without limit) for input or a terminal change
+  // and feeds what input came to the decoder.
   void waitForInput(int timeoutMs);
   // Acts on what poll() reported for the input: reads what came, or ends the
   // program as a hang-up when the terminal is gone.
@@ -90,13 +114,18 @@ class TerminalConsole final : public Console {
   void writeAll(std::string_view bytes);
   [[noreturn]] void inputLost();
   void dropStrayMouse();
+  // Tells the restore path where the shell's prompt is to go now.
+  void notePromptRow(int row);
+  // The row below what the terminal shows and below the cursor's line.
+  [[nodiscard]] int rowBelowScreen() const;
 
   int inFd_;
   int outFd_;
   int terminalCols_;
   int terminalRows_;
-  bool truecolor_;
+  ColourMode colourMode_;
   bool mouseOn_ = false;
+  bool keypadOn_ = false;
   bool presented_ = false;
   std::unique_ptr<RawMode> rawMode_;
   Renderer renderer_;

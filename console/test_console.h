@@ -1,11 +1,13 @@
-// The console's test double: an in-memory screen, a script of keys, and a clock
-// that only moves when the program pauses or a test advances it.
+// The console's test double: an in-memory screen, a script of keys and window
+// resizes, and a clock that only moves when the program pauses or a test
+// advances it.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,12 +30,27 @@ class TestConsole : public Console {
   // The key becomes waiting only after `polls` calls of keyPressed() have said
   // no: how tests stop End, search or smooth scrolling part-way.
   void pushKeyAfterPolls(Key key, int polls);
+  // The window takes the size cols x rows at this point of the script, as the
+  // terminal console sees it at a key wait. While the screen follows the window
+  // (followWindowSize) readKey() gives the screen the new size (at most kMaxCols
+  // x kMaxRows) and hands out a resize event; a size below the minimum is held
+  // back: the scripted keys after it are dropped (Ctrl-C throws Interrupted, as
+  // the program ends by SIGINT there) until a size that fits comes, which is then
+  // handed out. A resize that leaves the screen's size as it was, and every
+  // resize while the screen does not follow the window, only repaints.
+  // keyPressed() looks past resizes to the first key scripted after them.
+  void pushResize(int cols, int rows);
+  struct Interrupted {};
 
   [[nodiscard]] std::size_t keysLeft() const { return keys_.size(); }
   [[nodiscard]] int bells() const { return bells_; }
   [[nodiscard]] int presents() const { return presents_; }
   [[nodiscard]] bool mouseReporting() const { return mouse_; }
   [[nodiscard]] const std::vector<int>& delays() const { return delays_; }
+  // Scripted resizes that only repainted, and keys dropped while the window
+  // was too small.
+  [[nodiscard]] int repaints() const { return repaints_; }
+  [[nodiscard]] int droppedKeys() const { return dropped_; }
   void advance(std::uint64_t ms) { now_ += ms; }
 
   // Called with the console each time readKey() finds the script empty; a test
@@ -48,6 +65,8 @@ class TestConsole : public Console {
   [[nodiscard]] std::string attrRow(int row) const;
 
   Key readKey() override;
+  // Takes the resizes at the front of the script, as readKey() would.
+  bool takeResize() override;
   bool keyPressed() override;
   void delay(int ms) override {
     delays_.push_back(ms);
@@ -61,11 +80,22 @@ class TestConsole : public Console {
  private:
   struct Scripted {
     Key key;
-    int polls;  // keyPressed() answers no this many more times
+    int polls;            // keyPressed() answers no this many more times
+    bool resize = false;  // a window resize to cols x rows instead of a key
+    int cols = 0;
+    int rows = 0;
   };
+  // Acts on the front of the script when it is a resize, or a key typed while
+  // the window is too small (dropped; Ctrl-C throws Interrupted): true when the
+  // screen took a new size, false when it did not; nothing for a key to hand out.
+  std::optional<bool> takeScripted();
+
   std::deque<Scripted> keys_;
   int bells_ = 0;
   int presents_ = 0;
+  int repaints_ = 0;
+  int dropped_ = 0;
+  bool windowTooSmall_ = false;
   bool mouse_ = false;
   std::uint64_t now_ = 0;
   std::vector<int> delays_;

@@ -130,6 +130,14 @@ DosError DosFile::seek(std::int64_t position) {
   return DosError::ok;
 }
 
+DosError DosFile::truncate() {
+  if (!isOpen()) return DosError::invalidHandle;
+  while (::ftruncate(fd_, static_cast<off_t>(position_)) != 0) {
+    if (errno != EINTR) return errno == EIO ? DosError::writeFailed : fromErrno(errno);
+  }
+  return DosError::ok;
+}
+
 DosError DosFile::size(std::int64_t& out) const {
   out = 0;
   if (!isOpen()) return DosError::invalidHandle;

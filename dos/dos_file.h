@@ -41,6 +41,8 @@ class DosFile {
   // Writes all `count` bytes; anything less (a full disk) is 101.
   [[nodiscard]] DosError write(const void* src, std::size_t count);
   [[nodiscard]] DosError seek(std::int64_t position);
+  // Ends the file at the current position, as a DOS write of 0 bytes does.
+  [[nodiscard]] DosError truncate();
   [[nodiscard]] DosError size(std::int64_t& out) const;
   [[nodiscard]] std::int64_t position() const { return position_; }
   [[nodiscard]] DosError close();

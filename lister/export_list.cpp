@@ -1,40 +1,86 @@
 // The text export (see export_list.h).
 #include "lister/export_list.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
+#include <vector>
 
 #include "console/fast_write.h"
 #include "console/text_helpers.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "lister/byte_marks.h"
 
 namespace lister {
 
 namespace {
 
 constexpr std::size_t kExportLineMax = 255;
-constexpr std::size_t kOutputBuffer = std::size_t{64} * 1024;
+constexpr std::size_t kOutputBuffer = std::size_t{256} * 1024;
+// The longest unfinished line moved to the next piece; a longer one is cut to
+// its 255 characters where it stands.
+constexpr std::size_t kCarryMax = 4096;
 constexpr std::uint8_t kCtrlZ = 26;
 
-// Collects the output and writes it in large pieces.
+// Collects the output and writes it in pieces of 256 KiB, each at a multiple
+// of 256 KiB in the file: the file system then stores whole large blocks
+// instead of patching partly written ones, which costs more than the copy
+// into the buffer.
 class ExportWriter {
  public:
-  explicit ExportWriter(dos::DosFile& file) : file_(file) { buffer_.reserve(kOutputBuffer + 300); }
-  void line(const std::string& text) {
-    buffer_ += text;
-    buffer_ += "\r\n";
-    if (buffer_.size() >= kOutputBuffer) flush();
+  explicit ExportWriter(dos::DosFile& file)
+      : file_(file), buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kOutputBuffer)) {}
+  // Adds bytes to the line being copied; those past its 255th are dropped.
+  void add(const std::uint8_t* bytes, std::size_t count) {
+    const std::size_t n = std::min(count, kExportLineMax - lineLength_);
+    put(bytes, n);
+    lineLength_ += n;
   }
+  // Ends the line with CR LF.
+  void endLine() {
+    static constexpr std::uint8_t kCrLf[] = {'\r', '\n'};
+    put(kCrLf, 2);
+    lineLength_ = 0;
+  }
+  // Adds whole lines that are already as the output has them (ended by CR
+  // LF, none longer than 255), while no line is being put together.
+  void addLines(const std::uint8_t* bytes, std::size_t count) { put(bytes, count); }
+  // Writes what is collected.
   void flush() {
-    if (buffer_.empty()) return;
-    ioCheck(file_.write(buffer_.data(), buffer_.size()), "0003:0052");
-    buffer_.clear();
+    if (length_ > 0) write(buffer_.get(), length_);
+    length_ = 0;
   }
 
  private:
+  void put(const std::uint8_t* bytes, std::size_t count) {
+    while (count > 0) {
+      if (length_ == 0 && count >= kOutputBuffer) {
+        // Whole pieces straight from where they stand.
+        const std::size_t whole = count - count % kOutputBuffer;
+        write(bytes, whole);
+        bytes += whole;
+        count -= whole;
+        continue;
+      }
+      const std::size_t n = std::min(count, kOutputBuffer - length_);
+      std::memcpy(buffer_.get() + length_, bytes, n);
+      length_ += n;
+      bytes += n;
+      count -= n;
+      if (length_ == kOutputBuffer) flush();
+    }
+  }
+  void write(const void* bytes, std::size_t count) {
+    ioCheck(file_.write(bytes, count), "0003:0052", file_.name());
+  }
+
   dos::DosFile& file_;
-  std::string buffer_;
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t length_ = 0;
+  std::size_t lineLength_ = 0;
 };
 
 // True when both names lead to one file (a path ending in "TXT" already).
@@ -56,13 +102,13 @@ std::string exportShownName(const std::string& exePath) {
   return dos::lastComponent(exportFileName(exePath));
 }
 
-void ExportList(Lister& lister) {
+void ExportList(Lister& lister, std::size_t pieceSize) {
   console::Console& console = lister.console;
   console::Screen& screen = console.screen();
   const std::string txtName = exportShownName(lister.exePath);
 
   ListFile input;
-  ioCheck(input.open(lister.exePath), "0003:0010");
+  ioCheck(input.open(lister.exePath), "0003:0010", lister.exePath);
   input.seek(lister.firstLineOffset);
   const std::string outputName = exportFileName(lister.exePath);
 
@@ -70,69 +116,112 @@ void ExportList(Lister& lister) {
       screen, 1, 1, 7, 0,
       "Exporting the list contained in " + lister.programNameExt + " to " + txtName + ".");
   // Creating the export file would empty the executable it is read from.
-  if (sameFile(lister.exePath, outputName)) ioCheck(dos::DosError::accessDenied, "0003:0018");
+  if (sameFile(lister.exePath, outputName)) {
+    throw RunTimeError{dos::code(dos::DosError::accessDenied), "0003:0018", outputName,
+                       "is the list executable itself, which the export would empty"};
+  }
   dos::DosFile output;
-  ioCheck(output.create(outputName), "0003:0020");
+  ioCheck(output.create(outputName), "0003:0020", outputName);
   ExportWriter writer(output);
 
   std::int64_t counter = 1;
-  std::string line;
   bool lineBegun = false;  // bytes of the current line were read
   bool afterCr = false;    // the last byte was a line-ending CR
-  bool skipping = false;   // past the 255 kept characters of the line
   // The counter on row 3 shows the number of the line being copied. It is
   // written every few hundred lines and for the last one (a user cannot tell
   // the difference), so that a long list is not slowed down by its display.
   constexpr std::int64_t kCountEvery = 256;
-  auto showCounter = [&] {
-    console::writeAt(screen, 1, 3, 7, 0, "Exporting line " + console::numberField(counter, 5));
+  auto showCounter = [&](std::int64_t line) {
+    console::writeAt(screen, 1, 3, 7, 0, "Exporting line " + console::numberField(line, 5));
     console.presentThrottled();
   };
   auto emit = [&] {
-    if (counter % kCountEvery == 1) showCounter();
+    if (counter % kCountEvery == 1) showCounter(counter);
     ++counter;
-    writer.line(line);
-    line.clear();
+    writer.endLine();
     lineBegun = false;
-    skipping = false;
+  };
+  // Whether a line numbered 1 more than a multiple of 256 lies in first..last.
+  auto countDue = [](std::int64_t first, std::int64_t last) {
+    return (last + kCountEvery - 1) / kCountEvery > (first - 1 + kCountEvery - 1) / kCountEvery;
   };
 
+  // The input is read in large pieces, each beginning with the unfinished
+  // line that ended the piece before (when it is short), so that a piece
+  // holds whole lines. The CRs and Ctrl-Zs of a piece are found at once; a run
+  // of lines ended by CR LF and no longer than 255 is already as the output
+  // has it and is handed to the writer in one piece.
+  const auto in = std::make_unique_for_overwrite<std::uint8_t[]>(pieceSize + kCarryMax);
+  std::vector<std::uint64_t> marks((pieceSize + kCarryMax) / kMarkWordBytes + 1);
+  std::vector<std::uint32_t> stops(marks.size() * kMarkWordBytes + 3);
+  std::size_t carried = 0;
   bool ended = false;
   while (!ended) {
-    const std::uint8_t* bytes = nullptr;
-    std::size_t count = 0;
-    ioCheck(input.nextChunk(bytes, count), "0003:0031");
+    std::size_t got = 0;
+    ioCheck(input.readSome(in.get() + carried, pieceSize, got), "0003:0031", lister.exePath,
+            kListFileShrunk);
+    const std::size_t count = carried + got;
     if (count == 0) break;
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint8_t b = bytes[i];
-      if (afterCr) {
+    const bool last = input.atEnd();
+    const std::uint8_t* const bytes = in.get();
+    const std::size_t words = (count + kMarkWordBytes - 1) / kMarkWordBytes;
+    markBytesAny(bytes, count, '\r', kCtrlZ, marks.data());
+    const std::size_t found = bitPositions(marks.data(), words, stops.data());
+    stops[found] = static_cast<std::uint32_t>(count);  // the piece's end stops too
+
+    carried = 0;
+    std::size_t i = 0;
+    for (std::size_t k = 0;; ++k) {
+      if (afterCr && i < count) {
         afterCr = false;
-        if (b == '\n') continue;
+        if (bytes[i] == '\n') ++i;
       }
-      if (b == kCtrlZ) {
+      if (!lineBegun) {
+        // A run of lines ended by CR LF and no longer than 255: already as
+        // the output has them, handed to the writer in one piece.
+        const std::size_t runStart = i;
+        const std::int64_t first = counter;
+        for (;;) {
+          const std::size_t stop = stops[k];
+          if (stop - i > kExportLineMax || stop + 1 >= count || bytes[stop] != '\r' ||
+              bytes[stop + 1] != '\n') {
+            break;
+          }
+          i = stop + 2;
+          ++k;
+          ++counter;
+        }
+        if (counter > first) {
+          if (countDue(first, counter - 1)) showCounter(counter - 1);
+          writer.addLines(bytes + runStart, i - runStart);
+        }
+      }
+      const std::size_t stop = stops[k];
+      if (stop == count && !last && !lineBegun && count - i <= kCarryMax) {
+        // The piece ends inside a line: it goes to the front of the next one.
+        carried = count - i;
+        std::memmove(in.get(), bytes + i, carried);
+        break;
+      }
+      if (stop > i) {
+        writer.add(bytes + i, stop - i);
+        lineBegun = true;
+      }
+      if (stop == count) break;  // a very long line goes on in the next piece
+      if (bytes[stop] == kCtrlZ) {
         if (lineBegun) emit();
         ended = true;
         break;
       }
-      if (b == '\r') {
-        emit();
-        afterCr = true;
-        continue;
-      }
-      lineBegun = true;
-      if (!skipping) {
-        line += static_cast<char>(b);
-        if (line.size() == kExportLineMax) skipping = true;
-      }
+      emit();
+      afterCr = true;
+      i = stop + 1;
     }
   }
   if (lineBegun) emit();
-  if (counter > 1) {
-    --counter;
-    showCounter();
-  }
+  if (counter > 1) showCounter(counter - 1);
   writer.flush();
-  ioCheck(output.close(), "0003:0060");
+  ioCheck(output.close(), "0003:0060", outputName);
 
   console::writeAt(
       screen, 1, 5, 7, 0,

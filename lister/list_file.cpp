@@ -3,11 +3,25 @@
 #include "lister/list_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#include "lister/byte_marks.h"
+#include "lister/row_pattern.h"
 
 namespace lister {
 
 namespace {
+
+// Zeroed room past the buffered bytes, so that marks are made of whole words
+// and the follower marks can look one word further.
+constexpr std::size_t kPad = 2 * kMarkWordBytes;
+
+constexpr std::size_t kZeroWords = 4;
+// Ends the list of LF positions: past every line of any buffer.
+constexpr std::uint32_t kPastAny = 0xFFFFFFFF;
+
+std::size_t wordsFor(std::size_t bytes) { return (bytes + kMarkWordBytes - 1) / kMarkWordBytes; }
 
 // The text length of the line at `bytes` (without a final CR LF) and the bytes
 // it takes (with it).
@@ -43,16 +57,18 @@ std::size_t takeListLine(const std::uint8_t* bytes, std::size_t count, std::stri
   return e.taken;
 }
 
-std::size_t listLineLength(const std::uint8_t* bytes, std::size_t count) {
-  return lineExtent(bytes, count).taken;
-}
-
-dos::DosError ListFile::open(std::string_view path) {
+dos::DosError ListFile::open(std::string_view path, std::size_t bufferSize) {
   if (const dos::DosError e = file_.open(path, dos::Access::readOnly); e != dos::DosError::ok) {
     return e;
   }
   if (const dos::DosError e = file_.size(size_); e != dos::DosError::ok) return e;
-  buffer_.resize(kBufferSize);
+  capacity_ = std::max(bufferSize, kRawLineBytes);
+  buffer_.assign(capacity_ + kPad, 0);
+  lineEnds_.reset();
+  lfAt_.reset();
+  candidates_.reset();
+  lineEndsValid_ = false;
+  candidatesValid_ = false;
   bufferStart_ = 0;
   bufferLength_ = 0;
   pos_ = 0;
@@ -65,25 +81,34 @@ dos::DosError ListFile::window(std::int64_t p, std::size_t count, const std::uin
     out = buffer_.data() + (p - bufferStart_);
     return dos::DosError::ok;
   }
-  if (count > buffer_.size()) buffer_.resize(count);
+  if (count > capacity_) {
+    capacity_ = count;
+    buffer_.assign(capacity_ + kPad, 0);
+    lineEnds_.reset();  // made again for the new size when needed
+    lfAt_.reset();
+    candidates_.reset();
+  }
+  lineEndsValid_ = false;
+  candidatesValid_ = false;
   // Moving back (one line up, page up) keeps reading backwards: start the
   // refill half a buffer before p so that the lines above are in it too.
   std::int64_t start = p;
-  if (p < bufferStart_ && count <= buffer_.size() / 2) {
-    start = std::max<std::int64_t>(0, p - static_cast<std::int64_t>(buffer_.size() / 2));
+  if (p < bufferStart_ && count <= capacity_ / 2) {
+    start = std::max<std::int64_t>(0, p - static_cast<std::int64_t>(capacity_ / 2));
   }
   bufferLength_ = 0;
   if (const dos::DosError e = file_.seek(start); e != dos::DosError::ok) return e;
   std::size_t got = 0;
-  while (got < buffer_.size()) {
+  while (got < capacity_) {
     std::size_t part = 0;
-    if (const dos::DosError e = file_.read(buffer_.data() + got, buffer_.size() - got, part);
+    if (const dos::DosError e = file_.read(buffer_.data() + got, capacity_ - got, part);
         e != dos::DosError::ok) {
       return e;
     }
     if (part == 0) break;
     got += part;
   }
+  std::memset(buffer_.data() + got, 0, kPad);
   bufferStart_ = start;
   bufferLength_ = got;
   const auto skip = static_cast<std::size_t>(p - start);
@@ -122,29 +147,253 @@ dos::DosError ListFile::readLine(std::string& row) {
   return dos::DosError::ok;
 }
 
-dos::DosError ListFile::skipLine() {
-  if (atEnd()) return dos::DosError::ok;
-  const std::uint8_t* bytes = nullptr;
-  std::size_t count = 0;
-  if (const dos::DosError e = lineWindow(bytes, count); e != dos::DosError::ok) return e;
-  pos_ += static_cast<std::int64_t>(listLineLength(bytes, count));
+std::size_t ListFile::usable() const {
+  const std::int64_t inFile = std::max<std::int64_t>(0, size_ - bufferStart_);
+  return static_cast<std::size_t>(std::min(static_cast<std::int64_t>(bufferLength_), inFile));
+}
+
+void ListFile::makeMarkRoom() {
+  if (lineEnds_) return;
+  // The buffer's words, one more for the follower marks, and the zero words
+  // that 128 bits read from the last buffered byte, or from a search's anchor
+  // up to 80 bytes past it, may reach.
+  const std::size_t words = wordsFor(capacity_) + kZeroWords;
+  lineEnds_ = std::make_unique_for_overwrite<std::uint64_t[]>(words);
+  // Every byte may be an LF; bitPositions writes two slots past the last, and
+  // the list's end takes one.
+  lfAt_ = std::make_unique_for_overwrite<std::uint32_t[]>(wordsFor(capacity_) * kMarkWordBytes + 3);
+  candidates_ = std::make_unique_for_overwrite<std::uint64_t[]>(words);
+}
+
+void ListFile::markLineEnds() {
+  makeMarkRoom();
+  const std::size_t words = wordsFor(bufferLength_);
+  markBytes(buffer_.data(), words, '\n', '\n', lineEnds_.get());
+  std::fill_n(lineEnds_.get() + words, kZeroWords, 0);
+  // Only the LFs inside the file as it was opened end lines.
+  const std::size_t found = bitPositions(lineEnds_.get(), words, lfAt_.get());
+  lfCount_ = static_cast<std::size_t>(std::lower_bound(lfAt_.get(), lfAt_.get() + found, usable()) -
+                                      lfAt_.get());
+  lfAt_[lfCount_] = kPastAny;
+  lineEndsValid_ = true;
+}
+
+void ListFile::markCandidates(const RowPattern& pattern) {
+  const std::array<std::uint8_t, 5> key = {pattern.anchorByte(0), pattern.anchorByte(1),
+                                           static_cast<std::uint8_t>(pattern.hasFollower()),
+                                           pattern.followerByte(0), pattern.followerByte(1)};
+  if (candidatesValid_ && key == candidateKey_) return;
+  makeMarkRoom();
+  const std::size_t words = wordsFor(bufferLength_);
+  std::uint64_t* m = candidates_.get();
+  if (pattern.hasFollower()) {
+    // A candidate whose next byte cannot be the follower is no candidate.
+    markPairs(buffer_.data(), words, key[0], key[1], key[3], key[4], m);
+  } else {
+    markBytes(buffer_.data(), words, key[0], key[1], m);
+  }
+  std::fill_n(m + words, kZeroWords, 0);
+  candidateKey_ = key;
+  candidatesValid_ = true;
+  candidateScanned_ = false;
+}
+
+namespace {
+
+// The 128 bits of `bits` from bit p on: the first 64 in `low`, the next in
+// `high`. Shifting by one and then by 63 − s is a shift by 64 − s that is
+// defined for s = 0 too.
+inline void bitsFrom(const std::uint64_t* bits, std::size_t p, std::uint64_t& low,
+                     std::uint64_t& high) {
+  const std::uint64_t* w = bits + p / 64;
+  const auto s = static_cast<unsigned>(p % 64);
+  low = (w[0] >> s) | ((w[1] << 1) << (63 - s));
+  high = (w[1] >> s) | ((w[2] << 1) << (63 - s));
+}
+
+// The index of the lowest set bit of the 128 bits, 128 when there is none.
+inline std::size_t lowestBit(std::uint64_t low, std::uint64_t high) {
+  const auto l = static_cast<std::size_t>(std::countr_zero(low));
+  const auto h = static_cast<std::size_t>(std::countr_zero(high));
+  return low != 0 ? l : 64 + h;
+}
+
+// The position of the first set bit of bits[0 .. words) at or after `from`;
+// kPastAny when there is none.
+inline std::size_t firstMark(const std::uint64_t* bits, std::size_t words, std::size_t from) {
+  std::size_t w = from / 64;
+  if (w >= words) return kPastAny;
+  std::uint64_t m = bits[w] & (~std::uint64_t{0} << (from % 64));
+  while (m == 0) {
+    if (++w >= words) return kPastAny;
+    m = bits[w];
+  }
+  return w * 64 + static_cast<std::size_t>(std::countr_zero(m));
+}
+
+// The low n bits set (n ≤ 64).
+inline std::uint64_t lowBits(std::size_t n) {
+  return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+}
+
+}  // namespace
+
+template <bool Search>
+std::size_t ListFile::passBuffered(std::size_t idx, std::size_t maxLines, const RowPattern* pattern,
+                                   PassedLines& out) {
+  const std::uint8_t* const buf = buffer_.data();
+  const std::size_t avail = usable();
+  const bool last = bufferStart_ + static_cast<std::int64_t>(avail) >= size_;
+  // A line that starts before `limit` has every byte it may take buffered;
+  // before `whole`, all 82 (the others are the file's last bytes).
+  const std::size_t whole = avail >= kRawLineBytes ? avail - (kRawLineBytes - 1) : 0;
+  const std::size_t limit = last ? avail : whole;
+  const std::int64_t base = bufferStart_;
+  std::int64_t* const next = out.next.data();
+  std::size_t count = out.count;
+  // The first LF after the line's first byte (an LF as that byte belongs to
+  // the CR that ended the line before).
+  const std::uint32_t* lf = std::upper_bound(lfAt_.get(), lfAt_.get() + lfCount_, idx);
+  // For a search: no candidate for the anchor stands before this, so that a
+  // line ending before it costs one comparison (a text of blanks has none
+  // and every line is looked at).
+  std::size_t candidate = 0;
+  if constexpr (Search) {
+    if (pattern->kind() == RowPattern::Kind::anchored) {
+      candidate = nextCandidate(idx + pattern->anchor());
+    }
+  }
+  while (count < maxLines) {
+    // Nearly every line ends with the next LF: a CR stands before it, and it
+    // is within the 82 bytes a line reaches. Such lines follow one another
+    // without waiting for each other's end to be worked out, in a loop that
+    // calls nothing.
+    std::size_t start = idx;
+    std::size_t text = 0;
+    bool plain = false;
+    while (count < maxLines) {
+      const std::size_t at = *lf;
+      if (at - idx - 1 >= kRawLineBytes - 1 || buf[at - 1] != '\r') break;
+      start = idx;
+      text = at - 1 - idx;
+      idx = at + 1;
+      ++lf;
+      next[count++] = base + static_cast<std::int64_t>(idx);
+      plain = true;
+      if constexpr (Search) {
+        if (candidate < idx) break;  // this line may hold the text
+      }
+    }
+    if (!plain) {
+      if (count >= maxLines) break;
+      // A long line's piece, a lone LF, or the file's end: the plain rule.
+      if (idx >= limit) break;
+      start = idx;
+      const LineExtent e = lineExtent(buf + idx, idx < whole ? kRawLineBytes : avail - idx);
+      text = e.text;
+      idx += e.taken;
+      while (*lf <= idx) ++lf;
+      next[count++] = base + static_cast<std::int64_t>(idx);
+    }
+    if constexpr (Search) {
+      if (candidate < idx) {
+        const LineLook look = lookAtLine(*pattern, start, text, idx, candidate);
+        if (look.holds) {
+          out.found = true;
+          break;
+        }
+        candidate = look.candidate;
+      }
+    }
+  }
+  out.count = count;
+  return idx;
+}
+
+std::size_t ListFile::nextCandidate(std::size_t from) {
+  // Each call of passLines starts where the one before stopped, often far
+  // before the next candidate: the last answer serves every place up to it.
+  if (!candidateScanned_ || from < candidateScanFrom_ || from > candidateScanFound_) {
+    candidateScanFrom_ = from;
+    candidateScanFound_ = firstMark(candidates_.get(), wordsFor(bufferLength_), from);
+    candidateScanned_ = true;
+  }
+  return candidateScanFound_;
+}
+
+ListFile::LineLook ListFile::lookAtLine(const RowPattern& pattern, std::size_t start,
+                                        std::size_t text, std::size_t end, std::size_t candidate) {
+  const std::uint8_t* const line = buffer_.data() + start;
+  const std::size_t shown = std::min(text, kRowWidth);
+  if (pattern.kind() != RowPattern::Kind::anchored) return {pattern.inLine(line, shown), 0};
+  const std::uint64_t* const marks = candidates_.get();
+  const std::size_t a = pattern.anchor();
+  if (candidate < start + a) candidate = nextCandidate(start + a);
+  if (candidate < start + shown) {
+    // The candidates where a match could begin in the row.
+    const std::size_t span = std::min(shown - a, kRowWidth + 1 - pattern.upper().size());
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    bitsFrom(marks, start + a, low, high);
+    low &= lowBits(span);
+    high &= span > 64 ? lowBits(span - 64) : 0;
+    while ((low | high) != 0) {
+      const std::size_t at = lowestBit(low, high);
+      if (pattern.matchesAt(line, shown, at)) return {true, candidate};
+      if (at < 64) {
+        low &= low - 1;
+      } else {
+        high &= high - 1;
+      }
+    }
+  }
+  // The next line's anchor stands at its start + a or later.
+  return {false, nextCandidate(end + a)};
+}
+
+dos::DosError ListFile::passLines(std::size_t maxLines, const RowPattern* pattern,
+                                  PassedLines& out) {
+  out.count = 0;
+  out.found = false;
+  maxLines = std::min(maxLines, PassedLines::kMax);
+  const bool search = pattern != nullptr && pattern->kind() != RowPattern::Kind::never;
+  while (out.count < maxLines && !atEnd() && !out.found) {
+    // The line at the read position is buffered whole (a refill if not).
+    const std::uint8_t* unused = nullptr;
+    std::size_t count = 0;
+    if (const dos::DosError e = lineWindow(unused, count); e != dos::DosError::ok) return e;
+    if (!lineEndsValid_) markLineEnds();
+    if (search && pattern->kind() == RowPattern::Kind::anchored) markCandidates(*pattern);
+    const auto idx = static_cast<std::size_t>(pos_ - bufferStart_);
+    const std::size_t end = search ? passBuffered<true>(idx, maxLines, pattern, out)
+                                   : passBuffered<false>(idx, maxLines, pattern, out);
+    pos_ = bufferStart_ + static_cast<std::int64_t>(end);
+  }
   return dos::DosError::ok;
 }
 
-dos::DosError ListFile::nextChunk(const std::uint8_t*& bytes, std::size_t& count) {
-  count = 0;
-  if (atEnd()) return dos::DosError::ok;
+dos::DosError ListFile::readSome(void* dest, std::size_t max, std::size_t& got) {
+  got = 0;
+  if (atEnd() || max == 0) return dos::DosError::ok;
+  const auto want = static_cast<std::size_t>(
+      std::min<std::int64_t>(static_cast<std::int64_t>(max), size_ - pos_));
   const std::int64_t end = bufferStart_ + static_cast<std::int64_t>(bufferLength_);
-  if (pos_ < bufferStart_ || pos_ >= end) {
-    const auto want = static_cast<std::size_t>(
-        std::min<std::int64_t>(static_cast<std::int64_t>(buffer_.size()), size_ - pos_));
-    if (const dos::DosError e = window(pos_, want, bytes); e != dos::DosError::ok) return e;
-    count = want;
+  if (pos_ >= bufferStart_ && pos_ + static_cast<std::int64_t>(want) <= end) {
+    std::memcpy(dest, buffer_.data() + (pos_ - bufferStart_), want);
+    got = want;
   } else {
-    bytes = buffer_.data() + (pos_ - bufferStart_);
-    count = static_cast<std::size_t>(std::min(end, size_) - pos_);
+    if (const dos::DosError e = file_.seek(pos_); e != dos::DosError::ok) return e;
+    auto* out = static_cast<std::uint8_t*>(dest);
+    while (got < want) {
+      std::size_t part = 0;
+      if (const dos::DosError e = file_.read(out + got, want - got, part); e != dos::DosError::ok) {
+        return e;
+      }
+      if (part == 0) return dos::DosError::readPastEnd;
+      got += part;
+    }
   }
-  pos_ += static_cast<std::int64_t>(count);
+  pos_ += static_cast<std::int64_t>(got);
   return dos::DosError::ok;
 }
 

@@ -1,9 +1,13 @@
 // The list file: the list executable opened once, read only, with a read buffer
 // from which the list's lines are served, so that reading line after line costs
 // no system call per line and a read at any earlier offset costs one refill.
+// Long runs (End, the search) pass many lines per call: the line ends of the
+// whole buffer are found at once, and no row is built for a line not shown.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +16,8 @@
 #include "dos/dos_file.h"
 
 namespace lister {
+
+class RowPattern;
 
 // The raw bytes one line read looks at.
 inline constexpr std::size_t kRawLineBytes = 82;
@@ -23,15 +29,24 @@ inline constexpr std::size_t kRowWidth = 80;
 // first; the row is those bytes without a final CR LF, blank-filled and cut to
 // exactly 80 characters. Returns the number of bytes taken (CR LF included).
 std::size_t takeListLine(const std::uint8_t* bytes, std::size_t count, std::string& row);
-// The number of bytes takeListLine takes, without building the row.
-std::size_t listLineLength(const std::uint8_t* bytes, std::size_t count);
+
+// What one passLines call passed: the start of the line after each line
+// passed, in order, and whether the last one holds the search text.
+struct PassedLines {
+  static constexpr std::size_t kMax = 256;
+  std::array<std::int64_t, kMax> next{};
+  std::size_t count = 0;
+  bool found = false;
+};
 
 class ListFile {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
-  // Opens `path` read only (write access is never asked for) and notes its size.
-  [[nodiscard]] dos::DosError open(std::string_view path);
+  // Opens `path` read only (write access is never asked for) and notes its
+  // size. `bufferSize` (at least 82) is the read buffer's; tests take small
+  // ones to put buffer edges everywhere.
+  [[nodiscard]] dos::DosError open(std::string_view path, std::size_t bufferSize = kBufferSize);
   [[nodiscard]] bool isOpen() const { return file_.isOpen(); }
   [[nodiscard]] std::int64_t size() const { return size_; }
 
@@ -49,13 +64,17 @@ class ListFile {
   // the read position at the start of the following line. At the end of the
   // list it gives a blank row and leaves the position as it is.
   [[nodiscard]] dos::DosError readLine(std::string& row);
-  // Moves the read position past one line as readLine would, without
-  // building its row (for runs that only count lines).
-  [[nodiscard]] dos::DosError skipLine();
-  // Gives the bytes from the read position on that are at hand (at most one
-  // buffer) and moves the read position past them; `count` is 0 at the end.
-  // The bytes stay valid until the next call on this file.
-  [[nodiscard]] dos::DosError nextChunk(const std::uint8_t*& bytes, std::size_t& count);
+  // Passes up to `maxLines` (at most PassedLines::kMax) lines from the read
+  // position exactly as that many readLine calls would, stopping at the end of
+  // the list, without building their rows. With a `pattern`, it also stops
+  // after the first line whose row holds it (`found`).
+  [[nodiscard]] dos::DosError passLines(std::size_t maxLines, const RowPattern* pattern,
+                                        PassedLines& out);
+  // Reads up to `max` bytes at the read position into `dest`, fewer at the
+  // end of the list and none at or past it, and moves past them. Bytes not in
+  // the buffer come straight from the file. A file found shorter than it was
+  // when opened is 100.
+  [[nodiscard]] dos::DosError readSome(void* dest, std::size_t max, std::size_t& got);
 
  private:
   // Makes bytes [p, p + count) available in the buffer (count bytes must exist
@@ -64,13 +83,53 @@ class ListFile {
   // Makes the bytes one line read looks at (up to 82, fewer near the end of the
   // file) available from the read position, which must not be at the end.
   [[nodiscard]] dos::DosError lineWindow(const std::uint8_t*& bytes, std::size_t& count);
+  // The buffered bytes that lie inside the file as it was opened.
+  [[nodiscard]] std::size_t usable() const;
+  // One bit per buffered byte for every LF (and the LFs' positions), and for
+  // every candidate for `pattern`'s anchor, found for the whole buffer at once
+  // and kept until it is refilled. Zero words follow the buffer's, so that 128
+  // bits can be read from any place an anchor can stand.
+  void markLineEnds();
+  void markCandidates(const RowPattern& pattern);
+  // Room for the marks of a whole buffer, made at their first use.
+  void makeMarkRoom();
+  // Passes lines of the buffer from index `idx` (see passLines); with
+  // `Search`, stops after a line that holds `pattern`.
+  template <bool Search>
+  std::size_t passBuffered(std::size_t idx, std::size_t maxLines, const RowPattern* pattern,
+                           PassedLines& out);
+  // Whether the row of the line at buffer index `start`, whose text is
+  // `text` bytes and which ends at `end`, holds `pattern`, no candidate
+  // standing before `candidate`; when it does not, where the next line's
+  // candidates may begin.
+  struct LineLook {
+    bool holds;
+    std::size_t candidate;
+  };
+  [[nodiscard]] LineLook lookAtLine(const RowPattern& pattern, std::size_t start, std::size_t text,
+                                    std::size_t end, std::size_t candidate);
+  // The first candidate at or after buffer index `from` (past any, none).
+  [[nodiscard]] std::size_t nextCandidate(std::size_t from);
 
   dos::DosFile file_;
   std::int64_t size_ = 0;
   std::int64_t pos_ = 0;
-  std::vector<std::uint8_t> buffer_;
+  std::size_t capacity_ = kBufferSize;
+  std::vector<std::uint8_t> buffer_;  // capacity_ bytes, then zeroed room for the marks
   std::int64_t bufferStart_ = 0;
   std::size_t bufferLength_ = 0;
+
+  // Made at the first passLines, without touching their memory until used.
+  std::unique_ptr<std::uint64_t[]> lineEnds_;  // a bit for every LF
+  std::unique_ptr<std::uint32_t[]> lfAt_;      // the positions of the LFs, then one past any
+  std::size_t lfCount_ = 0;
+  std::unique_ptr<std::uint64_t[]> candidates_;  // a bit for every candidate
+  bool lineEndsValid_ = false;
+  bool candidatesValid_ = false;
+  std::array<std::uint8_t, 5> candidateKey_{};  // what candidates_ were found for
+  std::size_t candidateScanFrom_ = 0;           // nextCandidate's last question
+  std::size_t candidateScanFound_ = 0;          // and its answer
+  bool candidateScanned_ = false;
 };
 
 }  // namespace lister

@@ -25,6 +25,7 @@
 #include "lister/list_header.h"
 #include "lister/overview_store.h"
 #include "lister/run_time_error.h"
+#include "request/tag_list.h"
 
 namespace lister {
 
@@ -35,6 +36,8 @@ inline constexpr int kBarBackground = 1;
 inline constexpr int kAlertForeground = 15;
 inline constexpr int kAlertBackground = 4;
 inline constexpr const char* kVersionBanner = "Quobrix Lister v1.21";
+// What a read past the end of the list file means once its header was read.
+inline constexpr const char* kListFileShrunk = "the list file got shorter while it was read";
 
 class Lister {
  public:
@@ -69,8 +72,8 @@ class Lister {
   bool overviewPresent = false;
   std::string infName;  // the .INF name looked for
 
-  std::string searchText;            // the last search text
-  std::vector<std::string> tagList;  // picked file names
+  std::string searchText;    // the last search text
+  request::TagList tagList;  // picked file names
   console::ScreenSlots slots;
 
   // ---- the embedded list ----
@@ -123,6 +126,13 @@ class Lister {
   // The title bar (row 1) and the status line (row P + 1).
   void TitleBar();
   void StatusLine();
+  // Takes the console's screen size, after a resize event, with the start's
+  // rules (P = last row index, at most 50; R = P − 1): the line on the first
+  // list row stays there, the page is filled again for the new R (with the
+  // end-of-list rule where the fill reached the end, so that the page
+  // invariant holds for the new R), and the screen is cleared and drawn
+  // again: title bar, status line, and the page once one has been drawn.
+  void LayOut();
   // The error beep: the bell, once.
   void ErrorBeep();
 
@@ -137,11 +147,15 @@ class Lister {
 
   // Starts the lister (table, colours, configuration, first page, title and
   // status line, the overview once, page draw) and runs the key loop until the
-  // exit question is answered with Y. Returns after the lister's shutdown
-  // (memory given back, requests written, screen cleared, normal cursor).
-  void RunLister();
+  // exit question is answered with Y. Returns the exit code after the lister's
+  // shutdown (requests written, memory given back, screen cleared, normal
+  // cursor): 0, or that of a request route that stopped with a console line,
+  // which is then left on the screen below the status line. A request route's
+  // run-time error is thrown as a RunTimeError.
+  [[nodiscard]] int RunLister();
   void StartLister();
-  // Handles one key of the key loop; false when the user confirmed the exit.
+  // Handles one key of the key loop (a resize event lays the screen out
+  // again); false when the user confirmed the exit.
   bool HandleKey(const console::Key& key);
 
   void LineUp(std::uint8_t keyScan);
@@ -153,8 +167,9 @@ class Lister {
   void SmoothScroll();
   // The exit question; true when answered with Y.
   bool ExitQuestion();
-  // Writes the tag list's requests at the exit (only when it holds names).
-  void WriteRequests();
+  // The page lines shown on the list rows (rows 2 to R + 1), as read from the
+  // list: buffers 1 to R, or 2 to R + 1 while the end view shows.
+  [[nodiscard]] std::vector<std::string> shownRows() const;
 
   // ---- features provided in their own files ----
   void ShowHelp();
@@ -166,8 +181,23 @@ class Lister {
  private:
   // Buffers 2 to R + 1 on the list rows, with `status` as the status number.
   void showMovedUp(std::int64_t status);
+  // P and R from the console's screen, R + 1 blank page buffers.
+  void takeScreenSize();
+  // LayOut for a tag pick list open at a resize: gives the last list row.
+  int layOutForPickList();
+  // The cursor at the start of the row below the status line, where console
+  // lines written after the lister come.
+  void cursorBelowStatusLine();
+  // The line-offset table and the overview given back.
+  void releaseMemory();
 
   int lastStatusWidth_ = 5;  // width of the status number last written
+  // Whether a page has been drawn yet: the overview offered at the start
+  // stands over blank list rows.
+  bool pageDrawn_ = false;
+  // The page buffer on the first list row: 1 after a page draw, 2 while the
+  // end view shows the page moved up by one row.
+  int firstShownBuffer_ = 1;
 };
 
 }  // namespace lister

@@ -18,9 +18,9 @@ void Lister::LoadOverview() {
   if (!overviewPresent) return;
 
   dos::DosFile file;
-  ioCheck(file.open(infName, dos::Access::readOnly), "0008:0012");
+  ioCheck(file.open(infName, dos::Access::readOnly), "0008:0012", infName);
   std::int64_t size = 0;
-  ioCheck(file.size(size), "0008:0015");
+  ioCheck(file.size(size), "0008:0015", infName);
   std::int64_t records = size / static_cast<std::int64_t>(kOverviewRecordSize);
 
   // Read in blocks of whole records rather than one system read per record.
@@ -30,7 +30,8 @@ void Lister::LoadOverview() {
   while (records > 0) {
     const auto count = static_cast<std::size_t>(
         std::min<std::int64_t>(records, static_cast<std::int64_t>(kBlockRecords)));
-    ioCheck(file.readExact(block.data(), count * kOverviewRecordSize), "0008:0021");
+    ioCheck(file.readExact(block.data(), count * kOverviewRecordSize), "0008:0021", infName,
+            "the file got shorter while it was read");
     for (std::size_t i = 0; i < count; ++i) {
       std::memcpy(record.data(), block.data() + i * kOverviewRecordSize, kOverviewRecordSize);
       overview.push_back(parseOverviewRecord(record));
@@ -38,7 +39,7 @@ void Lister::LoadOverview() {
     }
     records -= static_cast<std::int64_t>(count);
   }
-  ioCheck(file.close(), "0008:0027");
+  ioCheck(file.close(), "0008:0027", infName);
 }
 
 }  // namespace lister

@@ -19,20 +19,24 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: quobrix LIST.EXE [/x]\n"
+    "       quobrix --help | --version\n"
     "\n"
     "Shows the file list carried by the list executable LIST.EXE full-screen.\n"
-    "  /x   export the list to LIST.TXT beside LIST.EXE instead\n"
-    "The area overview LIST.INF is looked for in the current directory.\n";
+    "  /x          export the list to LIST.TXT beside LIST.EXE instead\n"
+    "  --help      this text\n"
+    "  --version   the program's name and version\n"
+    "  --          ends the options: the next argument is the list executable\n"
+    "The area overview LIST.INF is looked for in the current directory.\n"
+    "See quobrix(1).\n";
 
-constexpr int kMinCols = 80;
-constexpr int kMinRows = 24;
+constexpr int kUsageError = 2;
 
 bool tooSmall(int cols, int rows) {
-  if (cols >= kMinCols && rows >= kMinRows) return false;
+  if (cols >= lister::kMinCols && rows >= lister::kMinRows) return false;
   std::fprintf(stderr,
                "quobrix: the terminal is %d columns by %d rows; the lister needs at least %d "
                "columns and %d rows.\n",
-               cols, rows, kMinCols, kMinRows);
+               cols, rows, lister::kMinCols, lister::kMinRows);
   return true;
 }
 
@@ -40,13 +44,26 @@ bool tooSmall(int cols, int rows) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) {
-    std::fputs(kUsage, stdout);
-    return 2;
-  }
-  if (args.front() == "-h" || args.front() == "--help") {
+  if (!args.empty() && (args.front() == "-h" || args.front() == "--help")) {
     std::fputs(kUsage, stdout);
     return 0;
+  }
+  if (!args.empty() && args.front() == "--version") {
+    std::fputs("quobrix " QUOBRIX_VERSION "\n", stdout);
+    return 0;
+  }
+  // Only the path can be an option; what follows it is the list's own command
+  // line. A name that starts with "--" comes after "--".
+  if (!args.empty() && args.front() == "--") {
+    args.erase(args.begin());
+  } else if (!args.empty() && args.front().rfind("--", 0) == 0) {
+    std::fprintf(stderr, "quobrix: unknown option %s\n", args.front().c_str());
+    std::fputs(kUsage, stderr);
+    return kUsageError;
+  }
+  if (args.empty()) {
+    std::fputs(kUsage, stderr);
+    return kUsageError;
   }
   const std::string exePath = args.front();
   args.erase(args.begin());

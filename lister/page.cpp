@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "console/console_output.h"
 #include "console/fast_write.h"
 #include "console/text_helpers.h"
 #include "dos/dos_path.h"
@@ -16,7 +17,16 @@ namespace {
 constexpr int kStatusNumberColumn = 75;
 constexpr int kStatusNumberWidth = 5;
 constexpr const char* kStatusLabel = "  File : ";
-constexpr const char* kStatusMiddle = "            Press F1 for Help                 Line : ";
+constexpr std::string_view kStatusMiddle = "            Press F1 for Help                 Line : ";
+constexpr int kStatusMiddleColumn = 22;
+// "Line : " stands right before the number; the blanks in front of it (from
+// the column after "Press F1 for Help") give way to a wider number.
+constexpr std::string_view kLineLabel = "Line : ";
+constexpr int kLineBlanksColumn = kStatusMiddleColumn +
+                                  static_cast<int>(kStatusMiddle.find_last_not_of(
+                                      ' ', kStatusMiddle.size() - kLineLabel.size() - 1)) +
+                                  1;
+static_assert(kStatusMiddle.substr(kStatusMiddle.size() - kLineLabel.size()) == kLineLabel);
 
 int lastListRow(const console::Console& console) {
   // At least one list row even on a console too small for the lister (the
@@ -69,7 +79,31 @@ void Lister::endOfListRule(std::int64_t t) {
   N = t + R + 1;
 }
 
+void Lister::takeScreenSize() {
+  P = lastListRow(console);
+  R = P - 1;
+  buffers.assign(static_cast<std::size_t>(R + 1), std::string(kRowWidth, ' '));
+}
+
+void Lister::LayOut() {
+  // The top line as the user sees it: buffer 1's line, or buffer 2's while
+  // the end view shows the page moved up by one row.
+  const std::int64_t top =
+      std::max<std::int64_t>(1, N - R - 1) + static_cast<std::int64_t>(firstShownBuffer_ - 1);
+  takeScreenSize();
+  const int filled = pageFill(top);
+  console::clearScreen(console);  // rows no longer used go blank
+  TitleBar();
+  StatusLine();
+  if (pageDrawn_) PageDraw();
+  // A page from line 1 that ends early stays as the start leaves it; any other
+  // that reached the end of the list is brought under the invariant, as PgDn does.
+  if (filled < R + 1 && top > 1) endOfListRule(top);
+}
+
 void Lister::PageDraw() {
+  pageDrawn_ = true;
+  firstShownBuffer_ = 1;
   for (int k = 1; k <= R; ++k) {
     console::writeAt(console.screen(), 1, k + 1, colours.foreground, colours.background, buffer(k));
   }
@@ -79,21 +113,24 @@ void Lister::PageDraw() {
 void Lister::StatusNumber() { writeStatusValue(N - 2); }
 
 void Lister::writeStatusValue(std::int64_t value) {
-  // Called once per line while End runs: no allocation here.
+  // Called often while End runs: no allocation here.
   char digits[24];
   const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
   const int length = ec == std::errc() ? static_cast<int>(end - digits) : 0;
   const int width = std::max(length, kStatusNumberWidth);
   const int column = kStatusNumberColumn + kStatusNumberWidth - width;
-  if (lastStatusWidth_ > width) {
-    // A wider number covered the end of the middle text: put that back.
-    const std::string_view middle = kStatusMiddle;
-    const int from = kStatusNumberColumn + kStatusNumberWidth - lastStatusWidth_;
-    const int middleStart = 22;
-    const int first = std::max(from, middleStart);
-    console::writeAt(console.screen(), first, P + 1, kBarForeground, kBarBackground,
-                     middle.substr(static_cast<std::size_t>(first - middleStart),
-                                   static_cast<std::size_t>(column - first)));
+  if (width != lastStatusWidth_) {
+    // The label moves with the number's first column, over the blanks in
+    // front of it, and they come back behind it when the number shrinks.
+    const int label = std::max(column - static_cast<int>(kLineLabel.size()), kLineBlanksColumn);
+    char tail[kRowWidth];
+    const int blanks = label - kLineBlanksColumn;
+    std::fill(tail, tail + blanks, ' ');
+    const std::size_t labelLength =
+        std::min(kLineLabel.size(), static_cast<std::size_t>(std::max(column - label, 0)));
+    std::copy_n(kLineLabel.data(), labelLength, tail + blanks);
+    console::writeAt(console.screen(), kLineBlanksColumn, P + 1, kBarForeground, kBarBackground,
+                     std::string_view(tail, static_cast<std::size_t>(blanks) + labelLength));
   }
   char field[32];
   std::fill(field, field + (width - length), ' ');
@@ -106,6 +143,8 @@ void Lister::writeStatusValue(std::int64_t value) {
 void Lister::EndView() { showMovedUp(N - 1); }
 
 void Lister::showMovedUp(std::int64_t status) {
+  pageDrawn_ = true;
+  firstShownBuffer_ = 2;
   for (int k = 2; k <= R + 1; ++k) {
     console::writeAt(console.screen(), 1, k, colours.foreground, colours.background, buffer(k));
   }
@@ -127,8 +166,8 @@ void Lister::TitleBar() {
 }
 
 void Lister::StatusLine() {
-  const std::string text =
-      std::string(kStatusLabel) + console::padRight(programNameExt, 12) + kStatusMiddle;
+  const std::string text = std::string(kStatusLabel) + console::padRight(programNameExt, 12) +
+                           std::string(kStatusMiddle);
   console::writeAt(console.screen(), 1, P + 1, kBarForeground, kBarBackground, text);
   lastStatusWidth_ = kStatusNumberWidth;
   StatusNumber();

@@ -3,9 +3,11 @@
 // missing .INF file, and the run-time error report at its edge.
 #include "lister/program.h"
 
+#include <functional>
 #include <new>
 
 #include "console/console_output.h"
+#include "console/modal_wait.h"
 #include "console/text_helpers.h"
 #include "lister/export_list.h"
 #include "lister/lister.h"
@@ -67,6 +69,15 @@ void ShowEmptyList(Lister& lister) {
   console::writeLine(c, "Press a key to exit...");
 }
 
+// Waits for a key while console lines stand on the screen; a new window size
+// meanwhile shows them again from the top left of the cleared screen.
+void waitShowing(console::Console& console, const std::function<void()>& lines) {
+  [[maybe_unused]] const console::Key key = console::waitForKey(console, [&] {
+    console::clearScreen(console);
+    lines();
+  });
+}
+
 int RunSequence(console::Console& console, const std::string& exePath,
                 const std::vector<std::string>& args) {
   Lister lister(console, exePath);
@@ -80,12 +91,19 @@ int RunSequence(console::Console& console, const std::string& exePath,
     return 0;
   }
 
+  // From here on the screen follows the window's size; every key wait lays
+  // out again what it shows.
+  console.followWindowSize(kMinCols, kMinRows);
   ShowIntroduction(lister);
-  (void)console.readKey();
+  waitShowing(console, [&] { ShowIntroduction(lister); });
   if (lister.atEnd()) {
-    // Nothing after the header: no overview to load, no lister to enter.
+    // Nothing after the header: no overview to load, no lister to enter. The
+    // notice comes below the introduction, which stays.
     ShowEmptyList(lister);
-    (void)console.readKey();
+    waitShowing(console, [&] {
+      ShowIntroduction(lister);
+      ShowEmptyList(lister);
+    });
     console.cursor().visible = true;
     return 0;
   }
@@ -93,13 +111,16 @@ int RunSequence(console::Console& console, const std::string& exePath,
   if (!lister.overviewPresent) {
     lister.ErrorBeep();
     ShowMissingInf(lister);
-    (void)console.readKey();
+    waitShowing(console, [&] {
+      ShowIntroduction(lister);
+      ShowMissingInf(lister);
+    });
     console.cursor().visible = true;
     return 0;
   }
-  lister.RunLister();
+  const int exitCode = lister.RunLister();
   console.present();
-  return 0;
+  return exitCode;
 }
 
 }  // namespace
@@ -114,11 +135,11 @@ int RunProgram(console::Console& console, const std::string& exePath,
   try {
     return RunSequence(console, exePath, args);
   } catch (const RunTimeError& e) {
-    report = e.report();
+    report = e.report() + "\n" + e.plainWords();
     return e.code;
   } catch (const std::bad_alloc&) {
-    const RunTimeError e{dos::code(dos::DosError::outOfMemory), "0009:0001"};
-    report = e.report();
+    const RunTimeError e{dos::code(dos::DosError::outOfMemory), "0009:0001", exePath, {}};
+    report = e.report() + "\n" + e.plainWords();
     return e.code;
   }
 }

@@ -9,11 +9,17 @@
 
 namespace lister {
 
+// The smallest window the lister takes: at start, and while the screen follows
+// the window's size (from the introduction on).
+inline constexpr int kMinCols = 80;
+inline constexpr int kMinRows = 24;
+
 // Runs the program on `console` for the list executable `exePath` with the
 // command line `args` (the parameters after the path; only the first is looked
 // at: "/X" in any case selects the text export). Returns the exit code: 0 for
 // every regular end; after a run-time error the error number, with the report
-// line ("Runtime error N at XXXX:YYYY.") in `report` (empty otherwise). The
+// in `report` (empty otherwise): the line "Runtime error N at XXXX:YYYY.", a
+// line break, and the line in plain words "quobrix: <file>: <reason>". The
 // caller shows the report after giving the terminal back.
 [[nodiscard]] int RunProgram(console::Console& console, const std::string& exePath,
                              const std::vector<std::string>& args, std::string& report);

@@ -1,14 +1,82 @@
-// The run-time error report and the general input and output check.
+// The run-time error report, its line in plain words, and the general input
+// and output check.
 #include "lister/run_time_error.h"
 
+#include "dos/dos_file.h"
+#include "dos/dos_path.h"
+
 namespace lister {
+
+namespace {
+
+std::string withoutTrailingSeparator(std::string path) {
+  while (path.size() > 1 && dos::isSeparator(path.back())) path.pop_back();
+  return path;
+}
+
+// For a name whose directory part cannot be reached: the first directory on
+// the way, from the top, that is missing or is something else.
+std::string unreachableDirectory(std::string_view path) {
+  std::string dir = withoutTrailingSeparator(dos::directoryPart(path));
+  std::string culprit;
+  std::string culpritReason;
+  while (!dir.empty() && !dos::isDirectory(dir)) {
+    std::int64_t size = 0;
+    const bool exists = dos::fileSize(dir, size) == dos::DosError::ok;
+    culprit = dir;
+    culpritReason = exists ? " is not a directory" : " does not exist";
+    const std::string parent = withoutTrailingSeparator(dos::directoryPart(dir));
+    if (parent == dir) break;
+    dir = parent;
+  }
+  if (culprit.empty()) return "its directory cannot be reached";
+  return (culpritReason == " does not exist" ? "the directory " : "") + culprit + culpritReason;
+}
+
+}  // namespace
+
+std::string plainReason(std::uint16_t code, std::string_view path) {
+  switch (static_cast<dos::DosError>(code)) {
+    case dos::DosError::ok:
+      return "no error";
+    case dos::DosError::fileNotFound:
+      return "no such file";
+    case dos::DosError::pathNotFound:
+      return unreachableDirectory(path);
+    case dos::DosError::tooManyOpenFiles:
+      return "too many files open";
+    case dos::DosError::accessDenied:
+      if (!path.empty() && dos::isDirectory(path)) return "is a directory";
+      return "permission denied";
+    case dos::DosError::invalidHandle:
+      return "the file was not open";
+    case dos::DosError::noMoreFiles:
+      return "no more files";
+    case dos::DosError::readPastEnd:
+      return "read past the end of the file";
+    case dos::DosError::writeFailed:
+      return "could not be written (the disk may be full)";
+    case dos::DosError::outOfMemory:
+      return "out of memory";
+  }
+  return "DOS error " + std::to_string(code);
+}
 
 std::string RunTimeError::report() const {
   return "Runtime error " + std::to_string(code) + " at " + location + ".";
 }
 
-void ioCheck(dos::DosError error, const char* location) {
-  if (error != dos::DosError::ok) throw RunTimeError{dos::code(error), location};
+std::string RunTimeError::plainWords() const {
+  const std::string why = reason.empty() ? plainReason(code, path) : reason;
+  return "quobrix: " + (path.empty() ? why : path + ": " + why);
+}
+
+void ioCheck(dos::DosError error, const char* location, std::string_view path,
+             const char* pastEnd) {
+  if (error == dos::DosError::ok) return;
+  RunTimeError e{dos::code(error), location, std::string(path), {}};
+  if (error == dos::DosError::readPastEnd && pastEnd != nullptr) e.reason = pastEnd;
+  throw e;
 }
 
 }  // namespace lister

@@ -1,11 +1,14 @@
 // The run-time error report: an unchecked file failure (or a heap that cannot
 // supply a block) ends the program at once with "Runtime error N at XXXX:YYYY."
-// and exit code N. Inside the lister it travels as a RunTimeError; only the
-// program's outer edge turns it into the report.
+// and exit code N, followed by a line in plain words that names the file it
+// happened on and why ("quobrix: ALLFILES.EXE: no such file"). Inside the
+// lister it travels as a RunTimeError; only the program's outer edge turns it
+// into the report.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "dos/dos_error.h"
 
@@ -16,13 +19,29 @@ struct RunTimeError {
   // Two four-digit hexadecimal numbers joined by a colon: a fixed id of the
   // check site, so that a report names the place that failed.
   std::string location;
+  // The file or directory being worked on when the failure came (empty when
+  // there was none, as for a heap that ran out).
+  std::string path;
+  // What the failure means at its site, where the code alone says too little
+  // (a read past the end of the list's header); empty: said by the code.
+  std::string reason;
 
   // "Runtime error " + code + " at " + location + "."
   [[nodiscard]] std::string report() const;
+  // "quobrix: " + path + ": " + the reason in plain words (without a path,
+  // "quobrix: " + the reason).
+  [[nodiscard]] std::string plainWords() const;
 };
 
+// The reason for a DOS code in plain words; `path` refines it where the code
+// covers several causes (5 on a directory is "is a directory"; 3 names the
+// directory on the way that is missing or is no directory).
+[[nodiscard]] std::string plainReason(std::uint16_t code, std::string_view path);
+
 // The general input and output check: does nothing for ok, otherwise throws
-// RunTimeError{code, location}.
-void ioCheck(dos::DosError error, const char* location);
+// RunTimeError{code, location, path}. `pastEnd` (when given) says what a read
+// past the end (code 100) means at this site.
+void ioCheck(dos::DosError error, const char* location, std::string_view path,
+             const char* pastEnd = nullptr);
 
 }  // namespace lister

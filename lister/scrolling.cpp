@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "lister/lister.h"
+#include "lister/long_run.h"
 
 namespace lister {
 
@@ -82,19 +83,20 @@ void Lister::GoHome() {
 
 void Lister::GoEnd() {
   // Every line is passed once and its start recorded; a waiting key (looked
-  // at, not taken) stops the run at once. The lines' rows are not needed (the
-  // page is filled afresh below), so they are not built. The count runs on the
-  // status line; it is written and the screen offered to the (throttled)
-  // renderer every few hundred lines, which the user cannot tell from every
-  // line, so that a million lines cost little more than reading them.
-  constexpr std::int64_t kCountEvery = 256;
+  // at, not taken) stops the run. The lines' rows are not needed (the page is
+  // filled afresh below), so they are not built. The count runs on the status
+  // line: it is written when the screen is shown, which the user cannot tell
+  // from every line.
+  LongRun run(console);
+  PassedLines passed;
   while (!atEnd() && !console.keyPressed()) {
-    ioCheck(list.skipLine(), "0002:0031");
-    ++N;
-    offsets.set(N, list.position());
-    if (N % kCountEvery == 0) {
+    ioCheck(list.passLines(run.linesPerLook(), nullptr, passed), "0002:0031", exePath,
+            kListFileShrunk);
+    offsets.setRun(N + 1, passed.next.data(), passed.count);
+    N += static_cast<std::int64_t>(passed.count);
+    if (run.passed(passed.count)) {
       StatusNumber();
-      console.presentThrottled();
+      console.present();
     }
   }
   StatusNumber();
@@ -118,15 +120,20 @@ void Lister::GoEnd() {
 }
 
 void Lister::SmoothScroll() {
+  // It can run for minutes: a window resized meanwhile gets its new page at once.
+  const auto step = [this] {
+    console.delay(kSmoothStepMs);
+    if (console.takeResize()) LayOut();
+  };
   if (scrollKey == console::scan::up || scrollKey == console::scan::pgUp) {
     while (!atTop() && !console.keyPressed()) {
       LineUp(console::scan::space);
-      console.delay(kSmoothStepMs);
+      step();
     }
   } else if (scrollKey == console::scan::down || scrollKey == console::scan::pgDn) {
     while (!atEnd() && !console.keyPressed()) {
       LineDown(console::scan::space);
-      console.delay(kSmoothStepMs);
+      step();
     }
   }
 }

@@ -14,8 +14,11 @@
 
 #include "console/fast_write.h"
 #include "console/line_input.h"
+#include "console/modal_wait.h"
 #include "console/text_helpers.h"
 #include "lister/lister.h"
+#include "lister/long_run.h"
+#include "lister/row_pattern.h"
 
 namespace lister {
 
@@ -29,26 +32,10 @@ constexpr std::size_t kEntryMax = 126;
 constexpr std::size_t kSearchTextMax = 255;
 constexpr int kProgressColumn = 59;
 constexpr std::size_t kProgressDigits = 5;
-constexpr std::int64_t kClockEvery = 255;  // a mask: every 256th line
 
 constexpr char kPrompt[] = " Enter searchstring:";
 constexpr char kAgainBar[] = " Searchstring:";
 constexpr char kNotFound[] = " Searchstring not found! Press a key...";
-
-// The position (from 0) of the upper-cased `needle` in the row upper-cased, or
-// npos. Works on a copy on the stack (no allocation per line); the fixed-length
-// branch-free loop lets the compiler upper-case many bytes at a time.
-std::size_t findUpper(const std::string& row, std::string_view needle) {
-  std::array<unsigned char, kRowWidth> hay{};
-  const std::size_t length = std::min(row.size(), hay.size());
-  std::memcpy(hay.data(), row.data(), length);
-  for (std::size_t i = 0; i < kRowWidth; ++i) {
-    const unsigned char c = hay[i];
-    const bool lower = static_cast<unsigned char>(c - 'a') < 26;
-    hay[i] = static_cast<unsigned char>(c - (lower ? 32 : 0));
-  }
-  return std::string_view(reinterpret_cast<const char*>(hay.data()), length).find(needle);
-}
 
 // "Searching line " + s on row 2, the number right-aligned in 5 columns and
 // shown whole when wider (it then grows to the left, the text with it).
@@ -72,78 +59,93 @@ void writeProgress(console::Screen& screen, std::int64_t s) {
 
 // The scan starts with the line on the second list row (s = N − R, at least
 // 1), so the line on the first list row, where the last hit stands, is not
-// searched again. Buffer 1 is the work area; on a miss it gets its line back.
+// searched again. Lines are passed many at a time and looked at only where a
+// byte that can begin the text stands; only the line found becomes a row.
+// Buffer 1 is the work area: it gets the line found, and a miss leaves it.
 void scanForSearchText(Lister& l) {
-  const std::string needle = console::upperCase(l.searchText);
+  const RowPattern pattern(l.searchText);
   std::int64_t s = std::max<std::int64_t>(l.N - l.R, 1);
   const std::int64_t savedN = l.N;
-  const std::string savedFirst = l.buffer(1);
-  std::string& work = l.buffer(1);
   l.list.seek(l.offsets.get(s));
 
-  bool haveLine = false;  // the emptied buffer holds no line to look at
-  std::size_t match = std::string::npos;
+  bool haveLine = false;  // a line has been read and looked at
+  bool found = false;
+  LongRun run(l.console);
+  PassedLines passed;
   // The progress number changes with every line but is seen only when the
-  // screen is presented: it is written when a present is due (at most every
-  // few tens of milliseconds) and once more when the scan ends.
-  std::uint64_t lastShown = 0;
-  for (;;) {
-    if (haveLine) {
-      match = findUpper(work, needle);
-      if (match != std::string::npos) break;
-    }
-    if (l.atEnd() || l.console.keyPressed()) break;
-    ioCheck(l.list.readLine(work), "0003:0041");
-    ++s;
-    l.offsets.set(s, l.list.position());
-    // The clock is looked at every few hundred lines only: reading it costs
-    // more than looking at a line.
-    if (!haveLine || (s & kClockEvery) == 0) {
-      const std::uint64_t now = l.console.nowMs();
-      if (!haveLine || now - lastShown >= console::Console::kThrottleMs) {
-        writeProgress(l.console.screen(), s);
-        l.console.present();
-        lastShown = now;
-      }
+  // screen is shown: it is written then, at the first line, and once more
+  // when the scan ends.
+  while (!l.atEnd() && !l.console.keyPressed()) {
+    ioCheck(l.list.passLines(run.linesPerLook(), &pattern, passed), "0003:0041", l.exePath,
+            kListFileShrunk);
+    l.offsets.setRun(s + 1, passed.next.data(), passed.count);
+    s += static_cast<std::int64_t>(passed.count);
+    const bool due = run.passed(passed.count);
+    if (!haveLine || due) {
+      writeProgress(l.console.screen(), s);
+      l.console.present();
     }
     haveLine = true;
+    if (passed.found) {
+      found = true;
+      break;
+    }
   }
 
-  if (match == std::string::npos) {
-    if (haveLine) writeProgress(l.console.screen(), s);
-    console::writeAt(l.console.screen(), 1, l.R + 1, kAlertForeground, kAlertBackground,
-                     console::padRight(kNotFound, kRowWidth));
-    l.console.bell();
-    [[maybe_unused]] const console::Key dismiss = l.console.readKey();
+  if (!found) {
+    // The lister is as before the search at once (nothing shown changes), so
+    // that a new window size meanwhile lays out the page it stands on.
     l.N = savedN;
     l.list.seek(l.offsets.get(l.N));
-    work = savedFirst;
+    if (haveLine) writeProgress(l.console.screen(), s);
+    const auto bar = [&l] {
+      console::writeAt(l.console.screen(), 1, l.R + 1, kAlertForeground, kAlertBackground,
+                       console::padRight(kNotFound, kRowWidth));
+    };
+    bar();
+    l.console.bell();
+    [[maybe_unused]] const console::Key dismiss = console::waitForKey(l.console, [&] {
+      l.LayOut();
+      bar();
+    });
     l.PageDraw();
     return;
   }
 
-  // A hit: line F = s − 1 is in buffer 1 and becomes the top line.
-  const std::int64_t found = s - 1;
+  // A hit: line F = s − 1 becomes the top line, its row in buffer 1.
+  const std::int64_t foundLine = s - 1;
+  l.readListLine(l.offsets.get(foundLine), l.buffer(1));
+  const std::size_t match = pattern.findInRow(l.buffer(1));
   l.N = s;
   l.offsets.set(l.N, l.list.position());
   for (int b = 2; b <= l.R + 1; ++b) l.buffer(b).assign(kRowWidth, ' ');
   for (int b = 2; b <= l.R + 1 && !l.atEnd(); ++b) l.readNextLine(b);
   l.PageDraw();
   console::writeAt(l.console.screen(), static_cast<int>(match) + 1, 2, kMarkForeground,
-                   kMarkBackground, needle);
-  if (l.atEnd()) l.endOfListRule(found);
+                   kMarkBackground, pattern.upper());
+  if (l.atEnd()) l.endOfListRule(foundLine);
 }
 
 }  // namespace
 
 void Lister::SearchItem() {
-  console::Screen& screen = console.screen();
-  console::writeAt(screen, 1, 2, kBarForegroundSearch, kBarBackgroundSearch,
-                   console::padRight(kPrompt, kRowWidth));
+  const auto prompt = [this] {
+    console::writeAt(console.screen(), 1, 2, kBarForegroundSearch, kBarBackgroundSearch,
+                     console::padRight(kPrompt, kRowWidth));
+    console.cursor() = console::Cursor{22, 2, true};
+  };
   const std::optional<std::uint8_t> textAttr = console.textAttr();
-  console.setTextAttr(console::makeAttr(kBarForegroundSearch, kBarBackgroundSearch));
-  console.cursor() = console::Cursor{22, 2, true};
-  searchText = console::readLine(console, kEntryMax);
+  const std::uint8_t entryAttr = console::makeAttr(kBarForegroundSearch, kBarBackgroundSearch);
+  prompt();
+  console.setTextAttr(entryAttr);
+  // A new window size shows the page laid out again (cleared in the console's
+  // own colours, not the entry's) with the prompt and the text typed so far.
+  searchText = console::readLine(console, kEntryMax, [&] {
+    console.setTextAttr(textAttr);
+    LayOut();
+    console.setTextAttr(entryAttr);
+    prompt();
+  });
   if (searchText.size() > kSearchTextMax) searchText.resize(kSearchTextMax);
   // The console's own text colour comes back (light grey on black on DOS, the
   // terminal's default colours here).

@@ -23,7 +23,7 @@ void Lister::ShowOverview() {
     return;
   }
   const console::PickResult picked =
-      console::pickList(console, overviewTexts, kOverviewWidth, false);
+      console::pickList(console, overviewTexts, kOverviewWidth, false, [this] { LayOut(); });
   if (picked.endKey == kEnterKey && picked.highlighted < overview.size()) {
     const std::int64_t offset = overview[picked.highlighted].listOffset;
     list.seek(offset < 0 ? list.size() : offset);

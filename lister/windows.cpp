@@ -1,13 +1,17 @@
 // The two windows over the list: the help window (F1) with a summary of the
 // keys, and the BBS information window (I) with what the list header says about
 // the BBS. Both are drawn in white on red over a copy of the screen in slot 2,
-// wait for one key, and put that screen back exactly.
+// wait for one key, and put that screen back exactly. A new window size while
+// one is open lays the lister's screen out again, copies it anew and draws the
+// window over it in the middle of the new page.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/fast_write.h"
 #include "console/frame.h"
+#include "console/modal_wait.h"
 #include "lister/lister.h"
 
 namespace lister {
@@ -46,51 +50,63 @@ std::vector<std::string> helpLines(bool requestMode) {
   };
 }
 
-// Waits for the key that closes a window (it is used up), then puts back the
-// screen it covered, when the copy could be made, and leaves the cursor hidden.
-void closeWindow(console::Console& console, console::ScreenSlots& slots) {
-  [[maybe_unused]] const console::Key closing = console.readKey();
-  if (slots.restore(kWindowSlot, console)) slots.discard(kWindowSlot);
+// Copies the screen into slot 2, draws the window, waits for the key that
+// closes it (it is used up), then puts back the screen it covered, when the
+// copy could be made, and leaves the cursor hidden. Without a copy the window
+// stays until the next page draw.
+void showWindow(Lister& lister, const std::function<void()>& draw) {
+  console::Console& console = lister.console;
+  bool saved = lister.slots.save(kWindowSlot, console);
+  draw();
+  [[maybe_unused]] const console::Key closing = console::waitForKey(console, [&] {
+    lister.LayOut();
+    if (saved) saved = lister.slots.save(kWindowSlot, console);
+    draw();
+  });
+  if (lister.slots.restore(kWindowSlot, console)) lister.slots.discard(kWindowSlot);
   console.cursor().visible = false;
 }
 
-}  // namespace
-
-void Lister::ShowHelp() {
-  const bool saved = slots.save(kWindowSlot, console);
-  (void)saved;  // without a copy the window stays until the next page draw
-  console::Screen& screen = console.screen();
-  const int m = P / 2;
+void drawHelp(Lister& lister) {
+  console::Screen& screen = lister.console.screen();
+  const int m = lister.P / 2;
   console::drawFrame(screen, 23, m - 10, 57, m + 11, kSingleLine,
                      console::makeAttr(kAlertForeground, kAlertBackground), true);
   writeAlert(screen, 38, m - 10, "Help");
   int row = m - 8;
-  for (const std::string& line : helpLines(config.requestMode()))
+  for (const std::string& line : helpLines(lister.config.requestMode()))
     writeAlert(screen, 26, row++, line);
-  closeWindow(console, slots);
 }
 
-void Lister::ShowInfo() {
-  const bool saved = slots.save(kWindowSlot, console);
-  (void)saved;
-  console::Screen& screen = console.screen();
-  const int m = P / 2;
+void drawInfo(Lister& lister) {
+  console::Screen& screen = lister.console.screen();
+  const ListHeader& header = lister.header;
+  const int m = lister.P / 2;
   console::drawFrame(screen, 5, m - 6, 75, m + 4, kSingleLine,
                      console::makeAttr(kAlertForeground, kAlertBackground), true);
   writeAlert(screen, 38, m - 6, " Info ");
   if (header.bbsName.empty() && header.sysopName.empty() && header.phoneNumber.empty()) {
     console::writeCentred(screen, m - 4, kAlertForeground, kAlertBackground,
                           "No information present.");
-  } else {
-    writeAlert(screen, 9, m - 4, "BBSname      : " + header.bbsName);
-    writeAlert(screen, 9, m - 3, "Sysopname    : " + header.sysopName);
-    writeAlert(screen, 9, m - 2, "Phonenumber  : " + header.phoneNumber);
-    for (int i = 0; i < 3; ++i) {
-      console::writeCentred(screen, m + i, kAlertForeground, kAlertBackground,
-                            header.infoLines[static_cast<std::size_t>(i)]);
-    }
+    return;
   }
-  closeWindow(console, slots);
+  writeAlert(screen, 9, m - 4, "BBSname      : " + header.bbsName);
+  writeAlert(screen, 9, m - 3, "Sysopname    : " + header.sysopName);
+  writeAlert(screen, 9, m - 2, "Phonenumber  : " + header.phoneNumber);
+  for (int i = 0; i < 3; ++i) {
+    console::writeCentred(screen, m + i, kAlertForeground, kAlertBackground,
+                          header.infoLines[static_cast<std::size_t>(i)]);
+  }
+}
+
+}  // namespace
+
+void Lister::ShowHelp() {
+  showWindow(*this, [this] { drawHelp(*this); });
+}
+
+void Lister::ShowInfo() {
+  showWindow(*this, [this] { drawInfo(*this); });
 }
 
 }  // namespace lister

@@ -97,6 +97,9 @@ struct FidoMsgState {
   std::string myName;  // upper-cased, searched by findFirstForMe
   std::string myAlias;
   bool writeFailed = false;  // a part of the new message did not reach its file
+  // The new message is whole in its closed temporary file, but the number it
+  // was to get was taken meanwhile: another save tries the next free number.
+  bool awaitingNumber = false;
 };
 
 class FidoMsgBase final : public MsgBase {
@@ -228,6 +231,10 @@ class FidoMsgBase final : public MsgBase {
   void writeIntlLine();
   // Closes and erases an unsaved new message, ignoring errors.
   void discardNewMessage();
+  // Renames the closed temporary file to the highest number + 1; the code of
+  // the renaming (5 when the number is taken, the message then waiting in its
+  // temporary file for another save).
+  [[nodiscard]] std::uint16_t numberTheMessage();
   // Closes a message opened for reading.
   void closeMessage();
   // path + number + extension.

@@ -18,6 +18,7 @@ constexpr char kCr = '\r';
 void FidoMsgBase::startNewMessage() {
   FidoMsgState& s = *s_;
   s.status = msgstatus::ok;
+  s.awaitingNumber = false;
   s.textPosition = msgfield::textStart;
   s.destination.zone = s.destination.point = 0;
   s.origin.zone = s.origin.point = 0;
@@ -130,6 +131,7 @@ std::uint16_t FidoMsgBase::save() {
   // A message whose temporary file could not be made or opened was never
   // stored: say so instead of reporting success.
   if (!s.tempOpen) {
+    if (s.awaitingNumber) return numberTheMessage();
     s.messageNumber = 0;
     return s.status != msgstatus::ok ? s.status : dos::code(dos::DosError::invalidHandle);
   }
@@ -152,7 +154,6 @@ std::uint16_t FidoMsgBase::save() {
     s.messageNumber = 0;
     return kCodeWriteFailed;
   }
-  const auto n = static_cast<std::uint16_t>(highestMessageNumber() + 1);
   if (!s.file.close()) {
     const std::uint16_t err = s.io.lastFileError;
     discardNewMessage();
@@ -160,14 +161,21 @@ std::uint16_t FidoMsgBase::save() {
     return err != 0 ? err : kCodeWriteFailed;
   }
   s.tempOpen = false;
+  return numberTheMessage();
+}
+
+std::uint16_t FidoMsgBase::numberTheMessage() {
+  FidoMsgState& s = *s_;
+  const auto n = static_cast<std::uint16_t>(highestMessageNumber() + 1);
   // After 65535 the 16-bit number wraps to 0, which names no message: the
   // directory is full, and the message stays in its temporary file.
   const std::uint16_t code =
       n == 0 ? dos::code(dos::DosError::accessDenied)
              : dos::code(dos::renameNoReplace(s.tempName, messageFileName(n, ".msg")));
   // On failure (another program took the number) the message stays in its
-  // temporary file, and there is no current message.
+  // temporary file, and there is no current message; a later save tries again.
   s.messageNumber = code == 0 ? n : 0;
+  s.awaitingNumber = code == dos::code(dos::DosError::accessDenied);
   return code;
 }
 

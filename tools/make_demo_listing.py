@@ -344,9 +344,10 @@ def build(rng):
             line, size = file_line(rng, name, kb, wrapped[0])
             if rng.random() < 0.12:
                 line = line[:12] + "*" + line[13:]
-            if rng.random() < 0.03:  # a few lines run past the screen's right edge
-                line += " - uploaded by %s, thanks for the upload, see the area" \
-                        " bulletin for more" % rng.choice(UPLOADERS)
+            if rng.random() < 0.03:  # a few files carry a long note, wrapped like the rest
+                note = "Uploaded by %s, thanks for the upload, see the area bulletin" \
+                       " for more" % rng.choice(UPLOADERS)
+                wrapped += textwrap.wrap(note, DESC_WIDTH)
             lines.append(line)
             total_files += 1
             total_bytes += size
@@ -374,6 +375,11 @@ def main():
         f.write("# number|name|first line of the area in allfiles.txt\n")
         for number, name, first in areas:
             f.write("%d|%s|%d\n" % (number, name, first))
+    # Every line fits the viewer's 80 columns: a longer one would show as
+    # several rows with characters lost between them.
+    too_long = [n for n, line in enumerate(lines, start=1) if len(cp437(line)) > WIDTH]
+    if too_long:
+        sys.exit("lines longer than %d characters: %s" % (WIDTH, too_long[:10]))
     print("%d lines, %d areas" % (len(lines), len(areas)))
 
 

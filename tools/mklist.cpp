@@ -3,7 +3,9 @@
 // image is followed by the list header (six length-prefixed strings and the kind
 // byte) and the list text with CR LF lines; the .INF beside it holds one 49-byte
 // record per area (number, name, offset of the area's first line in the file).
-// A generator mode writes a large synthetic BBS-like list for tests and benchmarks.
+// The viewer shows 80 characters of a line per row: a longer line is warned about,
+// or, with --wrap, continued on indented lines. A generator mode writes a large
+// synthetic BBS-like list for tests and benchmarks.
 // Self-contained standard C++: the build gives this tool no libraries.
 
 #include <algorithm>
@@ -25,6 +27,7 @@ constexpr int kUsageError = 2;
 constexpr int kIoError = 1;
 constexpr std::int64_t kMaxOffset = std::numeric_limits<std::int32_t>::max();
 constexpr long long kMaxGenerateLines = 20'000'000;
+constexpr std::size_t kRowWidth = 80;  // the characters of a line the viewer shows in one row
 
 const char kUsage[] =
     "Usage: mklist [options] --out FILE.EXE LISTING.TXT\n"
@@ -56,6 +59,17 @@ const char kUsage[] =
     "  --no-inf              write no area file\n"
     "  --raw                 write the listing bytes as given (default: LF-only line\n"
     "                        ends become CR LF)\n"
+    "\n"
+    "Long lines (the viewer shows 80 characters of a line per row; a longer line shows\n"
+    "as several rows with two characters lost between them):\n"
+    "  Every listing line longer than 80 characters is named on standard error.\n"
+    "  --wrap                wrap such lines instead: the line is broken at a blank\n"
+    "                        (or at column 80 when there is none) and goes on in\n"
+    "                        continuation lines, indented to where the line's last\n"
+    "                        column of text begins (the first character after the\n"
+    "                        last two blanks in its first 80), else by 2; --areas\n"
+    "                        line numbers still count the lines as given\n"
+    "  --wrap-indent N       indent continuation lines by N blanks (0-60); implies --wrap\n"
     "  --image-pages N       pad the DOS image to N 512-byte pages (list start N*512)\n"
     "  --image-bytes N       pad the DOS image to exactly N bytes\n"
     "\n"
@@ -63,7 +77,8 @@ const char kUsage[] =
     "  --generate LINES      write a synthetic list of LINES lines instead of a listing\n"
     "  --areas-every K       an area heading every K lines (default 500; 0 = none);\n"
     "                        area numbers run 1..32767 and then start again at 1\n"
-    "  --seed N              seed of the synthetic list (default 1)\n"
+    "  --seed N              seed of the synthetic list (default 1); the synthetic list\n"
+    "                        has a few lines longer than 80 characters on purpose\n"
     "\n"
     "Other:\n"
     "  --settings FILE       key=value lines with the long option names as keys\n"
@@ -98,6 +113,8 @@ struct Options {
   std::string inf;
   bool noInf = false;
   bool raw = false;
+  bool wrap = false;
+  int wrapIndent = -1;  // -1: found per line
   long long imagePages = -1;
   long long imageBytes = -1;
   long long generate = -1;
@@ -205,6 +222,11 @@ bool applyOption(Options& o, std::string_view name, const std::string& value,
     o.noInf = parseBool(value, opt);
   } else if (name == "raw") {
     o.raw = parseBool(value, opt);
+  } else if (name == "wrap") {
+    o.wrap = parseBool(value, opt);
+  } else if (name == "wrap-indent") {
+    o.wrapIndent = static_cast<int>(parseNumber(value, 0, 60, opt));
+    o.wrap = true;
   } else if (name == "verbose") {
     o.verbose = parseBool(value, opt);
   } else if (name == "settings") {
@@ -216,7 +238,7 @@ bool applyOption(Options& o, std::string_view name, const std::string& value,
 }
 
 bool isFlag(std::string_view name) {
-  return name == "no-inf" || name == "raw" || name == "verbose";
+  return name == "no-inf" || name == "raw" || name == "verbose" || name == "wrap";
 }
 
 std::string_view trim(std::string_view s) {
@@ -315,6 +337,9 @@ Options parseCommandLine(int argc, char** argv) {
   if (o.generate < 0 && o.listing.empty()) usageError("no listing given");
   if (o.generate >= 0 && (!o.areasFile.empty() || o.haveAreaMarker)) {
     usageError("--generate makes its own areas; --areas and --area-marker do not apply");
+  }
+  if (o.generate >= 0 && o.wrap) {
+    usageError("--generate writes its own lines; --wrap does not apply to it");
   }
   if (!o.areasFile.empty() && o.haveAreaMarker) {
     usageError("give either --areas or --area-marker, not both");
@@ -423,6 +448,107 @@ std::vector<std::size_t> lineStarts(const std::string& text) {
   return starts;
 }
 
+// The bytes of line i (without its CR LF) of a text whose lines start at `starts`.
+std::string_view lineAt(const std::string& text, const std::vector<std::size_t>& starts,
+                        std::size_t i) {
+  std::size_t end = i + 1 < starts.size() ? starts[i + 1] - 2 : text.size();
+  if (i + 1 == starts.size() && end >= starts[i] + 2 && text.compare(end - 2, 2, "\r\n") == 0) {
+    end -= 2;
+  }
+  return std::string_view(text).substr(starts[i], end - starts[i]);
+}
+
+// Names every line longer than a row on standard error, and how many there are.
+void warnLongLines(const std::string& text, const std::vector<std::size_t>& starts,
+                   const std::string& listing) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const std::size_t length = lineAt(text, starts, i).size();
+    if (length <= kRowWidth) continue;
+    ++count;
+    std::fprintf(stderr,
+                 "mklist: warning: %s:%zu: a line of %zu characters; the viewer shows %zu per "
+                 "row\n",
+                 listing.c_str(), i + 1, length, kRowWidth);
+  }
+  if (count > 0) {
+    std::fprintf(stderr,
+                 "mklist: warning: %zu line%s longer than %zu characters (--wrap wraps "
+                 "them into continuation lines)\n",
+                 count, count == 1 ? "" : "s", kRowWidth);
+  }
+}
+
+// Where the continuation lines of `line` begin: the first character after its
+// last two blanks within a row, when that leaves 20 columns or more; else 2.
+std::size_t continuationIndent(std::string_view line) {
+  const std::string_view row = line.substr(0, kRowWidth);
+  std::size_t indent = 0;
+  for (std::size_t i = 2; i < row.size(); ++i) {
+    if (row[i] != ' ' && row[i - 1] == ' ' && row[i - 2] == ' ') indent = i;
+  }
+  return indent == 0 || indent > kRowWidth - 20 ? 2 : indent;
+}
+
+// Appends `line` as rows of at most 80 characters, each with CR LF: broken at
+// the last blank that fits (cut at the row's end when there is none), the rest
+// going on after `indent` blanks. Returns the number of lines appended.
+std::size_t appendWrapped(std::string& out, std::string_view line, std::size_t indent) {
+  std::size_t lines = 0;
+  std::size_t lead = 0;  // blanks in front of this piece
+  while (true) {
+    const std::size_t room = kRowWidth - lead;
+    std::string_view piece = line;
+    std::string_view rest;
+    if (line.size() > room) {
+      std::size_t cut = room;
+      if (line[room] != ' ') {
+        // A blank in front of the piece's first word is no place to break.
+        const std::size_t blank = line.substr(0, room).find_last_of(' ');
+        if (blank != std::string_view::npos && blank > line.find_first_not_of(' ')) cut = blank;
+      }
+      piece = line.substr(0, cut);
+      rest = line.substr(cut);
+      while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    }
+    out.append(lead, ' ');
+    out.append(piece);
+    out += "\r\n";
+    ++lines;
+    if (rest.empty()) return lines;
+    line = rest;
+    lead = indent;
+  }
+}
+
+// The text with every line longer than a row wrapped into continuation lines.
+// newLine[i] becomes the number (from 1) of the line that line i + 1 of the
+// text as given begins in the result.
+std::string wrapLongLines(const std::string& text, const std::vector<std::size_t>& starts,
+                          int fixedIndent, std::vector<long long>& newLine) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  newLine.clear();
+  long long next = 1;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    newLine.push_back(next);
+    const std::string_view line = lineAt(text, starts, i);
+    const bool ended = i + 1 < starts.size() || line.size() < text.size() - starts[i];
+    if (line.size() <= kRowWidth) {
+      out.append(line);
+      if (ended) out += "\r\n";
+      ++next;
+      continue;
+    }
+    const std::size_t indent =
+        fixedIndent >= 0 ? static_cast<std::size_t>(fixedIndent) : continuationIndent(line);
+    next += static_cast<long long>(appendWrapped(out, line, indent));
+    if (!ended) out.resize(out.size() - 2);  // the text's last line had no CR LF
+  }
+  return out;
+}
+
 std::vector<Area> readAreasFile(const std::string& path, long long lineCount) {
   std::vector<Area> areas;
   forEachLine(path, [&](std::string_view line, const std::string& where) {
@@ -454,9 +580,7 @@ std::vector<Area> findMarkedAreas(const std::string& text, const std::vector<std
   std::vector<Area> areas;
   int next = 1;
   for (std::size_t i = 0; i < starts.size(); ++i) {
-    std::size_t end = i + 1 < starts.size() ? starts[i + 1] - 2 : text.size();
-    if (end >= 2 && i + 1 == starts.size() && text.compare(end - 2, 2, "\r\n") == 0) end -= 2;
-    std::string_view line(text.data() + starts[i], end - starts[i]);
+    const std::string_view line = lineAt(text, starts, i);
     if (line.substr(0, marker.size()) != marker) continue;
     std::string_view rest = trim(line.substr(marker.size()));
     Area a;
@@ -723,9 +847,21 @@ int run(int argc, char** argv) {
     if (textStart + static_cast<std::int64_t>(text.size()) > kMaxOffset) {
       usageError("the listing is too large: the list must stay below 2 GB");
     }
-    const std::vector<std::size_t> starts = lineStarts(text);
+    std::vector<std::size_t> starts = lineStarts(text);
     lineCount = static_cast<long long>(starts.size());
     if (!o.areasFile.empty()) areas = readAreasFile(o.areasFile, lineCount);
+    if (o.wrap) {
+      std::vector<long long> newLine;
+      text = wrapLongLines(text, starts, o.wrapIndent, newLine);
+      for (Area& a : areas) a.firstLine = newLine[static_cast<std::size_t>(a.firstLine - 1)];
+      starts = lineStarts(text);
+      lineCount = static_cast<long long>(starts.size());
+      if (textStart + static_cast<std::int64_t>(text.size()) > kMaxOffset) {
+        usageError("the listing is too large: the list must stay below 2 GB");
+      }
+    } else {
+      warnLongLines(text, starts, o.listing);
+    }
     if (o.haveAreaMarker) areas = findMarkedAreas(text, starts, o.areaMarker);
     for (Area& a : areas) {
       a.offset =

@@ -412,6 +412,31 @@ TEST(LoadConfig, KeepsTheOwnZoneTextAsRead) {
   EXPECT_EQ(cfg.ownZoneText, " 2 ");
 }
 
+TEST(LoadConfig, MarksAZoneOutbound) {
+  const struct {
+    const char* ownZone;
+    const char* bbsLine;
+    bool zoneOutbound;
+  } cases[] = {
+      {"2", "ALLFILES.EXE 2:281/527 C", false}, {"2", "ALLFILES.EXE 1:281/527 C", true},
+      {"2", "ALLFILES.EXE 02:281/527 C", true},  // compared as texts
+      {"2", "ALLFILES.EXE 281/527 C", true},     // no colon: zone text empty
+      {"", "ALLFILES.EXE :281/527 C", false},
+  };
+  for (const auto& c : cases) {
+    config_test::TempDir dir;
+    dir.write("VIVOVERA.CFG", head("C:\\OUT", "", c.ownZone) + c.bbsLine + "\r\n");
+    ListerConfig cfg;
+    ASSERT_EQ(config::LoadConfig("ALLFILES.EXE", cfg, dir.file("VIVOVERA.CFG")), dos::DosError::ok);
+    EXPECT_EQ(cfg.zoneOutbound, c.zoneOutbound) << c.bbsLine;
+  }
+  config_test::TempDir dir;
+  dir.write("VIVOVERA.CFG", head("C:\\OUT", "", "2"));
+  ListerConfig cfg;
+  ASSERT_EQ(config::LoadConfig("ALLFILES.EXE", cfg, dir.file("VIVOVERA.CFG")), dos::DosError::ok);
+  EXPECT_FALSE(cfg.zoneOutbound);  // no BBS line
+}
+
 TEST(LoadConfig, MissingFileIsTagModeAndResetsEarlierValues) {
   config_test::TempDir dir;
   ListerConfig cfg;

@@ -97,5 +97,29 @@ TEST(ConsoleOutput, CursorOffTheScreenIsBroughtBackFirst) {
   EXPECT_EQ(con.cursor(), (Cursor{1, 2, true}));
 }
 
+TEST(ConsoleOutput, ACursorBelowTheLastRowScrollsTheTextBelowWhatStands) {
+  // The row after a screen used to its bottom: what stands moves up by the
+  // rows missing, and the text comes on the last row, over nothing.
+  const struct {
+    int row;
+    int scrolled;
+  } cases[] = {{25, 0}, {26, 1}, {27, 2}, {90, 25}};
+  for (const auto& c : cases) {
+    TestConsole con;
+    for (int r = 1; r <= 25; ++r)
+      con.screen().put(1, r, Cell{static_cast<std::uint8_t>('A' + r % 26), 0x1F, false});
+    con.cursor().col = 1;
+    con.cursor().row = c.row;
+    writeText(con, "msg");
+    EXPECT_EQ(con.screen().rowText(25).substr(0, 4), "msg ") << c.row;
+    for (int r = 1; r < 25; ++r) {
+      const int was = r + c.scrolled;
+      const std::uint8_t expected = was <= 25 ? static_cast<std::uint8_t>('A' + was % 26) : ' ';
+      EXPECT_EQ(con.screen().at(1, r).ch, expected) << c.row << " row " << r;
+    }
+    EXPECT_EQ(con.cursor(), (Cursor{4, 25, true})) << c.row;
+  }
+}
+
 }  // namespace
 }  // namespace console

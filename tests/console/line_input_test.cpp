@@ -143,9 +143,6 @@ TEST(LineInput, EchoAtTheBottomScrollsAndErasesStillWork) {
   EXPECT_NE(con.screen().at(1, 1).ch, 'T');
 }
 
-}  // namespace
-}  // namespace console
-
 namespace console {
 namespace {
 
@@ -166,6 +163,47 @@ TEST(LineInput, TinyScreensStayInBounds) {
     EXPECT_EQ(readLine(con, 100), "xy");
     EXPECT_TRUE(con.screen().contains(con.cursor().col, con.cursor().row));
   }
+}
+
+}  // namespace
+}  // namespace console
+
+// A new screen size while typing: the prompt is drawn again by the caller's
+// routine, and the text typed so far comes back where the entry now begins.
+TEST(LineInput, ANewScreenSizeShowsTheTypedTextAgain) {
+  TestConsole con(50);
+  con.followWindowSize(80, 24);
+  const auto prompt = [&](int row) {
+    con.screen().fill(Cell{'.', 0x07, false});
+    con.cursor() = Cursor{22, row, false};
+  };
+  prompt(40);
+  con.pushText("zip");
+  con.pushResize(80, 25);
+  con.pushText("x");
+  con.pushKey(enter());
+  int redrawn = 0;
+  const std::string typed = readLine(con, 126, [&] {
+    ++redrawn;
+    prompt(2);
+  });
+  EXPECT_EQ(typed, "zipx");
+  EXPECT_EQ(redrawn, 1);
+  EXPECT_EQ(con.screen().rowText(2).substr(21, 5), "zipx.");
+  EXPECT_EQ(con.cursor().row, 2);
+  EXPECT_EQ(con.cursor().col, 26);
+  EXPECT_FALSE(con.cursor().visible);  // as the caller had it
+
+  // Without a routine the entry stays where it began, within the new screen.
+  TestConsole plain(50);
+  plain.followWindowSize(80, 24);
+  plain.cursor() = Cursor{70, 40, true};
+  plain.pushText("abc");
+  plain.pushResize(80, 25);
+  plain.pushText("d");
+  plain.pushKey(enter());
+  EXPECT_EQ(readLine(plain, 126), "abcd");
+  EXPECT_EQ(plain.screen().rowText(25).substr(69, 4), "abcd");
 }
 
 }  // namespace

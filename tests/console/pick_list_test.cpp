@@ -382,9 +382,6 @@ TEST(PickList, FiveThousandItems) {
   });
 }
 
-}  // namespace
-}  // namespace console
-
 namespace console {
 namespace {
 
@@ -427,6 +424,79 @@ TEST(PickList, RandomKeysOnOddGeometries) {
       EXPECT_EQ(pointers, 1) << rows << '/' << width << '/' << count;
     }
   }
+}
+
+}  // namespace
+}  // namespace console
+
+// The item rows of the box (from row 8) as their texts between the pointers.
+std::vector<std::string> shownItems(const TestConsole& con, int rows) {
+  std::vector<std::string> out;
+  for (int r = 8; r < 8 + rows; ++r) out.push_back(cols(con, r, 37, 45));
+  return out;
+}
+
+// A new screen size lays the box out again: its rows follow the screen, the
+// highlight and the marks stay, the highlight stays in view, and what lies
+// under the box is drawn again first by the caller's routine.
+TEST(PickList, ANewScreenSizeLaysTheListOutAgain) {
+  TestConsole con(50);
+  con.followWindowSize(80, 24);
+  const auto items = numbered(100);
+  int redrawn = 0;
+  const auto redraw = [&] {
+    ++redrawn;
+    con.screen().fill(Cell{'.', 0x07, false});
+  };
+  // 35 item rows on 50; item 30 highlighted, 2 and 30 marked.
+  for (int i = 0; i < 2; ++i) con.pushKey(down());
+  con.pushKey(space());
+  for (int i = 0; i < 28; ++i) con.pushKey(down());
+  con.pushKey(space());
+  con.pushResize(80, 25);  // 10 item rows
+  bool looked = false;
+  con.onScriptEnd = [&](TestConsole& c) {
+    if (looked) return;
+    looked = true;
+    EXPECT_EQ(redrawn, 1);
+    EXPECT_EQ(c.screen().rows(), 25);
+    // The box ends on row 18 now; below it the caller's page shows again.
+    EXPECT_EQ(cols(c, 18, 34, 34), bytes({192}));
+    EXPECT_EQ(cols(c, 19, 34, 34), ".");
+    // The highlight, on item 30, is on the box's last row: the view moved to it.
+    const auto shown = shownItems(c, 10);
+    EXPECT_EQ(shown.front(), "Item 0021");
+    EXPECT_EQ(shown.back(), "Item 0030");
+    EXPECT_EQ(cols(c, 17, 35, 35), bytes({251}));  // its mark
+    EXPECT_EQ(cols(c, 17, 36, 36), bytes({16}));
+    c.pushResize(80, 40);  // 25 item rows: the view keeps its start
+    c.pushKey(home());
+    c.pushKey(down());
+    c.pushKey(down());
+    c.pushKey(enter());
+  };
+  const PickResult r = pickList(con, items, 9, true, redraw);
+  con.onScriptEnd = nullptr;
+  EXPECT_EQ(redrawn, 2);
+  EXPECT_EQ(con.screen().rows(), 40);
+  EXPECT_EQ(r.endKey, 13);
+  EXPECT_EQ(r.highlighted, 2u);
+  EXPECT_TRUE(r.marks[2]);
+  EXPECT_TRUE(r.marks[30]);
+  EXPECT_EQ(std::count(r.marks.begin(), r.marks.end(), true), 2);
+}
+
+TEST(PickList, AResizeWithoutARedrawRoutineRedrawsTheBoxOnly) {
+  const auto items = numbered(3);
+  TestConsole grown(25);
+  grown.followWindowSize(80, 24);
+  grown.pushResize(80, 30);
+  grown.pushKey(down());
+  grown.pushKey(enter());
+  const PickResult g = pickList(grown, items, 9, false);
+  EXPECT_EQ(g.highlighted, 1u);
+  EXPECT_EQ(grown.screen().rows(), 30);
+  EXPECT_EQ(cols(grown, 9, 35, 44), bytes({16}) + "Item 0001");
 }
 
 }  // namespace

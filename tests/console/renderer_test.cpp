@@ -133,24 +133,65 @@ TEST(Renderer, ColourMapping) {
     std::uint8_t attr;
     const char* sixteen;
     const char* truecolor;
+    const char* monochrome;  // background not black: reverse; bright: bold; blink
   };
   const Case cases[] = {
-      {0x07, "\x1b[0;37;40m", "\x1b[0;38;2;170;170;170;48;2;0;0;0m"},
-      {0x1E, "\x1b[0;93;44m", "\x1b[0;38;2;255;255;85;48;2;0;0;170m"},
-      {0x06, "\x1b[0;33;40m", "\x1b[0;38;2;170;85;0;48;2;0;0;0m"},  // brown
-      {0x4F, "\x1b[0;97;41m", "\x1b[0;38;2;255;255;255;48;2;170;0;0m"},
-      {0x08, "\x1b[0;90;40m", "\x1b[0;38;2;85;85;85;48;2;0;0;0m"},
-      {0x39, "\x1b[0;94;46m", "\x1b[0;38;2;85;85;255;48;2;0;170;170m"},
-      {0x52, "\x1b[0;32;45m", "\x1b[0;38;2;0;170;0;48;2;170;0;170m"},
-      {0x63, "\x1b[0;36;43m", "\x1b[0;38;2;0;170;170;48;2;170;85;0m"},
-      {0x70, "\x1b[0;30;47m", "\x1b[0;38;2;0;0;0;48;2;170;170;170m"},
-      {0xCE, "\x1b[0;93;41;5m", "\x1b[0;38;2;255;255;85;48;2;170;0;0;5m"},  // blink
+      {0x07, "\x1b[0;37;40m", "\x1b[0;38;2;170;170;170;48;2;0;0;0m", "\x1b[0m"},
+      {0x1E, "\x1b[0;93;44m", "\x1b[0;38;2;255;255;85;48;2;0;0;170m", "\x1b[0;7;1m"},
+      {0x06, "\x1b[0;33;40m", "\x1b[0;38;2;170;85;0;48;2;0;0;0m", "\x1b[0m"},  // brown
+      {0x4F, "\x1b[0;97;41m", "\x1b[0;38;2;255;255;255;48;2;170;0;0m", "\x1b[0;7;1m"},
+      {0x08, "\x1b[0;90;40m", "\x1b[0;38;2;85;85;85;48;2;0;0;0m", "\x1b[0;1m"},
+      {0x39, "\x1b[0;94;46m", "\x1b[0;38;2;85;85;255;48;2;0;170;170m", "\x1b[0;7;1m"},
+      {0x52, "\x1b[0;32;45m", "\x1b[0;38;2;0;170;0;48;2;170;0;170m", "\x1b[0;7m"},
+      {0x63, "\x1b[0;36;43m", "\x1b[0;38;2;0;170;170;48;2;170;85;0m", "\x1b[0;7m"},
+      {0x70, "\x1b[0;30;47m", "\x1b[0;38;2;0;0;0;48;2;170;170;170m", "\x1b[0;7m"},
+      {0x00, "\x1b[0;30;40m", "\x1b[0;38;2;0;0;0;48;2;0;0;0m", "\x1b[0m"},
+      {0xCE, "\x1b[0;93;41;5m", "\x1b[0;38;2;255;255;85;48;2;170;0;0;5m",
+       "\x1b[0;7;1;5m"},  // blink
+      {0x87, "\x1b[0;37;40;5m", "\x1b[0;38;2;170;170;170;48;2;0;0;0;5m", "\x1b[0;5m"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(sgrFor(Cell{'x', c.attr, false}, false), c.sixteen) << int(c.attr);
-    EXPECT_EQ(sgrFor(Cell{'x', c.attr, false}, true), c.truecolor) << int(c.attr);
+    EXPECT_EQ(sgrFor(Cell{'x', c.attr, false}, ColourMode::sixteen), c.sixteen) << int(c.attr);
+    EXPECT_EQ(sgrFor(Cell{'x', c.attr, false}, ColourMode::truecolor), c.truecolor) << int(c.attr);
+    EXPECT_EQ(sgrFor(Cell{'x', c.attr, false}, ColourMode::monochrome), c.monochrome)
+        << int(c.attr);
   }
-  EXPECT_EQ(sgrFor(Cell{'x', 0xCE, true}, true), "\x1b[0m");  // plain ignores the attribute
+  for (const ColourMode mode :
+       {ColourMode::sixteen, ColourMode::truecolor, ColourMode::monochrome}) {
+    EXPECT_EQ(sgrFor(Cell{'x', 0xCE, true}, mode), "\x1b[0m");  // plain ignores the attribute
+  }
+}
+
+// In monochrome nothing that names a colour goes out, and attributes that
+// look alike there are not sent twice.
+TEST(Renderer, MonochromeSendsNoColourAndSkipsLookAlikes) {
+  Screen screen(80, 3);
+  Renderer r(ColourMode::monochrome);
+  for (int c = 1; c <= 80; ++c) {
+    screen.put(c, 1, Cell{'t', makeAttr(15, 1), false});  // a title bar: reverse and bold
+    screen.put(c, 2, Cell{'l', static_cast<std::uint8_t>(c + 127), false});  // every kind
+  }
+  const std::string out = r.render(screen, Cursor{1, 1, false});
+  EXPECT_EQ(out.rfind(kClear + "\x1b[?25l\x1b[0;7;1m" + std::string(80, 't'), 0), 0u) << out;
+  for (std::size_t at = out.find("\x1b["); at != std::string::npos;
+       at = out.find("\x1b[", at + 1)) {
+    const std::size_t end = out.find_first_of("HJmlhC", at + 2);
+    const std::string params = out.substr(at + 2, end - at - 2);
+    if (out[end] != 'm') continue;
+    std::size_t from = 0;
+    while (from <= params.size()) {
+      std::size_t semi = params.find(';', from);
+      if (semi == std::string::npos) semi = params.size();
+      const int n = std::stoi("0" + params.substr(from, semi - from));
+      EXPECT_TRUE(n == 0 || n == 1 || n == 5 || n == 7) << "SGR " << params;
+      from = semi + 1;
+    }
+  }
+  // Light grey and brown on black look alike without colour: nothing to send.
+  screen.put(1, 3, Cell{'x', 0x07, false});
+  (void)r.render(screen, Cursor{1, 1, false});
+  screen.put(1, 3, Cell{'x', 0x06, false});
+  EXPECT_EQ(r.render(screen, Cursor{1, 1, false}), "");
 }
 
 TEST(Renderer, PlainCellsUseTheTerminalColours) {
@@ -197,12 +238,12 @@ class ModelTerminal {
     }
   }
 
-  void expectShows(const Screen& screen, bool truecolor) {
+  void expectShows(const Screen& screen, ColourMode mode) {
     for (int r = 1; r <= rows_; ++r) {
       for (int c = 1; c <= cols_; ++c) {
         const Cell cell = screen.at(c, r);
         ASSERT_EQ(at(c, r).cp, cp437CodePoint(cell.ch)) << c << "," << r;
-        ASSERT_EQ(at(c, r).sgr, sgrFor(cell, truecolor)) << c << "," << r;
+        ASSERT_EQ(at(c, r).sgr, sgrFor(cell, mode)) << c << "," << r;
       }
     }
   }
@@ -249,9 +290,10 @@ class ModelTerminal {
 
 TEST(Renderer, ModelTerminalFollowsRandomChanges) {
   std::mt19937 rng(7);
-  for (bool truecolor : {false, true}) {
+  for (const ColourMode mode :
+       {ColourMode::sixteen, ColourMode::truecolor, ColourMode::monochrome}) {
     Screen screen(80, 25);
-    Renderer r(truecolor);
+    Renderer r(mode);
     ModelTerminal term(80, 25);
     for (int round = 0; round < 200; ++round) {
       const int changes = static_cast<int>(rng() % 40);
@@ -267,7 +309,7 @@ TEST(Renderer, ModelTerminalFollowsRandomChanges) {
       if (round % 50 == 49) r.invalidate();
       if (round % 37 == 36) screen.fill(Cell{' ', static_cast<std::uint8_t>(round), true});
       term.apply(r.render(screen, Cursor{static_cast<int>(rng() % 80) + 1, 1, rng() % 2 == 0}));
-      term.expectShows(screen, truecolor);
+      term.expectShows(screen, mode);
       if (HasFatalFailure()) return;
     }
   }

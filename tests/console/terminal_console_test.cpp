@@ -17,58 +17,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/console/pty_pair.h"
+
 namespace console {
 namespace {
-
-// A pseudo-terminal pair in cooked mode with a given size.
-struct Pty {
-  int master = -1;
-  int slave = -1;
-  termios cooked{};
-
-  Pty(int cols, int rows) {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
-    slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-    winsize ws{};
-    ws.ws_col = static_cast<unsigned short>(cols);
-    ws.ws_row = static_cast<unsigned short>(rows);
-    ::ioctl(master, TIOCSWINSZ, &ws);
-    ::tcgetattr(slave, &cooked);
-  }
-  ~Pty() {
-    if (slave >= 0) ::close(slave);
-    if (master >= 0) ::close(master);
-  }
-  TerminalOptions options() const {
-    TerminalOptions o;
-    o.inFd = slave;
-    o.outFd = slave;
-    o.colours = TerminalOptions::Colours::sixteen;
-    return o;
-  }
-  void type(const std::string& bytes) const {
-    ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  // Everything the program has written so far.
-  std::string output() const {
-    std::string out;
-    char buf[4096];
-    pollfd pfd{master, POLLIN, 0};
-    while (::poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLIN) != 0) {
-      const ssize_t n = ::read(master, buf, sizeof buf);
-      if (n <= 0) break;
-      out.append(buf, static_cast<std::size_t>(n));
-    }
-    return out;
-  }
-  bool isCooked() const {
-    termios now{};
-    if (::tcgetattr(slave, &now) != 0) return false;
-    return now.c_lflag == cooked.c_lflag && now.c_iflag == cooked.c_iflag &&
-           now.c_oflag == cooked.c_oflag;
-  }
-};
 
 bool endsWith(const std::string& s, std::string_view tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -112,13 +64,15 @@ TEST(TerminalConsole, RawWhileOpenAndGivenBackAfter) {
     EXPECT_EQ(TerminalConsole::open(second, pty.options()), nullptr);
     EXPECT_EQ(second, TerminalError::alreadyOpen);
 
+    console->screen().fill(Cell{' ', 0x07, true});  // cleared, as console output clears
     console->screen().put(1, 1, Cell{'A', 0x07, false});
     console->cursor() = Cursor{5, 2, true};
   }
   EXPECT_TRUE(pty.isCooked());
   const std::string out = pty.output();
   EXPECT_NE(out.find('A'), std::string::npos);  // the last screen is presented
-  EXPECT_TRUE(endsWith(out, std::string("\r\n") + std::string(RawMode::kLeaveSequence))) << out;
+  // The prompt goes to the start of the row below the cursor's line.
+  EXPECT_TRUE(endsWith(out, std::string("\x1b[3H") + std::string(RawMode::kLeaveSequence))) << out;
 
   TerminalError again = TerminalError::none;  // the terminal is free again
   EXPECT_NE(TerminalConsole::open(again, pty.options()), nullptr);
@@ -160,15 +114,17 @@ TEST(TerminalConsole, AResizeBeforeAWaitStillWakesIt) {
   RawModeError error = RawModeError::none;
   auto raw = RawMode::enter(pty.slave, pty.slave, error);
   ASSERT_NE(raw, nullptr);
-  ASSERT_GE(raw->resizeFd(), 0);
-  pollfd pfd{raw->resizeFd(), POLLIN, 0};
+  ASSERT_GE(raw->changeFd(), 0);
+  pollfd pfd{raw->changeFd(), POLLIN, 0};
   EXPECT_EQ(::poll(&pfd, 1, 0), 0);
   ::raise(SIGWINCH);
   ::raise(SIGWINCH);
   EXPECT_EQ(::poll(&pfd, 1, 0), 1);
-  EXPECT_TRUE(raw->takeResized());
+  const RawMode::Changes first = raw->takeChanges();
+  EXPECT_TRUE(first.resized);
+  EXPECT_FALSE(first.resumed);
   EXPECT_EQ(::poll(&pfd, 1, 0), 0);
-  EXPECT_FALSE(raw->takeResized());
+  EXPECT_FALSE(raw->takeChanges().resized);
 }
 
 TEST(TerminalConsole, NarrowTerminalGivesANarrowScreen) {

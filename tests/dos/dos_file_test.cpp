@@ -66,6 +66,25 @@ TEST_F(DosFileTest, WritingPastTheEndGrowsTheFileWithZeros) {
   EXPECT_EQ(readFile("gap"), std::string("\0\0\0\0Z", 5));
 }
 
+TEST_F(DosFileTest, TruncateEndsTheFileAtThePosition) {
+  writeFile("t", "KEEP\x1aJUNK");
+  DosFile f;
+  ASSERT_EQ(f.open(path("t"), Access::readWrite), DosError::ok);
+  ASSERT_EQ(f.seek(4), DosError::ok);
+  ASSERT_EQ(f.truncate(), DosError::ok);
+  EXPECT_EQ(f.position(), 4);
+  std::int64_t size = -1;
+  ASSERT_EQ(f.size(size), DosError::ok);
+  EXPECT_EQ(size, 4);
+  ASSERT_EQ(f.close(), DosError::ok);
+  EXPECT_EQ(readFile("t"), "KEEP");
+  EXPECT_EQ(f.truncate(), DosError::invalidHandle);
+  // Opened for reading only, the file cannot be cut.
+  ASSERT_EQ(f.open(path("t"), Access::readOnly), DosError::ok);
+  EXPECT_NE(f.truncate(), DosError::ok);
+  EXPECT_EQ(readFile("t"), "KEEP");
+}
+
 TEST_F(DosFileTest, OffsetsBeyondFourGigabytesWork) {
   DosFile f;
   ASSERT_EQ(f.create(path("sparse")), DosError::ok);

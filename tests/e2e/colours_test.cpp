@@ -73,9 +73,10 @@ TEST_F(ListerStory, AColourFileThatCannotBeWrittenEndsWithTheRunTimeError) {
   s.send("c");
   ASSERT_TRUE(s.waitForExit());
   EXPECT_EQ(s.exitCode(), 5);
-  EXPECT_TRUE(std::regex_match(s.errorOutput(),
-                               std::regex("Runtime error 5 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r?\n?")))
-      << s.dump();
+  EXPECT_TRUE(
+      std::regex_match(s.errorOutput(), std::regex("Runtime error 5 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"
+                                                   "quobrix: VIVOVERA\\.COL: is a directory\n")))
+      << s.errorOutput() << s.dump();
   ASSERT_TRUE(waitForRestoredTerminal(s));
 }
 

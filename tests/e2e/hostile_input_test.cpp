@@ -112,23 +112,29 @@ TEST(HostileList, EveryByteShowsAsItsCodePageGlyph) {
 struct BrokenFile {
   const char* name;
   int code;
-  std::string bytes;  // empty: no file at all
+  std::string bytes;   // empty: no file at all, "/": a directory of that name
+  std::string reason;  // of the line in plain words after the report
 };
 
 void PrintTo(const BrokenFile& file, std::ostream* os) { *os << file.name; }
 
 class RunTimeError : public testing::TestWithParam<BrokenFile> {};
 
-TEST_P(RunTimeError, IsReportedOnStandardErrorWithItsCode) {
+TEST_P(RunTimeError, IsReportedOnStandardErrorWithItsCodeAndInPlainWords) {
   ScratchDir dir;
-  if (!GetParam().bytes.empty()) dir.write("BROKEN.EXE", GetParam().bytes);
+  if (GetParam().bytes == "/") {
+    dir.makeDir("BROKEN.EXE");
+  } else if (!GetParam().bytes.empty()) {
+    dir.write("BROKEN.EXE", GetParam().bytes);
+  }
   dir.write("BROKEN.INF", "");
   PtySession s(listerRun(dir.path().string(), {"BROKEN.EXE"}));
   ASSERT_TRUE(s.waitForExit());
   EXPECT_EQ(s.exitCode(), GetParam().code) << s.dump();
   const std::regex report("Runtime error " + std::to_string(GetParam().code) +
-                          " at [0-9A-F]{4}:[0-9A-F]{4}\\.\r?\n?");
-  EXPECT_TRUE(std::regex_match(s.errorOutput(), report)) << s.dump();
+                          " at [0-9A-F]{4}:[0-9A-F]{4}\\.\n" +
+                          "quobrix: BROKEN\\.EXE: " + GetParam().reason + "\n");
+  EXPECT_TRUE(std::regex_match(s.errorOutput(), report)) << s.errorOutput() << s.dump();
   ASSERT_TRUE(waitForRestoredTerminal(s));
   EXPECT_EQ(s.screen().findRow("Runtime error"), 0) << "the report belongs on standard error";
 }
@@ -140,10 +146,13 @@ std::string headerCutShort() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RunTimeError,
-                         testing::Values(BrokenFile{"HeaderCutShort", 100, headerCutShort()},
+                         testing::Values(BrokenFile{"HeaderCutShort", 100, headerCutShort(),
+                                                    "the list ends inside its header"},
                                          BrokenFile{"ShorterThanTheDosHeader", 100,
-                                                    std::string("MZ\x10\x00\x01", 5)},
-                                         BrokenFile{"Missing", 2, ""}),
+                                                    std::string("MZ\x10\x00\x01", 5),
+                                                    "the file ends inside its DOS header"},
+                                         BrokenFile{"Missing", 2, "", "no such file"},
+                                         BrokenFile{"ADirectory", 5, "/", "is a directory"}),
                          [](const testing::TestParamInfo<BrokenFile>& p) { return p.param.name; });
 
 class Signal : public ListerStory, public testing::WithParamInterface<int> {};

@@ -114,10 +114,11 @@ std::string statusText(const std::string& exeName, long number) {
   char field[24];
   std::snprintf(field, sizeof field, "%5ld", number);
   const std::string digits = field;
-  // A number wider than its five columns still ends in column 79, growing left.
+  // A number wider than its five columns still ends in column 79, growing
+  // left, and "Line : " moves left with it over the blanks in front of it.
   const std::string text =
-      "  File : " + padRight(exeName, 12) + "            Press F1 for Help                 Line : ";
-  return text.substr(0, 79 - digits.size()) + digits;
+      "  File : " + padRight(exeName, 12) + "            Press F1 for Help                 ";
+  return text.substr(0, text.size() + 5 - digits.size()) + "Line : " + digits;
 }
 
 bool pageShows(const TerminalEmulator& screen, int top, int lines, long status,

@@ -42,7 +42,8 @@ inline constexpr int kScreenCols = 80;
 [[nodiscard]] std::string trimRight(std::string text);
 // `text` centred on an 80-column row: it starts at column 40 − ⌊length / 2⌋.
 [[nodiscard]] std::string centredRow(const std::string& text);
-// Columns 1 to 79 of the status line showing `number` (whole, ending in column 79).
+// Columns 1 to 79 of the status line showing `number` (whole, ending in column 79, with
+// "Line : " right before it).
 [[nodiscard]] std::string statusText(const std::string& exeName, long number);
 
 // Whether the list rows (2 to the row above the status line) show the numbered list of `lines`

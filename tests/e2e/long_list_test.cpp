@@ -27,7 +27,7 @@ TEST(LongList, EndHomeAndSearchCrossTheWholeList) {
   // six digits wide and shown whole.
   s.send(keys::kEnd);
   ASSERT_TRUE(waitForPage(s, kLongList - 22, kLongList, kLongList - 1));
-  EXPECT_EQ(s.screen().text(68, 25, 12), "Line :149999");
+  EXPECT_EQ(s.screen().text(67, 25, 13), "Line : 149999");
   s.send(keys::kPgUp);
   ASSERT_TRUE(waitForPage(s, kLongList - 46, kLongList, kLongList - 24));
   s.send(keys::kHome);

@@ -94,6 +94,41 @@ TEST_F(Overview, EnterJumpsToTheAreaWhichCountsFromItsFirstLine) {
   ASSERT_TRUE(waitForPage(*s, 1, kLines, 23));
 }
 
+TEST_F(Overview, OpenAtAResizeItKeepsItsHighlightAndTheJumpFillsTheNewPage) {
+  auto s = start();
+  ASSERT_TRUE(passIntroduction(*s));
+  ASSERT_TRUE(waitForOverview(*s, 1));
+  s->send(keys::kDown);
+  ASSERT_TRUE(waitForOverview(*s, 2));
+
+  // Bigger: the overview of the start stands over blank list rows, the status
+  // line now on row 50.
+  s->resize(50, 100, /*wipe=*/true);
+  ASSERT_TRUE(waitForOverview(*s, 2));
+  ASSERT_TRUE(s->waitFor(
+      [&] {
+        return s->screen().text(1, 50, 79) == statusText("ALLFILES.EXE", 48) &&
+               trimRight(s->screen().rowText(2)) == "" && s->screen().findRow("Area BBS") == 1;
+      },
+      "the title and the status line on row 50 around the overview"));
+  s->send(keys::kEnter);
+  ASSERT_TRUE(waitForPage(*s, 40, kLines, 48));
+
+  // Smaller, opened with A over the page: the page of 22 rows under it.
+  s->send("a");
+  ASSERT_TRUE(waitForOverview(*s, 1));
+  s->resize(24, 80, /*wipe=*/false);
+  ASSERT_TRUE(waitForOverview(*s, 1));
+  ASSERT_TRUE(s->waitFor(
+      [&] {
+        return s->screen().text(1, 24, 79) == statusText("ALLFILES.EXE", 22) &&
+               s->screen().text(1, 2, 80) == padRight(numberedLine(40), 80);
+      },
+      "the page of 22 rows under the overview"));
+  s->send(keys::kEsc);
+  ASSERT_TRUE(waitForPage(*s, 40, kLines, 22));
+}
+
 TEST_F(Overview, AMouseClickOnAnItemClosesItWithoutAJump) {
   auto s = start();
   ASSERT_TRUE(passIntroduction(*s));

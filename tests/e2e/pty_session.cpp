@@ -89,7 +89,9 @@ PtySession::PtySession(SessionOptions options)
   for (char** e = environ; *e != nullptr; ++e) {
     if (!overridden(*e, options_)) envStrings.emplace_back(*e);
   }
-  envStrings.emplace_back("TERM=xterm-256color");
+  const bool termGiven = std::any_of(options_.env.begin(), options_.env.end(),
+                                     [](const auto& kv) { return kv.first == "TERM"; });
+  if (!termGiven) envStrings.emplace_back("TERM=xterm-256color");
   if (!options_.colorTerm.empty()) envStrings.push_back("COLORTERM=" + options_.colorTerm);
   for (const auto& [name, value] : options_.env) envStrings.push_back(name + "=" + value);
   std::vector<char*> envp;
@@ -107,7 +109,7 @@ PtySession::PtySession(SessionOptions options)
     return;
   }
   if (pid_ == 0) {
-    if (dup2(errPipe[1], 2) < 0) _exit(127);
+    if (dup2(options_.stderrToTerminal ? slave_ : errPipe[1], 2) < 0) _exit(127);
     if (setsid() < 0) childFail("setsid");
     if (ioctl(slave_, TIOCSCTTY, 0) != 0) childFail("TIOCSCTTY");
     if (dup2(slave_, 0) < 0 || dup2(slave_, 1) < 0) childFail("dup2");
@@ -173,6 +175,12 @@ void PtySession::send(std::string_view bytes) {
 
 void PtySession::signal(int sig) {
   if (pid_ > 0 && !exited_) kill(pid_, sig);
+}
+
+bool PtySession::signalForeground(int sig) {
+  if (master_ < 0) return false;
+  const pid_t group = tcgetpgrp(master_);
+  return group > 0 && kill(-group, sig) == 0;
 }
 
 void PtySession::resize(int rows, int cols, bool wipe) {

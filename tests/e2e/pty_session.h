@@ -24,8 +24,12 @@ struct SessionOptions {
   std::string workDir;            // empty: the test's own directory
   int rows = 25;
   int cols = 80;
-  std::string colorTerm = "truecolor";                   // COLORTERM; empty: not set at all
-  std::vector<std::pair<std::string, std::string>> env;  // added to the environment
+  std::string colorTerm = "truecolor";  // COLORTERM; empty: not set at all
+  // Added to the environment; a TERM here replaces the default xterm-256color.
+  std::vector<std::pair<std::string, std::string>> env;
+  // Standard error on the terminal too (for a shell, whose prompt goes there),
+  // instead of the pipe that errorOutput() reads.
+  bool stderrToTerminal = false;
 };
 
 inline constexpr int kWaitLimitMs = 10000;
@@ -45,6 +49,9 @@ class PtySession {
   // Writes bytes to the terminal as if typed.
   void send(std::string_view bytes);
   void signal(int sig);
+  // Signals the terminal's foreground process group (a job a shell started
+  // there); false when there is none to signal.
+  bool signalForeground(int sig);
   // Resizes the window (the child gets SIGWINCH); `wipe` also loses the screen's
   // content first, as some terminals do.
   void resize(int rows, int cols, bool wipe);

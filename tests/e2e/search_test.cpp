@@ -76,8 +76,9 @@ TEST(Search, TextTypedAsUtf8FindsItsCodePage437Bytes) {
   ScratchDir dir;
   ListImage image;
   image.bbsName = "Umlaut BBS";
-  image.text = "first line\r\nSTRASSE.ZIP  Maps of the old town\r\n"
-               "M\x81HLE.ZIP    Die M\x81hle am Bach, ein Spiel\r\nlast line\r\n";
+  image.text =
+      "first line\r\nSTRASSE.ZIP  Maps of the old town\r\n"
+      "M\x81HLE.ZIP    Die M\x81hle am Bach, ein Spiel\r\nlast line\r\n";
   dir.write("ALLFILES.EXE", image.bytes());
   dir.write("ALLFILES.INF", "");
   PtySession s(listerRun(dir.path().string(), {"ALLFILES.EXE"}));

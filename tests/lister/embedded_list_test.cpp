@@ -106,12 +106,28 @@ TEST(ListHeader, AllLengthsZeroIsSevenBytes) {
   EXPECT_FALSE(o.lister.atEnd());
 }
 
+// The report's two lines: "Runtime error N at XXXX:YYYY." and, in plain
+// words, "quobrix: <file>: <reason>".
+testing::AssertionResult isReport(const std::string& report, int code, const std::string& words) {
+  const std::size_t nl = report.find('\n');
+  const std::string first = report.substr(0, nl);
+  const std::string prefix = "Runtime error " + std::to_string(code) + " at ";
+  if (first.rfind(prefix, 0) != 0 || first.size() != prefix.size() + 10 ||
+      first[prefix.size() + 4] != ':' || first.back() != '.')
+    return testing::AssertionFailure() << "first line: " << first;
+  if (nl == std::string::npos || report.substr(nl + 1) != words)
+    return testing::AssertionFailure()
+           << "plain words: " << report.substr(nl + 1) << ", not " << words;
+  return testing::AssertionSuccess();
+}
+
 // Bad list files end with the run-time error report and its code.
 TEST(ListHeader, BadFilesGiveTheRunTimeError) {
   struct Case {
     const char* name;
     std::string bytes;  // empty name below: no file at all
     int code;
+    std::string reason;
   };
   ListSpec spec;
   spec.text = "";
@@ -123,19 +139,21 @@ TEST(ListHeader, BadFilesGiveTheRunTimeError) {
   // The last information line ("info three", then the kind byte) runs past the end.
   longLength[longLength.size() - 12] = static_cast<char>(200);
   for (const Case& c :
-       {Case{"empty file", "", 100}, Case{"shorter than the DOS header", "MZ\1", 100},
-        Case{"header cut short", whole.substr(0, whole.size() - 3), 100},
-        Case{"no kind byte", whole.substr(0, whole.size() - 1), 100},
-        Case{"list start past the end", past, 100},
-        Case{"a length past the end", longLength, 100}}) {
+       {Case{"empty file", "", 100, "the file ends inside its DOS header"},
+        Case{"shorter than the DOS header", "MZ\1", 100, "the file ends inside its DOS header"},
+        Case{"header cut short", whole.substr(0, whole.size() - 3), 100,
+             "the list ends inside its header"},
+        Case{"no kind byte", whole.substr(0, whole.size() - 1), 100,
+             "the list ends inside its header"},
+        Case{"list start past the end", past, 100,
+             "its DOS header puts the list past the end of the file"},
+        Case{"a length past the end", longLength, 100, "the list ends inside its header"}}) {
     ScratchDir dir;
     writeFile("LIST.EXE", c.bytes);
     console::TestConsole console;
     std::string report;
     EXPECT_EQ(lister::RunProgram(console, "LIST.EXE", {}, report), c.code) << c.name;
-    EXPECT_EQ(report.rfind("Runtime error " + std::to_string(c.code) + " at ", 0), 0u)
-        << c.name << ": " << report;
-    EXPECT_EQ(report.size(), std::string("Runtime error 100 at 0001:0031.").size()) << report;
+    EXPECT_TRUE(isReport(report, c.code, "quobrix: LIST.EXE: " + c.reason)) << c.name;
     EXPECT_FALSE(console.cursor().visible) << c.name;
   }
 }
@@ -145,7 +163,7 @@ TEST(ListHeader, AMissingFileIsError2) {
   console::TestConsole console;
   std::string report;
   EXPECT_EQ(lister::RunProgram(console, "NOSUCH.EXE", {}, report), 2);
-  EXPECT_EQ(report.rfind("Runtime error 2 at ", 0), 0u) << report;
+  EXPECT_TRUE(isReport(report, 2, "quobrix: NOSUCH.EXE: no such file"));
 }
 
 // An executable that cannot be opened: the DOS code of the failed open.
@@ -153,17 +171,22 @@ TEST(ListHeader, AnOpenThatFailsGivesItsDosCode) {
   struct Case {
     const char* path;
     int code;
+    const char* reason;
   };
-  for (const Case c : {Case{"NOSUCH.EXE", 2}, Case{"nodir/LIST.EXE", 3}, Case{"adir", 5},
-                       Case{"LIST.EXE/more", 3}}) {
+  for (const Case c : {Case{"NOSUCH.EXE", 2, "no such file"},
+                       Case{"nodir/LIST.EXE", 3, "the directory nodir does not exist"},
+                       Case{"nodir/deeper/LIST.EXE", 3, "the directory nodir does not exist"},
+                       Case{"adir", 5, "is a directory"},
+                       Case{"adir/gone/LIST.EXE", 3, "the directory adir/gone does not exist"},
+                       Case{"LIST.EXE/more", 3, "LIST.EXE is not a directory"}}) {
     ScratchDir dir;
     ASSERT_EQ(::mkdir("adir", 0755), 0);
     writeFile("LIST.EXE", buildListExe(ListSpec{}));
     console::TestConsole console;
     std::string report;
     EXPECT_EQ(lister::RunProgram(console, c.path, {}, report), c.code) << c.path;
-    EXPECT_EQ(report.rfind("Runtime error " + std::to_string(c.code) + " at ", 0), 0u) << report;
-    EXPECT_EQ(report.back(), '.') << report;
+    EXPECT_TRUE(isReport(report, c.code, std::string("quobrix: ") + c.path + ": " + c.reason))
+        << c.path;
   }
 }
 

@@ -89,18 +89,30 @@ TEST(StatusLine, ALongProgramNameShowsTwelveCharacters) {
   EXPECT_EQ(l.programName, "ABCDEFGH");
 }
 
-TEST(StatusLine, WideNumbersGrowToTheLeftAndShrinkBack) {
+TEST(StatusLine, WideNumbersGrowToTheLeftWithTheLabelAndShrinkBack) {
+  // "Line : " moves left with a wider number over the blanks in front of it,
+  // and they come back when the number shrinks; "Press F1 for Help" stays.
   StartedLister s(lister_test::numberedLines(30));
   const std::string plain = s.console.screen().rowText(25);
+  std::string barAttrs;  // white on blue, columns 1 to 79
+  for (int i = 0; i < 79; ++i) barAttrs += "1F";
   struct Case {
     std::int64_t value;
-    std::string tail;  // columns 66 to 80
+    std::string tail;  // columns 60 to 80
   };
   for (const Case& c :
-       {Case{99999, "Line : 99999 "}, Case{123456, "Line :123456 "}, Case{1234567, "Line 1234567 "},
-        Case{-1, "Line :    -1 "}, Case{23, "Line :    23 "}}) {
+       {Case{99999, "        Line : 99999 "}, Case{123456, "       Line : 123456 "},
+        Case{1012987, "      Line : 1012987 "}, Case{100000, "       Line : 100000 "},
+        Case{-1, "        Line :    -1 "}, Case{INT64_MAX, " 9223372036854775807 "},
+        Case{-99999, "       Line : -99999 "}, Case{23, "        Line :    23 "}}) {
     s.lister->writeStatusValue(c.value);
-    EXPECT_EQ(s.console.screen().rowText(25).substr(67), c.tail) << c.value;
+    const std::string row = s.console.screen().rowText(25);
+    EXPECT_EQ(row.substr(59), c.tail) << c.value;
+    EXPECT_EQ(row.substr(0, 50), plain.substr(0, 50)) << c.value;
+    EXPECT_EQ(row.find("Line : "),
+              80 - 7 - std::max<std::size_t>(5, std::to_string(c.value).size()) - 1)
+        << c.value;
+    EXPECT_EQ(s.console.attrRow(25).substr(0, 158), barAttrs) << c.value;
   }
   EXPECT_EQ(s.console.screen().rowText(25), plain);
 }

@@ -29,7 +29,7 @@ TEST(LongList, TwoMillionLinesEndHomeAndBack) {
   ASSERT_TRUE(s.press(key(scan::end, 0)));
   EXPECT_EQ(s.shown(), lister_test::rowsOf(kLines - 22, kLines, 23));
   EXPECT_EQ(s.status(), kLines - 1);
-  EXPECT_EQ(s.console.screen().rowText(25).substr(67, 12), "Line 1999999");
+  EXPECT_EQ(s.console.screen().rowText(25).substr(65, 14), "Line : 1999999");
   // The count ran throttled, not once per line.
   EXPECT_LT(s.console.presents(), 1000);
 

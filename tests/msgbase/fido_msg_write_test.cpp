@@ -422,5 +422,26 @@ TEST(FidoMsgWrite, NumberTakenByAnEntryTheScanDoesNotSee) {
   EXPECT_EQ(readFile(t.file(temp)).substr(190), std::string("kept\r") + '\0');
 }
 
+TEST(FidoMsgWrite, ASaveAfterATakenNumberTriesTheNextFreeOne) {
+  TempDir t;
+  std::filesystem::create_directory(t.file("2.msg"));
+  auto base = openIn(t);
+  base->startNewMessage();
+  base->setSubject("AGAIN");
+  base->writeLine("kept");
+  ASSERT_EQ(base->save(), 5);
+  EXPECT_EQ(base->save(), 5);  // still taken: still waiting, nothing lost
+  // The entry goes and a message 3 comes meanwhile: the next save takes 4.
+  std::filesystem::remove(t.file("2.msg"));
+  msgtest::writeFile(t.file("3.msg"), std::string(190, '\0'));
+  ASSERT_EQ(base->save(), 0);
+  EXPECT_EQ(base->getMessageNumber(), 4u);
+  EXPECT_EQ(msgtest::listDir(t.dir()), (std::vector<std::string>{"3.msg", "4.msg"}));
+  EXPECT_EQ(readFile(t.file("4.msg")).substr(190), std::string("kept\r") + '\0');
+  // Once numbered, the message is saved: a further save has nothing to store.
+  EXPECT_NE(base->save(), 0);
+  EXPECT_EQ(msgtest::listDir(t.dir()).size(), 2u);
+}
+
 }  // namespace
 }  // namespace msgbase

@@ -241,3 +241,87 @@ TEST_F(MklistTest, GeneratesTheRequestedLinesWithAreaHeadings) {
 }
 
 }  // namespace
+
+// Lines as the viewer sees them: what a row of 80 holds and what --wrap makes of more.
+TEST_F(MklistTest, LongLinesAreNamedOrWrapped) {
+  const std::string desc34 = "NAME.ZIP           123  01-02-96  ";  // the description at column 35
+  struct Case {
+    const char* what;
+    std::string line;
+    std::string options;
+    std::vector<std::string> rows;  // the lines written, without CR LF
+  } cases[] = {
+      {"80 characters stay one line", std::string(80, 'a'), "--wrap", {std::string(80, 'a')}},
+      {"broken at the last blank, continued under the description",
+       desc34 + "Event scheduler for unattended maintenance - uploaded by Pel Sander, thanks",
+       "--wrap",
+       {desc34 + "Event scheduler for unattended maintenance -",
+        std::string(34, ' ') + "uploaded by Pel Sander, thanks"}},
+      {"a blank in column 81 breaks there",
+       std::string(80, 'b') + " c",
+       "--wrap",
+       {std::string(80, 'b'), "  c"}},
+      {"no blank: cut at 80, continued after 2 blanks",
+       std::string(170, 'x'),
+       "--wrap",
+       {std::string(80, 'x'), "  " + std::string(78, 'x'), "  " + std::string(12, 'x')}},
+      {"leading blanks are no place to break",
+       "   " + std::string(90, 'y'),
+       "--wrap",
+       {"   " + std::string(77, 'y'), "   " + std::string(13, 'y')}},
+      {"a fixed indent",
+       "word " + std::string(90, 'z'),
+       "--wrap-indent 10",
+       {"word", std::string(10, ' ') + std::string(70, 'z'),
+        std::string(10, ' ') + "zzzzzzzzzzzzzzzzzzzz"}},
+  };
+  for (const Case& c : cases) {
+    writeFile("list.txt", "first\r\n" + c.line + "\r\nlast\r\n");
+    ASSERT_EQ(mklist(c.options + " --out W.EXE list.txt"), 0) << c.what;
+    const std::string exe = readFile("W.EXE");
+    std::string expected = "first\r\n";
+    for (const std::string& row : c.rows) expected += row + "\r\n";
+    expected += "last\r\n";
+    EXPECT_EQ(exe.substr(readHeader(exe).textStart), expected) << c.what;
+    EXPECT_EQ(readFile("stderr.txt"), "") << c.what;
+  }
+}
+
+TEST_F(MklistTest, EveryLongLineIsWarnedAbout) {
+  // An 81-character line, one of 80, and a last line of 100 without CR LF.
+  writeFile("list.txt",
+            std::string(81, 'a') + "\n" + std::string(80, 'b') + "\n" + std::string(100, 'c'));
+  ASSERT_EQ(mklist("--out L.EXE list.txt"), 0);
+  EXPECT_EQ(readFile("stderr.txt"),
+            "mklist: warning: list.txt:1: a line of 81 characters; the viewer shows 80 per row\n"
+            "mklist: warning: list.txt:3: a line of 100 characters; the viewer shows 80 per row\n"
+            "mklist: warning: 2 lines longer than 80 characters (--wrap wraps them into "
+            "continuation lines)\n");
+  // The list is still written as given.
+  const std::string exe = readFile("L.EXE");
+  EXPECT_EQ(exe.substr(readHeader(exe).textStart),
+            std::string(81, 'a') + "\r\n" + std::string(80, 'b') + "\r\n" + std::string(100, 'c'));
+  // --wrap on the same list: no warning, and the last line keeps its missing CR LF.
+  ASSERT_EQ(mklist("--wrap --out L.EXE list.txt"), 0);
+  EXPECT_EQ(readFile("stderr.txt"), "");
+  const std::string wrapped = readFile("L.EXE");
+  EXPECT_EQ(wrapped.substr(readHeader(wrapped).textStart),
+            std::string(80, 'a') + "\r\n  a\r\n" + std::string(80, 'b') + "\r\n" +
+                std::string(80, 'c') + "\r\n  " + std::string(20, 'c'));
+}
+
+TEST_F(MklistTest, WrappingKeepsTheAreasOnTheirLines) {
+  // Line 2 becomes three lines; the areas file still counts the lines as given.
+  writeFile("list.txt", "Area 1 Tools\n" + std::string(200, 'x') + "\nArea 2 Games\nG.ZIP\n");
+  writeFile("areas.txt", "1|Tools|1\n2|Games|3\n");
+  for (const std::string source : {"--areas areas.txt", "--area-marker 'Area '"}) {
+    ASSERT_EQ(mklist("--wrap " + source + " --out A.EXE list.txt"), 0) << source;
+    const std::string exe = readFile("A.EXE");
+    const auto areas = readInf(readFile("A.INF"));
+    ASSERT_EQ(areas.size(), 2u) << source;
+    EXPECT_EQ(exe.substr(areas[0].offset, 12), "Area 1 Tools") << source;
+    EXPECT_EQ(exe.substr(areas[1].offset), "Area 2 Games\r\nG.ZIP\r\n") << source;
+  }
+  EXPECT_EQ(mklist("--wrap --generate 10 --out G.EXE"), 2);
+  EXPECT_EQ(mklist("--wrap-indent 61 --out G.EXE list.txt"), 2);
+}

@@ -1,0 +1,60 @@
+// The mailer's busy flag of one node: a file <net><node>.bsy beside the node's
+// request and flow files, which every BinkleyTerm-style mailer creates
+// exclusively while it works on that node's files and removes afterwards.
+// binkd sends a node's .REQ during a session and deletes it after the session,
+// so names appended meanwhile would be lost; holding the same flag around the
+// append keeps binkd from calling the node, and waiting while binkd holds it
+// keeps us out of its session. The name is in lower case, as binkd writes it;
+// an existing flag is found in any case.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "dos/dos_error.h"
+
+namespace request {
+
+// The busy flag beside `requestFileName` (…/0119020F.REQ gives …/0119020f.bsy).
+[[nodiscard]] std::string busyFlagName(std::string_view requestFileName);
+
+class BusyFlag {
+ public:
+  explicit BusyFlag(std::string name) : name_(std::move(name)) {}
+  // A flag still held is removed: no way out leaves the node blocked.
+  ~BusyFlag();
+  BusyFlag(const BusyFlag&) = delete;
+  BusyFlag& operator=(const BusyFlag&) = delete;
+
+  enum class Take { taken, busy, failed };
+  // Creates the flag exclusively. busy: another program holds it (an entry of
+  // that name exists, in any case); failed: it cannot be made (`error` says why:
+  // 3 for a missing directory, 5 for one that cannot be written).
+  [[nodiscard]] Take tryTake(dos::DosError& error);
+  // Removes the flag when held; the code of the removal.
+  [[nodiscard]] dos::DosError release();
+
+  [[nodiscard]] const std::string& name() const { return name_; }
+  [[nodiscard]] bool held() const { return held_; }
+
+ private:
+  std::string name_;
+  bool held_ = false;
+};
+
+inline constexpr int kBusyWaitSeconds = 60;
+
+enum class BusyWait { taken, gaveUp, failed };
+
+// Takes the flag, waiting while another program holds it: the console says so
+// in one line naming the flag, and the flag is tried again every second for up
+// to 60 seconds. Esc gives up at once; other keys are ignored. When the screen
+// takes a new size meanwhile, `layOut` (when given) draws what lies under the
+// line again and puts the cursor where it begins, and the line is written again.
+[[nodiscard]] BusyWait waitForBusyFlag(console::Console& console, BusyFlag& flag,
+                                       dos::DosError& error,
+                                       const std::function<void()>& layOut = {});
+
+}  // namespace request

@@ -1,0 +1,47 @@
+// The netmail route: every name of the tag list becomes one FidoNet netmail
+// message with the file-request attribute, stored through the message base in
+// the netmail directory, from the caller's own address to this list's BBS, for
+// the caller's mail program to send.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "config/lister_config.h"
+#include "console/console.h"
+#include "msgbase/msg_base.h"
+#include "request/request_outcome.h"
+#include "request/tag_list.h"
+
+namespace request {
+
+inline constexpr const char* kRequestFromName = "REVIDudaro v1.21";
+inline constexpr const char* kRequestToName = "Sysop";
+inline constexpr const char* kRequestPid = "\x01PID: REVIDUDARO v1.21";
+// How often a save is tried again when another program took its number.
+inline constexpr int kSaveRetries = 20;
+inline constexpr std::uint16_t kExitNetmailFailed = 1;
+
+// Opens a message base by identifier, as msgbase::openMsgBase does (which is
+// what the program uses; tests hand in bases that fail on purpose).
+using MsgBaseOpener = std::function<bool(std::unique_ptr<msgbase::MsgBase>&, std::string_view)>;
+
+// Stores the request for `name`: opens the base "F" + netmail directory, locks
+// it, builds the message (crash only for the flavours C and I, origin before
+// destination, so the text holds FMPT, then INTL, then the PID line), unlocks
+// it, saves it and closes it. A save that finds its number taken by another
+// program is tried again up to 20 times. A failure is a stop with its console
+// line ("Error opening msgbase", "Unable to lock the message base", "Unable to
+// unlock message base", "Error while saving message...") and exit code 1.
+[[nodiscard]] RequestOutcome NetmailFileRequest(console::Console& console, std::string_view name,
+                                                const config::ListerConfig& config,
+                                                const MsgBaseOpener& open = msgbase::openMsgBase);
+
+// NetmailFileRequest for every name, in order, until one fails; the messages
+// saved before a failure stay.
+[[nodiscard]] RequestOutcome WriteNetmailRequests(console::Console& console, const TagList& tagList,
+                                                  const config::ListerConfig& config,
+                                                  const MsgBaseOpener& open = msgbase::openMsgBase);
+
+}  // namespace request

@@ -1,0 +1,42 @@
+// The outbound route: the tag list appended to the request file (.REQ) of this
+// list's BBS in the mailer's outbound directory, and an empty flow file made
+// for that BBS when it has none, so that the mailer calls and asks for them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "config/lister_config.h"
+#include "console/console.h"
+#include "request/request_outcome.h"
+#include "request/tag_list.h"
+
+namespace request {
+
+// The flow file's name with its last component upper-cased: DOS names are
+// upper case, so a flavour written as c gives 0119020F.CLO, not 0119020F.cLO.
+[[nodiscard]] std::string flowFileNameAsWritten(std::string_view flowFileName);
+
+// Writes the request, in these steps, each checked, none after a failure:
+// 1. Without a BBS line for this executable no request can be addressed: the
+//    names go to the .TAG file and a console line says so (stop, exit code 1).
+// 2. A zone outbound that does not exist yet beside an existing outbound
+//    directory is made, as mailers make it on demand.
+// 3. The node's busy flag is taken, waiting while another program holds it
+//    (`layOut` as for waitForBusyFlag); when the wait is given up, the names
+//    go to the .TAG file and a console line says so (stop, exit code 5). The
+//    flag is removed on every way out.
+// 4. The names are appended to the request file, or to a new one; an end mark
+//    (Ctrl-Z) in the last 128 bytes cuts the file before it first. A write that
+//    fails leaves the file as it was before (a new one is removed).
+// 5. When no flow file exists (in any case), an empty one is made; an existing
+//    one is left byte for byte as it was.
+// Failures are run-time errors with the DOS code: 3 for a missing outbound
+// directory, 5 for one that cannot be written, 101 for a write that failed.
+[[nodiscard]] RequestOutcome WriteOutboundRequest(console::Console& console, const TagList& tagList,
+                                                  const config::ListerConfig& config,
+                                                  std::string_view exePath,
+                                                  const std::function<void()>& layOut = {});
+
+}  // namespace request

@@ -1,0 +1,44 @@
+// How a request route ended, for the lister's exit path to act on: done (the
+// exit goes on as usual), a run-time error (the exit path raises the run-time
+// error report with the DOS code and the check site), or a stop (a line is
+// already on the console; the program ends with the exit code, the screen not
+// cleared). The routes never throw and never end the program themselves.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "dos/dos_error.h"
+
+namespace request {
+
+struct RequestOutcome {
+  enum class Kind : std::uint8_t { done, runTimeError, stop };
+
+  Kind kind = Kind::done;
+  // A run-time error's DOS code, or a stop's exit code.
+  std::uint16_t code = 0;
+  // A run-time error's check site: two four-digit hexadecimal numbers joined by a colon.
+  std::string location;
+  // The file or directory a run-time error happened on.
+  std::string path;
+
+  [[nodiscard]] static RequestOutcome done() { return {}; }
+  [[nodiscard]] static RequestOutcome runTimeError(dos::DosError error, std::string_view location,
+                                                   std::string_view path) {
+    return {Kind::runTimeError, dos::code(error), std::string(location), std::string(path)};
+  }
+  [[nodiscard]] static RequestOutcome stop(std::uint16_t exitCode) {
+    return {Kind::stop, exitCode, {}, {}};
+  }
+  [[nodiscard]] bool isDone() const { return kind == Kind::done; }
+};
+
+// Writes `text` as one line on the console through standard output, at the
+// cursor and without clearing the screen, and gives the stop with `exitCode`.
+[[nodiscard]] RequestOutcome StopWithMessage(console::Console& console, std::string_view text,
+                                             std::uint16_t exitCode);
+
+}  // namespace request

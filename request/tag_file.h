@@ -1,0 +1,25 @@
+// The tag route: the tag list written to <program name>.TAG in the current
+// directory, one name per line ended by CR LF, replacing an older file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "request/request_outcome.h"
+#include "request/tag_list.h"
+
+namespace request {
+
+// The program file's name without directory and extension (at most 8
+// characters) followed by ".TAG": no directory, so it lies in the current one.
+[[nodiscard]] std::string tagFileName(std::string_view exePath);
+
+// The names, in order, each followed by CR LF.
+[[nodiscard]] std::string requestLines(const TagList& tagList);
+
+// Writes the tag file. A failure is a run-time error with the DOS code (that
+// of the create, or 101 for a write that did not go through); a file that
+// could not be written whole is removed rather than left cut short.
+[[nodiscard]] RequestOutcome WriteTagFile(const TagList& tagList, std::string_view exePath);
+
+}  // namespace request

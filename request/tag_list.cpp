@@ -1,0 +1,20 @@
+// The tag list; see tag_list.h.
+#include "request/tag_list.h"
+
+#include <algorithm>
+
+namespace request {
+
+TagList::Added TagList::add(std::string_view name) {
+  name = name.substr(0, kTagNameMax);
+  if (contains(name)) return Added::alreadyListed;
+  if (full()) return Added::full;
+  names_.emplace_back(name);
+  return Added::added;
+}
+
+bool TagList::contains(std::string_view name) const {
+  return std::find(names_.begin(), names_.end(), name) != names_.end();
+}
+
+}  // namespace request

@@ -1,0 +1,34 @@
+// The tag list: the file names picked from the list in this run, in the order
+// they were added, at most 100 of at most 12 characters each and no two equal.
+// It lives in memory only; the request output at the exit hands it on.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace request {
+
+inline constexpr std::size_t kTagListMax = 100;
+inline constexpr std::size_t kTagNameMax = 12;
+
+class TagList {
+ public:
+  enum class Added { added, alreadyListed, full };
+
+  // Appends `name` (cut to 12 characters) unless an equal name is listed
+  // (bytes compared: case counts) or the list holds 100 names already.
+  [[nodiscard]] Added add(std::string_view name);
+  [[nodiscard]] bool contains(std::string_view name) const;
+
+  [[nodiscard]] std::size_t size() const { return names_.size(); }
+  [[nodiscard]] bool empty() const { return names_.empty(); }
+  [[nodiscard]] bool full() const { return names_.size() >= kTagListMax; }
+  [[nodiscard]] const std::vector<std::string>& names() const { return names_; }
+
+ private:
+  std::vector<std::string> names_;
+};
+
+}  // namespace request

@@ -1,0 +1,66 @@
+// Picking names into the tag list and looking at it; see tag_pick.h.
+#include "request/tag_pick.h"
+
+#include "console/fast_write.h"
+#include "console/modal_wait.h"
+#include "console/pick_list.h"
+#include "console/text_helpers.h"
+#include "request/page_candidates.h"
+
+namespace request {
+
+namespace {
+
+constexpr int kNameWidth = static_cast<int>(kTagNameMax);
+constexpr int kEndEsc = 27;
+constexpr int kBarForeground = 15;
+constexpr int kBarBackground = 4;
+constexpr std::size_t kRowWidth = 80;
+
+void writeListFull(console::Console& console, int lastListRow) {
+  console::writeAt(console.screen(), 1, lastListRow, kBarForeground, kBarBackground,
+                   console::padRight(kListFullBar, kRowWidth));
+}
+
+// The list is full: the beep, and the bar on the last list row until a key.
+void showListFull(console::Console& console, int lastListRow, const PageRedraw& redrawPage) {
+  console.bell();
+  writeListFull(console, lastListRow);
+  (void)console::waitForKey(console, [&] {
+    if (redrawPage) lastListRow = redrawPage();
+    writeListFull(console, lastListRow);
+  });
+}
+
+std::function<void()> below(const PageRedraw& redrawPage) {
+  if (!redrawPage) return {};
+  return [&redrawPage] { (void)redrawPage(); };
+}
+
+}  // namespace
+
+void TagFromPage(console::Console& console, const std::vector<std::string>& pageRows,
+                 TagList& tagList, const PageRedraw& redrawPage) {
+  const std::vector<std::string> candidates = pageCandidates(pageRows);
+  if (candidates.empty()) {
+    console.bell();
+    return;
+  }
+  const console::PickResult picked =
+      console::pickList(console, candidates, kNameWidth, true, below(redrawPage));
+  if (picked.endKey == kEndEsc) return;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (!picked.marks[i]) continue;
+    if (tagList.add(candidates[i]) == TagList::Added::full) {
+      showListFull(console, static_cast<int>(pageRows.size()) + 1, redrawPage);
+      return;
+    }
+  }
+}
+
+void ViewTagList(console::Console& console, const TagList& tagList, const PageRedraw& redrawPage) {
+  if (tagList.empty()) return;
+  (void)console::pickList(console, tagList.names(), kNameWidth, false, below(redrawPage));
+}
+
+}  // namespace request

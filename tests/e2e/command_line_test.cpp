@@ -1,0 +1,87 @@
+// The command line before any list is opened: --help and --version on standard
+// output, an unknown option or a missing path as a usage error (the usage on
+// standard error, exit code 2, nothing drawn), and "--" before a path that
+// starts with "--".
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/lister_story.h"
+
+namespace e2e {
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  std::string screen;  // standard output, as the terminal shows it
+  std::string errors;  // standard error
+};
+
+Outcome runQuobrix(const ScratchDir& dir, const std::vector<std::string>& args) {
+  PtySession s(listerRun(dir.path(), args));
+  Outcome o;
+  if (!s.startError().empty()) {
+    ADD_FAILURE() << s.startError();
+    return o;
+  }
+  EXPECT_TRUE(s.waitForExit());
+  o.exitCode = s.exitCode();
+  for (int row = 1; row <= s.screen().rows(); ++row) {
+    const std::string text = trimRight(s.screen().rowText(row));
+    if (!text.empty()) o.screen += text + "\n";
+  }
+  o.errors = s.errorOutput();
+  return o;
+}
+
+TEST(CommandLine, VersionAndHelpGoToStandardOutput) {
+  ScratchDir dir;
+  const Outcome version = runQuobrix(dir, {"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.errors, "");
+  // The same version as the introduction's banner.
+  const std::string banner = introductionLines("X.EXE", "X")[1];
+  const std::string prefix = "Quobrix Lister v";
+  ASSERT_EQ(banner.rfind(prefix, 0), 0u);
+  EXPECT_EQ(version.screen, "quobrix " + banner.substr(prefix.size()) + "\n");
+
+  for (const char* help : {"--help", "-h"}) {
+    const Outcome o = runQuobrix(dir, {help});
+    EXPECT_EQ(o.exitCode, 0) << help;
+    EXPECT_EQ(o.errors, "") << help;
+    EXPECT_EQ(o.screen.rfind("Usage: quobrix LIST.EXE [/x]\n", 0), 0u) << o.screen;
+  }
+}
+
+TEST(CommandLine, UsageErrorsGiveTheUsageOnStandardErrorAndCode2) {
+  ScratchDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    std::string firstLine;
+  } cases[] = {
+      {{"--frobnicate"}, "quobrix: unknown option --frobnicate\n"},
+      {{"--x", "ALLFILES.EXE"}, "quobrix: unknown option --x\n"},
+      {{}, "Usage: quobrix LIST.EXE [/x]\n"},
+      {{"--"}, "Usage: quobrix LIST.EXE [/x]\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.args.empty() ? "no arguments" : c.args.front();
+    const Outcome o = runQuobrix(dir, c.args);
+    EXPECT_EQ(o.exitCode, 2) << what;
+    EXPECT_EQ(o.errors.rfind(c.firstLine, 0), 0u) << what << ": " << o.errors;
+    EXPECT_NE(o.errors.find("Usage: quobrix LIST.EXE [/x]"), std::string::npos) << what;
+    EXPECT_EQ(o.screen, "") << what;
+  }
+}
+
+TEST(CommandLine, ANameAfterDoubleDashIsAPath) {
+  ScratchDir dir;
+  // Not an option: the list executable "--frobnicate", which is not there.
+  const Outcome o = runQuobrix(dir, {"--", "--frobnicate"});
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_EQ(o.errors.rfind("Runtime error 2 at ", 0), 0u) << o.errors;
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,192 @@
+// Tagging and requesting as a user meets it in a terminal: T, R and V by the
+// mode, and the exit with Y by each route: the .TAG file, the outbound request
+// and flow files, netmail messages; the lines a route leaves on the screen
+// (a netmail error, a missing BBS line, a busy mailer) with their exit codes,
+// a run-time error report, and the terminal given back every time.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/e2e/keys.h"
+#include "tests/e2e/request_story.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A route's line as the user finds it after the end on a 25-row window: the
+// lister's screen moved up for it, its status line on row 23, the line on row
+// 24 below it, and the cursor, where the shell's prompt comes, at the start of
+// row 25.
+testing::AssertionResult lineBelowTheListAndThePromptBelowIt(const TerminalEmulator& screen,
+                                                             const std::string& line) {
+  if (screen.findRow("Press F1 for Help") != 23)
+    return testing::AssertionFailure() << "the status line is not on row 23";
+  if (trimRight(screen.rowText(24)) != line)
+    return testing::AssertionFailure() << "row 24 is not \"" << line << "\"";
+  if (trimRight(screen.rowText(25)) != "") return testing::AssertionFailure() << "row 25 is used";
+  if (screen.cursorRow() != 25 || screen.cursorCol() != 1)
+    return testing::AssertionFailure() << "the cursor is not at the start of row 25";
+  return testing::AssertionSuccess();
+}
+
+TEST(RequestRoutes, TagModeTagsViewsAndWritesTheTagFile) {
+  RequestStory story;
+  auto s = story.start();
+  const TerminalEmulator& screen = s->screen();
+
+  // R means nothing without a mail route: the bell, the page as it was.
+  const int bells = screen.bells();
+  s->send("r");
+  ASSERT_TRUE(s->waitFor([&] { return screen.bells() > bells; }, "the bell for R"));
+  ASSERT_TRUE(pickNames(*s, "t", {0, 2}, story.lines));
+
+  // V shows the two names, without marks, until Esc.
+  s->send("V");
+  ASSERT_TRUE(s->waitFor(
+      [&] {
+        return screen.text(35, 8, 12) == "FILE0001.ZIP" && screen.text(35, 9, 12) == "FILE0003.ZIP";
+      },
+      "the tag list in the pick list"));
+  s->send(keys::kEsc);
+  ASSERT_TRUE(waitForPage(*s, 1, story.lines, 23));
+
+  ASSERT_TRUE(answerExitWithYes(*s));
+  ASSERT_TRUE(s->waitForExit());
+  EXPECT_EQ(s->exitCode(), 0);
+  EXPECT_EQ(story.dir.read("ALLFILES.TAG"), "FILE0001.ZIP\r\nFILE0003.ZIP\r\n");
+  EXPECT_FALSE(screen.screenContains("FILE0001.ZIP")) << "the screen is cleared";
+  EXPECT_TRUE(waitForRestoredTerminal(*s));
+}
+
+TEST(RequestRoutes, OutboundRouteWritesTheRequestAndFlowFiles) {
+  RequestStory real;
+  real.dir.write("VIVOVERA.CFG", vivoveraCfg(real.dir.path().string() + "/out/", "", "c"));
+  real.dir.makeDir("out");
+  real.dir.write("out/0119020F.REQ", "OLD.ZIP\r\n\x1a");
+  auto s = real.start();
+  const int bells = s->screen().bells();
+  s->send("t");  // the tag key means nothing in the request mode
+  ASSERT_TRUE(s->waitFor([&] { return s->screen().bells() > bells; }, "the bell for T"));
+  ASSERT_TRUE(pickNames(*s, "R", {1, 3}, real.lines));
+  ASSERT_TRUE(answerExitWithYes(*s));
+  ASSERT_TRUE(s->waitForExit());
+  EXPECT_EQ(s->exitCode(), 0) << s->dump();
+  EXPECT_EQ(real.dir.read("out/0119020F.REQ"), "OLD.ZIP\r\nFILE0002.ZIP\r\nFILE0004.ZIP\r\n");
+  EXPECT_TRUE(real.dir.exists("out/0119020F.CLO"));  // flavour c, named in upper case
+  EXPECT_FALSE(real.dir.exists("out/0119020f.bsy"));
+  EXPECT_FALSE(real.dir.exists("ALLFILES.TAG"));
+  EXPECT_TRUE(waitForRestoredTerminal(*s));
+}
+
+TEST(RequestRoutes, NetmailRouteStoresOneMessagePerName) {
+  RequestStory story;
+  story.dir.write("VIVOVERA.CFG", vivoveraCfg("", story.dir.path().string() + "/net"));
+  story.dir.makeDir("net");
+  auto s = story.start();
+  ASSERT_TRUE(pickNames(*s, "r", {0, 1, 2}, story.lines));
+  ASSERT_TRUE(answerExitWithYes(*s));
+  ASSERT_TRUE(s->waitForExit());
+  EXPECT_EQ(s->exitCode(), 0);
+  for (int n = 2; n <= 4; ++n) {
+    const std::string msg = story.dir.read("net/" + std::to_string(n) + ".msg");
+    ASSERT_GT(msg.size(), 190u) << n;
+    EXPECT_EQ(msg.substr(72, 13), "FILE000" + std::to_string(n - 1) + ".ZIP" + '\0') << n;
+  }
+  EXPECT_FALSE(story.dir.exists("net/5.msg"));
+  EXPECT_TRUE(waitForRestoredTerminal(*s));
+}
+
+TEST(RequestRoutes, ANetmailErrorStaysOnTheScreenAndEndsWithExitCodeOne) {
+  RequestStory story;
+  story.dir.write("VIVOVERA.CFG", vivoveraCfg("", story.dir.path().string() + "/missing"));
+  auto s = story.start();
+  ASSERT_TRUE(pickNames(*s, "r", {0}, story.lines));
+  ASSERT_TRUE(answerExitWithYes(*s));
+  ASSERT_TRUE(s->waitForExit());
+  EXPECT_EQ(s->exitCode(), 1);
+  EXPECT_EQ(s->errorOutput(), "");
+  ASSERT_TRUE(waitForRestoredTerminal(*s));
+  EXPECT_TRUE(lineBelowTheListAndThePromptBelowIt(s->screen(), "Error while saving message..."))
+      << s->dump();
+  EXPECT_FALSE(fs::exists(story.dir.path() / "missing"));
+}
+
+TEST(RequestRoutes, AMissingOutboundIsRunTimeErrorThree) {
+  RequestStory story;
+  story.dir.write("VIVOVERA.CFG", vivoveraCfg(story.dir.path().string() + "/missing", ""));
+  auto s = story.start();
+  ASSERT_TRUE(pickNames(*s, "r", {0}, story.lines));
+  ASSERT_TRUE(answerExitWithYes(*s));
+  ASSERT_TRUE(s->waitForExit());
+  EXPECT_EQ(s->exitCode(), 3);
+  EXPECT_EQ(s->errorOutput().rfind("Runtime error 3 at ", 0), 0u) << s->errorOutput();
+  const std::string missing = story.dir.path().string() + "/missing";
+  EXPECT_NE(s->errorOutput().find("\nquobrix: " + missing + "/0119020f.bsy: the directory " +
+                                  missing + " does not exist\n"),
+            std::string::npos)
+      << s->errorOutput();
+  EXPECT_FALSE(fs::exists(story.dir.path() / "missing"));
+  EXPECT_TRUE(waitForRestoredTerminal(*s));
+}
+
+TEST(RequestRoutes, WithoutABbsLineTheNamesGoToTheTagFile) {
+  RequestStory story;
+  std::string cfg = vivoveraCfg(story.dir.path().string() + "/out", "");
+  cfg = cfg.substr(0, cfg.find("ALLFILES.EXE"));
+  story.dir.write("VIVOVERA.CFG", cfg);
+  story.dir.makeDir("out");
+  auto s = story.start();
+  ASSERT_TRUE(pickNames(*s, "r", {4}, story.lines));
+  ASSERT_TRUE(answerExitWithYes(*s));
+  ASSERT_TRUE(s->waitForExit());
+  EXPECT_EQ(s->exitCode(), 1);
+  ASSERT_TRUE(waitForRestoredTerminal(*s));
+  EXPECT_TRUE(lineBelowTheListAndThePromptBelowIt(
+      s->screen(), "VIVOVERA.CFG has no line for ALLFILES.EXE; the names are in ALLFILES.TAG."))
+      << s->dump();
+  EXPECT_EQ(story.dir.read("ALLFILES.TAG"), "FILE0005.ZIP\r\n");
+  EXPECT_TRUE(fs::is_empty(story.dir.path() / "out"));
+}
+
+TEST(RequestRoutes, ABusyFlagMakesItWaitThenWrite) {
+  RequestStory story;
+  story.dir.write("VIVOVERA.CFG", vivoveraCfg(story.dir.path().string() + "/out", ""));
+  story.dir.write("out/0119020F.BSY", "");  // another mailer's, in upper case
+  auto s = story.start();
+  ASSERT_TRUE(pickNames(*s, "r", {0}, story.lines));
+  ASSERT_TRUE(answerExitWithYes(*s));
+  ASSERT_TRUE(s->waitForText("Another program holds "));
+  EXPECT_FALSE(story.dir.exists("out/0119020F.REQ"));
+  fs::remove(story.dir.path() / "out/0119020F.BSY");
+  ASSERT_TRUE(s->waitForExit());
+  EXPECT_EQ(s->exitCode(), 0);
+  EXPECT_EQ(story.dir.read("out/0119020F.REQ"), "FILE0001.ZIP\r\n");
+  EXPECT_TRUE(story.dir.exists("out/0119020F.CLO"));
+  EXPECT_FALSE(story.dir.exists("out/0119020f.bsy"));
+  EXPECT_TRUE(waitForRestoredTerminal(*s));
+}
+
+TEST(RequestRoutes, EscGivesUpTheWaitAndKeepsTheNamesInTheTagFile) {
+  RequestStory story;
+  story.dir.write("VIVOVERA.CFG", vivoveraCfg(story.dir.path().string() + "/out", ""));
+  story.dir.write("out/0119020f.bsy", "");
+  auto s = story.start();
+  ASSERT_TRUE(pickNames(*s, "r", {0, 1}, story.lines));
+  ASSERT_TRUE(answerExitWithYes(*s));
+  ASSERT_TRUE(s->waitForText("Another program holds "));
+  s->send(keys::kEsc);
+  ASSERT_TRUE(s->waitForExit());
+  EXPECT_EQ(s->exitCode(), 5);
+  EXPECT_TRUE(s->screen().screenContains(
+      "Gave up waiting for 0119020f.bsy; the names are in ALLFILES.TAG."))
+      << s->dump();
+  EXPECT_EQ(story.dir.read("ALLFILES.TAG"), "FILE0001.ZIP\r\nFILE0002.ZIP\r\n");
+  EXPECT_TRUE(story.dir.exists("out/0119020f.bsy"));  // not ours to remove
+  EXPECT_FALSE(story.dir.exists("out/0119020F.REQ"));
+  EXPECT_TRUE(waitForRestoredTerminal(*s));
+}
+
+}  // namespace
+}  // namespace e2e

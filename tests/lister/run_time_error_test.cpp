@@ -1,0 +1,75 @@
+// The run-time error's line in plain words: the reason by DOS code, refined by
+// the path where the code covers several causes, a site's own reason, and the
+// line without a path.
+#include "lister/run_time_error.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "list_fixture.h"
+
+namespace {
+
+using lister::plainReason;
+using lister::RunTimeError;
+
+TEST(PlainWords, TheReasonByCodeAndPath) {
+  lister_test::ScratchDir dir;
+  ASSERT_EQ(::mkdir("adir", 0755), 0);
+  lister_test::writeFile("afile", "x");
+  const struct {
+    int code;
+    const char* path;
+    const char* reason;
+  } cases[] = {
+      {2, "NOSUCH.EXE", "no such file"},
+      {3, "gone/LIST.EXE", "the directory gone does not exist"},
+      {3, "gone/deeper/LIST.EXE", "the directory gone does not exist"},
+      {3, "adir/gone/LIST.EXE", "the directory adir/gone does not exist"},
+      {3, "adir\\gone\\LIST.EXE", "the directory adir\\gone does not exist"},
+      {3, "afile/LIST.EXE", "afile is not a directory"},
+      {3, "adir/LIST.EXE", "its directory cannot be reached"},  // the code, not the path, says so
+      {4, "LIST.EXE", "too many files open"},
+      {5, "afile", "permission denied"},
+      {5, "/var/spool/ftn/out/0119020F.REQ", "permission denied"},
+      {5, "adir", "is a directory"},
+      {5, "", "permission denied"},
+      {100, "LIST.EXE", "read past the end of the file"},
+      {101, "LIST.TXT", "could not be written (the disk may be full)"},
+      {203, "", "out of memory"},
+      {77, "x", "DOS error 77"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(plainReason(static_cast<std::uint16_t>(c.code), c.path), c.reason)
+        << c.code << " " << c.path;
+  }
+}
+
+TEST(PlainWords, TheLineNamesTheFileAndPrefersTheSitesReason) {
+  EXPECT_EQ((RunTimeError{2, "0001:0010", "ALLFILES.EXE", {}}).plainWords(),
+            "quobrix: ALLFILES.EXE: no such file");
+  EXPECT_EQ((RunTimeError{100, "0001:0031", "ALLFILES.EXE", "the list ends inside its header"})
+                .plainWords(),
+            "quobrix: ALLFILES.EXE: the list ends inside its header");
+  EXPECT_EQ((RunTimeError{203, "0009:0001", {}, {}}).plainWords(), "quobrix: out of memory");
+  EXPECT_EQ((RunTimeError{2, "0001:0010", "ALLFILES.EXE", {}}).report(),
+            "Runtime error 2 at 0001:0010.");
+}
+
+TEST(PlainWords, TheCheckGivesASitesReasonOnlyForAReadPastTheEnd) {
+  const auto thrown = [](dos::DosError e) {
+    try {
+      lister::ioCheck(e, "0001:0031", "LIST.EXE", "the list ends inside its header");
+    } catch (const RunTimeError& error) {
+      return error;
+    }
+    return RunTimeError{};
+  };
+  EXPECT_EQ(thrown(dos::DosError::readPastEnd).plainWords(),
+            "quobrix: LIST.EXE: the list ends inside its header");
+  EXPECT_EQ(thrown(dos::DosError::accessDenied).plainWords(),
+            "quobrix: LIST.EXE: permission denied");
+  EXPECT_EQ(thrown(dos::DosError::ok).code, 0);  // nothing thrown
+}
+
+}  // namespace

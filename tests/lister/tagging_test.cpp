@@ -1,0 +1,200 @@
+// Tagging and requesting through the key loop: T or R by the mode (either
+// case, the other key beeps), V, the page redrawn after both, the names taken
+// from the rows as shown (the end view included), and the exit with Y handing
+// the list on: the tag file, a stop that leaves its line on the screen with its
+// exit code, and a route's run-time error through the program's report.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "driven_lister.h"
+#include "lister/program.h"
+
+namespace {
+
+using lister_test::charKey;
+using lister_test::DrivenLister;
+using lister_test::kEnter;
+using lister_test::kEsc;
+using lister_test::key;
+using lister_test::ListSpec;
+
+const console::Key kSpace = key(console::scan::space, ' ');
+const console::Key kDown = key(console::scan::down);
+const console::Key kEnd = key(console::scan::end);
+
+// 40 lines: a file line every other line, FILE01.ZIP to FILE20.ZIP.
+ListSpec fileList() {
+  ListSpec spec;
+  for (int i = 1; i <= 20; ++i) {
+    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+    spec.text += "FILE" + n + ".ZIP  " + std::to_string(i * 1000) + "  File number " + n + "\r\n";
+    spec.text += "                   more about file " + n + "\r\n";
+  }
+  return spec;
+}
+
+TEST(Tagging, TheKeyOfTheModeOpensThePickListAndTheOtherOneBeeps) {
+  const struct {
+    const char* what;
+    bool requestMode;
+    char pressed;
+    bool opens;
+  } cases[] = {
+      {"T in the tag mode", false, 'T', true},     {"t in the tag mode", false, 't', true},
+      {"R in the tag mode", false, 'R', false},    {"r in the request mode", true, 'r', true},
+      {"R in the request mode", true, 'R', true},  {"T in the request mode", true, 'T', false},
+      {"t in the request mode", true, 't', false},
+  };
+  for (const auto& c : cases) {
+    DrivenLister t(fileList(), 25);
+    t.lister->config.netmailConfigured = c.requestMode;
+    const console::Screen page = t.console.screen();
+    const int bells = t.console.bells();
+    bool opened = false;
+    t.whenWaiting(
+        [&](console::TestConsole& con) {
+          opened = con.screen().rowText(8).find("FILE01.ZIP") != std::string::npos;
+        },
+        kEsc);
+    t.press({charKey(c.pressed)});
+    EXPECT_EQ(opened, c.opens) << c.what;
+    EXPECT_EQ(t.waited(), c.opens) << c.what;
+    EXPECT_EQ(t.console.bells() - bells, c.opens ? 0 : 1) << c.what;
+    EXPECT_EQ(t.console.screen(), page) << c.what << ": the page drawn again";
+    EXPECT_TRUE(t.lister->tagList.empty()) << c.what;
+  }
+}
+
+TEST(Tagging, MarkedNamesAreAddedAndVShowsThem) {
+  DrivenLister t(fileList(), 25);
+  const console::Screen page = t.console.screen();
+  // The page shows FILE01 to FILE12 (23 rows): mark the first and the third.
+  t.press({charKey('T'), kSpace, kDown, kDown, kSpace, kEnter});
+  EXPECT_EQ(t.lister->tagList.names(), (std::vector<std::string>{"FILE01.ZIP", "FILE03.ZIP"}));
+  EXPECT_EQ(t.console.screen(), page);
+
+  std::string viewRows;
+  t.whenWaiting(
+      [&](console::TestConsole& con) {
+        viewRows = con.screen().rowText(8) + "|" + con.screen().rowText(9);
+      },
+      kEnter);
+  t.press({charKey('v')});
+  ASSERT_TRUE(t.waited());
+  EXPECT_EQ(viewRows.substr(32, 16) + viewRows.substr(81 + 32, 16),
+            "\xb3\x10"
+            "FILE01.ZIP  \x11\xb3\xb3 FILE03.ZIP   \xb3");
+  EXPECT_EQ(t.console.screen(), page);
+  EXPECT_EQ(t.lister->tagList.size(), 2u);
+}
+
+TEST(Tagging, VWithAnEmptyListOnlyRedraws) {
+  DrivenLister t(fileList(), 25);
+  const console::Screen page = t.console.screen();
+  const int presents = t.console.presents();
+  t.press({charKey('V')});
+  EXPECT_EQ(t.console.screen(), page);
+  EXPECT_EQ(t.console.bells(), 0);
+  EXPECT_EQ(t.console.presents(), presents + 1);  // the one wait for the V itself
+}
+
+TEST(Tagging, TheNamesOfTheEndViewAreTheRowsShown) {
+  // End shows the list's last line on the last list row (the end view); that
+  // line is the page's look-ahead line, and it is offered since it is shown.
+  ListSpec spec = fileList();
+  spec.text += "                   the end\r\nLAST.ZIP  the last file\r\n";
+  DrivenLister t(spec, 25);
+  t.press({kEnd});
+  ASSERT_EQ(lister_test::rowOf(t.console, 24).substr(0, 8), "LAST.ZIP");
+  std::string offered;
+  t.whenWaiting([&](console::TestConsole& con) { offered = con.dump(); }, kEsc);
+  t.press({charKey('T')});
+  EXPECT_NE(offered.find("LAST.ZIP "), std::string::npos) << offered;
+  // The page's first buffer holds FILE10.ZIP, moved off the screen by the end view.
+  EXPECT_EQ(offered.find("FILE10.ZIP "), std::string::npos) << offered;
+  EXPECT_NE(offered.find("FILE11.ZIP "), std::string::npos) << offered;
+}
+
+TEST(Tagging, TheNamesAreTheListsBytesNotTheSearchMark) {
+  // A search hit marks its match in upper case on the screen; the name offered
+  // is the one the list holds.
+  ListSpec spec;
+  spec.text = "readme.txt  the notes\r\nfiles05.zip  lower-case name\r\nmore.zip x\r\n";
+  DrivenLister t(spec, 25);
+  t.searchFor(charKey('S'), "files05");
+  ASSERT_EQ(lister_test::rowOf(t.console, 2).substr(0, 11), "FILES05.zip");
+  t.press({charKey('T'), kSpace, kEnter});
+  EXPECT_EQ(t.lister->tagList.names(), std::vector<std::string>{"files05.zip"});
+}
+
+// The whole program on ALLFILES.EXE with the keys `keys` (the introduction's
+// key first), the configuration file `cfg` (none when empty).
+struct ProgramRun {
+  ProgramRun(const std::string& cfg, std::initializer_list<console::Key> keys) {
+    lister_test::writeFile("ALLFILES.EXE", lister_test::buildListExe(fileList()));
+    lister_test::writeFile("ALLFILES.INF", "");
+    if (!cfg.empty()) lister_test::writeFile("VIVOVERA.CFG", cfg);
+    console.pushKeys(keys);
+    code = lister::RunProgram(console, "ALLFILES.EXE", {}, report);
+  }
+  lister_test::ScratchDir dir;
+  console::TestConsole console;
+  std::string report;
+  int code = -1;
+};
+
+std::string trimmed(std::string row) {
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  return row;
+}
+
+const console::Key kY = charKey('y');
+
+TEST(TaggingExit, YWritesTheTagFileAndClearsTheScreen) {
+  ProgramRun run("", {kSpace, charKey('t'), kSpace, kEnter, kEsc, kY});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.report, "");
+  EXPECT_EQ(lister_test::readFile("ALLFILES.TAG"), "FILE01.ZIP\r\n");
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(trimmed(run.console.screen().rowText(row)), "");
+}
+
+TEST(TaggingExit, NWritesNothing) {
+  ProgramRun run("", {kSpace, charKey('t'), kSpace, kEnter, kEsc, charKey('n'), kEsc, kY});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(lister_test::readFile("ALLFILES.TAG"), "FILE01.ZIP\r\n");  // once, at the end
+}
+
+TEST(TaggingExit, ANetmailErrorStaysOnTheScreenWithExitCodeOne) {
+  // Netmail into a directory that does not exist.
+  ProgramRun run(
+      "Outbound \r\nNetmail missing/net\r\n2\r\n280\r\n1\r\n0\r\nALLFILES.EXE 2:281/527 N\r\n",
+      {kSpace, charKey('R'), kSpace, kEnter, kEsc, kY});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.report, "");
+  // The line comes below the status line, without a clear: on 25 rows the
+  // screen scrolls up for it and its line break, the cursor (where the prompt
+  // will be) on the row after it.
+  const console::Screen& screen = run.console.screen();
+  EXPECT_NE(screen.rowText(23).find("Press F1 for Help"), std::string::npos) << run.console.dump();
+  EXPECT_EQ(trimmed(screen.rowText(24)), "Error while saving message...");
+  EXPECT_EQ(trimmed(screen.rowText(25)), "");
+  // The title bar and the first list row scrolled away.
+  EXPECT_EQ(trimmed(screen.rowText(1)), "                   more about file 01");
+  EXPECT_EQ(run.console.cursor(), (console::Cursor{1, 25, true}));
+}
+
+TEST(TaggingExit, ARouteFailureIsTheRunTimeErrorReport) {
+  ProgramRun run(
+      "Outbound missing/out\r\nNetmail \r\n2\r\n280\r\n1\r\n0\r\nALLFILES.EXE 2:281/527 C\r\n",
+      {kSpace, charKey('r'), kSpace, kEnter, kEsc, kY});
+  EXPECT_EQ(run.code, 3);
+  EXPECT_EQ(run.report.rfind("Runtime error 3 at ", 0), 0u) << run.report;
+  // The busy flag, made first, names the directory that is missing.
+  EXPECT_EQ(run.report.substr(run.report.find('\n') + 1),
+            "quobrix: missing/out/0119020f.bsy: the directory missing does not exist");
+  EXPECT_FALSE(std::filesystem::exists("missing"));
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// The outbound route on real files: the request file made or appended to (cut
+// before an end mark in its last 128 bytes), the flow file made only when
+// missing and named in upper case, the zone outbound made on demand, the
+// names kept in the .TAG file when there is no BBS line, and the run-time
+// errors of every file that cannot be made or written, which stop the steps
+// after them and leave nothing cut short.
+#include "request/outbound_request.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <tuple>
+
+#include "console/test_console.h"
+#include "request_test_support.h"
+#include "tests/support/unprivileged.h"
+
+namespace request {
+namespace {
+
+using request_test::outboundConfig;
+using request_test::tagListOf;
+using request_test::WorkDir;
+
+const TagList kTwo = tagListOf({"ONE.ZIP", "TWO.ARJ"});
+
+// The whole route on `dir`/out for the BBS 2:281/527 with flavour c.
+RequestOutcome run(const WorkDir& dir, const TagList& list = kTwo,
+                   const config::ListerConfig* cfg = nullptr) {
+  console::TestConsole con;
+  const config::ListerConfig c = cfg != nullptr ? *cfg : outboundConfig(dir.file("out"));
+  return WriteOutboundRequest(con, list, c, dir.file("ALLFILES.EXE"));
+}
+
+// The entries of a directory, sorted.
+std::vector<std::string> entries(const std::string& path) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(path))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(OutboundRequest, MakesTheRequestFileAndAnEmptyUpperCaseFlowFile) {
+  WorkDir dir;
+  dir.makeDir("out");
+  ASSERT_TRUE(run(dir).isDone());
+  EXPECT_EQ(dir.read("out/0119020F.REQ"), "ONE.ZIP\r\nTWO.ARJ\r\n");
+  EXPECT_EQ(entries(dir.file("out")), (std::vector<std::string>{"0119020F.CLO", "0119020F.REQ"}));
+  EXPECT_EQ(std::filesystem::file_size(dir.file("out/0119020F.CLO")), 0u);
+}
+
+TEST(OutboundRequest, FlowFileNamesForTheFlavours) {
+  const struct {
+    const char* configured;
+    const char* written;
+  } cases[] = {
+      {"0119020F.cLO", "0119020F.CLO"}, {"0119020F.FLO", "0119020F.FLO"},
+      {"0119020F.hLO", "0119020F.HLO"}, {"0119020F.ILO", "0119020F.ILO"},
+      {"0119020F.dLO", "0119020F.DLO"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(flowFileNameAsWritten(std::string("/home/me/Out.dir/") + c.configured),
+              std::string("/home/me/Out.dir/") + c.written);
+  }
+  EXPECT_EQ(flowFileNameAsWritten("C:\\mail\\out\\0119020F.cLO"), "C:\\mail\\out\\0119020F.CLO");
+}
+
+TEST(OutboundRequest, AppendsToAnExistingRequestFile) {
+  const struct {
+    const char* what;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"plain lines", "OLD.ZIP\r\n", "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"empty file", "", "ONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"end mark at the end", "OLD.ZIP\r\n\x1a", "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"end mark with bytes after it", "OLD.ZIP\r\n\x1aJUNK\x1aMORE JUNK FOR LONGER",
+       "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"end mark 128 bytes from the end", "A\r\n\x1a" + std::string(127, 'x'),
+       "A\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"end mark further back than 128 bytes is kept", "A\r\n\x1a" + std::string(128, 'x'),
+       "A\r\n\x1a" + std::string(128, 'x') + "ONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"a line without its end", "OLD.ZIP", "OLD.ZIPONE.ZIP\r\nTWO.ARJ\r\n"},
+  };
+  for (const auto& c : cases) {
+    WorkDir dir;
+    dir.write("out/0119020F.REQ", c.before);
+    ASSERT_TRUE(run(dir).isDone()) << c.what;
+    EXPECT_EQ(dir.read("out/0119020F.REQ"), c.after) << c.what;
+  }
+}
+
+TEST(OutboundRequest, AnExistingFlowFileIsLeftAsItWasInAnyCase) {
+  for (const char* name : {"0119020F.CLO", "0119020f.clo", "0119020F.cLO"}) {
+    WorkDir dir;
+    dir.write(std::string("out/") + name, "^/files/attach.zip\r\n");
+    dir.write("out/0119020f.req", "OLD.ZIP\r\n");
+    ASSERT_TRUE(run(dir).isDone()) << name;
+    EXPECT_EQ(dir.read(std::string("out/") + name), "^/files/attach.zip\r\n") << name;
+    // The request file too is found in another case; no second one is made.
+    EXPECT_EQ(dir.read("out/0119020f.req"), "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\n") << name;
+    EXPECT_EQ(entries(dir.file("out")).size(), 2u) << name;
+  }
+}
+
+TEST(OutboundRequest, RequestingAgainInALaterRunAddsTheNamesAgain) {
+  WorkDir dir;
+  dir.makeDir("out");
+  ASSERT_TRUE(run(dir).isDone());
+  ASSERT_TRUE(run(dir, tagListOf({"ONE.ZIP"})).isDone());
+  EXPECT_EQ(dir.read("out/0119020F.REQ"), "ONE.ZIP\r\nTWO.ARJ\r\nONE.ZIP\r\n");
+}
+
+TEST(OutboundRequest, AZoneOutboundIsMadeBesideAnExistingOutbound) {
+  WorkDir dir;
+  dir.makeDir("out");
+  config::ListerConfig c = outboundConfig(dir.file("out.001"));
+  c.zoneOutbound = true;
+  ASSERT_TRUE(run(dir, kTwo, &c).isDone());
+  EXPECT_EQ(dir.read("out.001/0119020F.REQ"), "ONE.ZIP\r\nTWO.ARJ\r\n");
+  EXPECT_TRUE(dir.exists("out.001/0119020F.CLO"));
+  // An existing one in another case is used as it is.
+  WorkDir other;
+  other.makeDir("out");
+  other.makeDir("OUT.001");
+  config::ListerConfig o = outboundConfig(other.file("out.001"));
+  o.zoneOutbound = true;
+  ASSERT_TRUE(run(other, kTwo, &o).isDone());
+  EXPECT_TRUE(other.exists("OUT.001/0119020F.REQ"));
+  EXPECT_FALSE(other.exists("out.001"));
+}
+
+TEST(OutboundRequest, AMissingOutboundIsPathNotFoundAndMakesNothing) {
+  for (bool zone : {false, true}) {
+    WorkDir dir;
+    config::ListerConfig c = outboundConfig(dir.file(zone ? "out.001" : "out"));
+    c.zoneOutbound = zone;
+    const RequestOutcome r = run(dir, kTwo, &c);
+    EXPECT_EQ(r.kind, RequestOutcome::Kind::runTimeError) << zone;
+    EXPECT_EQ(r.code, 3) << zone;
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{}) << zone;
+  }
+}
+
+TEST(OutboundRequest, ARequestFileThatIsADirectoryStopsBeforeTheFlowFile) {
+  WorkDir dir;
+  dir.makeDir("out/0119020F.REQ");
+  const RequestOutcome r = run(dir);
+  EXPECT_EQ(r.kind, RequestOutcome::Kind::runTimeError);
+  EXPECT_EQ(r.code, 5);
+  EXPECT_EQ(r.path, dir.file("out/0119020F.REQ"));
+  // No flow file, and the busy flag is gone again.
+  EXPECT_EQ(entries(dir.file("out")), std::vector<std::string>{"0119020F.REQ"});
+}
+
+TEST(OutboundRequest, FilesThatCannotBeWrittenAreAccessDenied) {
+  namespace fs = std::filesystem;
+  const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const struct {
+    const char* what;
+    bool readOnlyRequest;  // else the outbound directory cannot be written
+  } cases[] = {{"read-only request file", true}, {"outbound that cannot be written", false}};
+  for (const auto& c : cases) {
+    WorkDir dir;
+    dir.write("out/0119020F.REQ", "OLD.ZIP\r\n");
+    if (c.readOnlyRequest) {
+      fs::permissions(dir.file("out/0119020F.REQ"), readOnly);
+    } else {
+      fs::permissions(dir.file("out"), readOnly | fs::perms::owner_exec);
+    }
+    const auto seen = test_support::runUnprivileged(dir.path(), [&] {
+      const RequestOutcome r = run(dir);
+      return std::tuple{r.kind, r.code, dir.read("out/0119020F.REQ"),
+                        static_cast<int>(entries(dir.file("out")).size()), r.path};
+    });
+    if (seen.skipped) GTEST_SKIP() << seen.reason;
+    ASSERT_TRUE(seen.seen) << seen.reason;
+    const auto [kind, code, request, count, path] = *seen.seen;
+    EXPECT_EQ(kind, RequestOutcome::Kind::runTimeError) << c.what;
+    EXPECT_EQ(code, 5) << c.what;
+    // The file refused: the request file, or the busy flag that comes first.
+    EXPECT_EQ(path, dir.file(c.readOnlyRequest ? "out/0119020F.REQ" : "out/0119020f.bsy"))
+        << c.what;
+    EXPECT_EQ(request, "OLD.ZIP\r\n") << c.what;
+    EXPECT_EQ(count, 1) << c.what;  // no flow file, no flag left
+  }
+}
+
+TEST(OutboundRequest, AFullDiskLeavesTheRequestFileAsItWasAndNoFlowFile) {
+  const struct {
+    const char* what;
+    std::string before;  // empty: no request file yet
+  } cases[] = {{"new request file", ""}, {"existing one with an end mark", "OLD.ZIP\r\n\x1a"}};
+  TagList many;
+  for (int i = 0; i < 100; ++i) (void)many.add("FILE" + std::to_string(i) + ".ZIP");
+  for (const auto& c : cases) {
+    WorkDir dir;
+    if (c.before.empty()) {
+      dir.makeDir("out");
+    } else {
+      dir.write("out/0119020F.REQ", c.before);
+    }
+    const int code = request_test::runWithFileLimit(200, [&] {
+      const RequestOutcome r = run(dir, many);
+      return r.kind == RequestOutcome::Kind::runTimeError ? r.code : 0;
+    });
+    EXPECT_EQ(code, 101) << c.what;
+    if (c.before.empty()) {
+      EXPECT_EQ(entries(dir.file("out")), std::vector<std::string>{}) << c.what;
+    } else {
+      EXPECT_EQ(dir.read("out/0119020F.REQ"), "OLD.ZIP\r\n") << c.what;
+      EXPECT_EQ(entries(dir.file("out")), std::vector<std::string>{"0119020F.REQ"}) << c.what;
+    }
+  }
+}
+
+TEST(OutboundRequest, WithoutABbsLineTheNamesGoToTheTagFile) {
+  WorkDir dir;
+  dir.makeDir("out");
+  config::ListerConfig c;
+  c.outboundConfigured = true;
+  c.outboundPath = dir.file("out");
+  console::TestConsole con;
+  const RequestOutcome r = WriteOutboundRequest(con, kTwo, c, dir.file("lists/allfiles.exe"));
+  EXPECT_EQ(r.kind, RequestOutcome::Kind::stop);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(dir.read("allfiles.TAG"), "ONE.ZIP\r\nTWO.ARJ\r\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.file("out")));
+  std::string line = "VIVOVERA.CFG has no line for ALLFILES.EXE; the names are in allfiles.TAG.";
+  line.resize(80, ' ');
+  EXPECT_EQ(con.screen().rowText(1), line);
+  EXPECT_EQ(con.cursor().row, 2);
+}
+
+}  // namespace
+}  // namespace request

@@ -1,0 +1,233 @@
+// Picking names from the page and viewing the tag list, through the console's
+// test double: what the pick list offers, which keys add what, the beep for a
+// page without names, the full list's bar, and the view that changes nothing.
+#include "request/tag_pick.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "console/test_console.h"
+#include "request_test_support.h"
+
+namespace request {
+namespace {
+
+using request_test::kDown;
+using request_test::kEnter;
+using request_test::kEsc;
+using request_test::kSpace;
+using request_test::kUp;
+using request_test::tagListOf;
+
+std::string row(std::string text) {
+  text.resize(80, ' ');
+  return text;
+}
+
+// A page of 23 list rows (a 25-row screen) whose first rows are `top`.
+std::vector<std::string> page(std::vector<std::string> top) {
+  for (std::string& r : top) r = row(r);
+  top.resize(23, std::string(80, ' '));
+  return top;
+}
+
+const std::vector<std::string> kPage =
+    page({"ONE.ZIP   first", "          more about one", "TWO.ARJ   second", "ONE.ZIP   again",
+          "THREE.LZH third"});
+
+console::Key leftClick() {
+  console::Key k;
+  k.mouse = console::Mouse::leftButton;
+  return k;
+}
+
+struct PickCase {
+  const char* what;
+  std::vector<console::Key> keys;  // typed in the pick list, the last one ends it
+  std::vector<std::string> added;
+};
+
+TEST(TagFromPage, AddsTheMarkedCandidatesOnlyWhenNotEndedByEsc) {
+  const PickCase cases[] = {
+      {"Enter without a mark adds nothing", {kEnter}, {}},
+      {"Enter adds the marked ones, not the highlighted one",
+       {kSpace, kDown, kDown, kDown, kSpace, kUp, kUp, kEnter},
+       {"ONE.ZIP", "THREE.LZH"}},
+      {"Esc after marking adds nothing", {kSpace, kDown, kSpace, kEsc}, {}},
+      {"a mark taken back", {kSpace, kSpace, kDown, kSpace, kEnter}, {"TWO.ARJ"}},
+      {"the same name on two lines, both marked, is added once",
+       {kSpace, kDown, kDown, kSpace, kEnter},
+       {"ONE.ZIP"}},
+      {"a mouse button ends it like Enter", {kDown, kSpace, leftClick()}, {"TWO.ARJ"}},
+  };
+  for (const PickCase& c : cases) {
+    console::TestConsole con;
+    for (const console::Key& k : c.keys) con.pushKey(k);
+    TagList list;
+    TagFromPage(con, kPage, list);
+    EXPECT_EQ(list.names(), c.added) << c.what;
+    EXPECT_EQ(con.keysLeft(), 0u) << c.what;
+    EXPECT_EQ(con.bells(), 0) << c.what;
+  }
+}
+
+TEST(TagFromPage, OffersTheCandidatesInTheMarkingPickList) {
+  console::TestConsole con;
+  con.pushKeys({kDown, kDown, kSpace});
+  std::string shown;
+  con.onScriptEnd = [&](console::TestConsole& c) {
+    if (!shown.empty()) return;
+    shown = c.dump();
+    c.pushKey(kEnter);
+  };
+  TagList list;
+  TagFromPage(con, kPage, list);
+  // Four items of width 12 with the mark column: a box of 17 columns from
+  // column 32, the items from row 8; the third one marked and highlighted.
+  const std::vector<std::string> expected = {std::string("\xb3 \x20ONE.ZIP     \x20\xb3"),
+                                             std::string("\xb3 \x20TWO.ARJ     \x20\xb3"),
+                                             std::string("\xb3\xfb\x10ONE.ZIP     \x11\xb3"),
+                                             std::string("\xb3 \x20THREE.LZH   \x20\xb3")};
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < shown.size()) {
+    const std::size_t end = shown.find('\n', at);
+    lines.push_back(shown.substr(at, end - at));
+    at = end == std::string::npos ? shown.size() : end + 1;
+  }
+  ASSERT_GE(lines.size(), 12u);
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(lines[7 + i].substr(31, 17), expected[i]) << "item row " << i;
+  EXPECT_EQ(list.names(), std::vector<std::string>{"ONE.ZIP"});
+}
+
+TEST(TagFromPage, APageWithoutNamesBeepsAndShowsNoList) {
+  const std::vector<std::vector<std::string>> pages = {
+      page({" ONE.ZIP indented", "   TWO.ZIP"}),
+      page({"README the notes", "Area 1: Games", "--------------"}),
+      page({}),
+  };
+  for (const auto& p : pages) {
+    console::TestConsole con;
+    const console::Screen before = con.screen();
+    TagList list = tagListOf({"KEPT.ZIP"});
+    TagFromPage(con, p, list);  // a key read would end the empty script and throw
+    EXPECT_EQ(con.bells(), 1);
+    EXPECT_EQ(con.screen(), before);
+    EXPECT_EQ(list.names(), std::vector<std::string>{"KEPT.ZIP"});
+  }
+}
+
+TEST(TagFromPage, NamesAlreadyListedAreNotAddedAgain) {
+  console::TestConsole con;
+  con.pushKeys({kSpace, kDown, kSpace, kDown, kDown, kSpace, kEnter});
+  TagList list = tagListOf({"TWO.ARJ"});
+  TagFromPage(con, kPage, list);
+  EXPECT_EQ(list.names(), (std::vector<std::string>{"TWO.ARJ", "ONE.ZIP", "THREE.LZH"}));
+}
+
+TEST(TagFromPage, TheHundredAndFirstNameIsRefusedWithTheFullBar) {
+  TagList list;
+  for (int i = 0; list.size() < kTagListMax - 1; ++i) (void)list.add("N" + std::to_string(i));
+  console::TestConsole con;
+  // All four marked: ONE.ZIP fills the list, TWO.ARJ would be the 101st.
+  con.pushKeys({kSpace, kDown, kSpace, kDown, kSpace, kDown, kSpace, kEnter});
+  std::string bar;
+  std::string barAttrs;
+  int bellsAtBar = -1;
+  con.onScriptEnd = [&](console::TestConsole& c) {
+    if (bellsAtBar >= 0) return;
+    bar = c.screen().rowText(24);
+    barAttrs = c.attrRow(24);
+    bellsAtBar = c.bells();
+    c.pushKey(request_test::keyOf('x'));  // the key that ends the bar, used up
+  };
+  TagFromPage(con, kPage, list);
+  EXPECT_EQ(list.size(), kTagListMax);
+  EXPECT_EQ(list.names().back(), "ONE.ZIP");
+  EXPECT_FALSE(list.contains("TWO.ARJ"));
+  EXPECT_FALSE(list.contains("THREE.LZH"));
+  EXPECT_EQ(bellsAtBar, 1);
+  std::string expectedBar = kListFullBar;
+  expectedBar.resize(80, ' ');
+  EXPECT_EQ(bar, expectedBar);
+  std::string whiteOnRed;
+  for (int col = 1; col <= 80; ++col) whiteOnRed += "4F";
+  EXPECT_EQ(barAttrs, whiteOnRed);
+  EXPECT_EQ(con.keysLeft(), 0u);
+
+  // A full list still opens the pick list: marking only names already listed
+  // adds nothing and shows no bar.
+  console::TestConsole again;
+  again.pushKeys({kSpace, kEnter});
+  TagFromPage(again, kPage, list);
+  EXPECT_EQ(again.bells(), 0);
+  EXPECT_EQ(list.size(), kTagListMax);
+}
+
+TEST(TagFromPage, ANewWindowSizeRedrawsThePageAndTheBarGoesOnItsNewLastListRow) {
+  TagList list;
+  for (int i = 0; list.size() < kTagListMax - 1; ++i) (void)list.add("N" + std::to_string(i));
+  console::TestConsole con;
+  con.followWindowSize(80, 24);
+  con.pushKeys({kSpace});
+  con.pushResize(80, 40);  // while the pick list is open
+  con.pushKeys({kDown, kSpace, kEnter});
+  con.pushResize(80, 50);  // while the bar stands
+  con.pushKey(request_test::keyOf('x'));
+  int redraws = 0;
+  const auto redrawPage = [&] {
+    ++redraws;
+    con.screen().fill(console::Cell{'.', 0x07, false});
+    return con.screen().rows() - 1;  // the last list row
+  };
+  TagFromPage(con, kPage, list, redrawPage);
+  EXPECT_EQ(redraws, 2);
+  EXPECT_EQ(list.names().back(), "ONE.ZIP");  // the mark made before the resize
+  EXPECT_FALSE(list.contains("TWO.ARJ"));
+  std::string expectedBar = kListFullBar;
+  expectedBar.resize(80, ' ');
+  EXPECT_EQ(con.screen().rowText(49), expectedBar);
+  EXPECT_EQ(con.screen().rowText(48), std::string(80, '.'));
+  EXPECT_EQ(con.keysLeft(), 0u);
+}
+
+TEST(ViewTagList, ShowsTheNamesWithoutMarkingAndChangesNothing) {
+  console::TestConsole con;
+  const TagList list = tagListOf({"ONE.ZIP", "TWO.ARJ"});
+  con.pushKeys({kSpace, kDown, kSpace});
+  std::string firstItem;
+  std::string secondItem;
+  con.onScriptEnd = [&](console::TestConsole& c) {
+    if (!firstItem.empty()) return;
+    firstItem = c.screen().rowText(8).substr(32, 16);
+    secondItem = c.screen().rowText(9).substr(32, 16);
+    c.pushKey(kEsc);
+  };
+  ViewTagList(con, list);
+  // Without the mark column the box is 16 wide, from column 33; Space marked nothing.
+  EXPECT_EQ(firstItem, "\xb3 ONE.ZIP      \xb3");
+  EXPECT_EQ(secondItem, "\xb3\x10TWO.ARJ     \x11\xb3");
+  EXPECT_EQ(list.names(), (std::vector<std::string>{"ONE.ZIP", "TWO.ARJ"}));
+
+  for (const console::Key& end : {kEnter, kEsc, leftClick()}) {
+    console::TestConsole c;
+    c.pushKey(end);
+    ViewTagList(c, list);
+    EXPECT_EQ(c.keysLeft(), 0u);
+  }
+}
+
+TEST(ViewTagList, AnEmptyListShowsNothing) {
+  console::TestConsole con;
+  const console::Screen before = con.screen();
+  ViewTagList(con, TagList{});  // a key read would end the empty script and throw
+  EXPECT_EQ(con.screen(), before);
+  EXPECT_EQ(con.bells(), 0);
+}
+
+}  // namespace
+}  // namespace request

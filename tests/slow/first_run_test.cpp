@@ -1,0 +1,97 @@
+// The README's two commands on a fresh copy of the tree, in the order a new
+// user may well type them: tools/demo first (its build has no tests), then
+// tools/check, which must still build and run tests, then tools/demo again.
+// Slow (it builds the viewer and a test binary twice over): labelled "slow", so
+// `ctest -LE slow` skips it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+struct ShellRun {
+  int status = -1;  // the exit status; -1 when the command did not end normally
+  std::string output;
+};
+
+// Runs `command` through the shell with standard input from /dev/null,
+// collecting standard output and standard error together.
+ShellRun runShell(const std::string& command) {
+  ShellRun run;
+  const std::string line = "(" + command + ") </dev/null 2>&1";
+  std::FILE* pipe = ::popen(line.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buf[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) run.output.append(buf, n);
+  const int rc = ::pclose(pipe);
+  run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return run;
+}
+
+std::string tail(const std::string& text, std::size_t bytes = 3000) {
+  return text.size() <= bytes ? text : "..." + text.substr(text.size() - bytes);
+}
+
+std::string quoted(const std::string& path) { return "'" + path + "'"; }
+
+TEST(FirstRun, CheckAfterDemoInAFreshCopyBuildsAndRunsTests) {
+  // The check this test starts runs the tests again, this one among them.
+  if (std::getenv("QUOBRIX_NESTED_CHECK") != nullptr) GTEST_SKIP() << "already inside a check";
+  const std::string source = QUOBRIX_SOURCE_DIR;
+  if (runShell("git -C " + quoted(source) + " rev-parse --is-inside-work-tree").status != 0) {
+    GTEST_SKIP() << "the source tree is not a git checkout";
+  }
+  test_support::ScratchDir scratch("qb-first-run");
+  const std::string tree = scratch.file("tree");
+  // What a clone of the tree as it stands would hold: the tracked files and
+  // the new ones not ignored, as they are now, and no build directory.
+  const ShellRun copy =
+      runShell("mkdir " + quoted(tree) + " && git -C " + quoted(source) +
+               " ls-files -z --cached --others --exclude-standard | "
+               "(cd " +
+               quoted(source) + " && tar --null -T - -cf -) | tar -C " + quoted(tree) + " -xf -");
+  ASSERT_EQ(copy.status, 0) << copy.output;
+  ASSERT_FALSE(scratch.exists("tree/build"));
+
+  // Without a terminal the demo is asked for the export, which needs none.
+  const ShellRun demo = runShell("cd " + quoted(tree) + " && tools/demo /x");
+  ASSERT_EQ(demo.status, 0) << tail(demo.output);
+  ASSERT_TRUE(scratch.exists("tree/build/demo/ALLFILES.TXT"));
+  EXPECT_NE(scratch.read("tree/build/CMakeCache.txt").find("QUOBRIX_TESTS:BOOL=OFF"),
+            std::string::npos);
+
+  // The check builds one test binary, without its sanitized second run (a
+  // whole build would double tools/check's time); what is tested is that it
+  // configures the tests and runs them.
+  const std::string nested = "cd " + quoted(tree) +
+                             " && QUOBRIX_NESTED_CHECK=1 QUOBRIX_SANITIZED=0 "
+                             "QUOBRIX_CHECK_TARGETS=test_console ";
+  const ShellRun check = runShell(nested + "tools/check -R '^Renderer[.]'");
+  EXPECT_EQ(check.status, 0) << tail(check.output);
+  std::smatch summary;
+  ASSERT_TRUE(std::regex_search(
+      check.output, summary, std::regex(R"((\d+)% tests passed, (\d+) tests failed out of (\d+))")))
+      << tail(check.output);
+  EXPECT_EQ(summary[2].str(), "0");
+  EXPECT_GT(std::stoi(summary[3].str()), 0);
+  // The run ends with ctest's summary.
+  EXPECT_NE(tail(check.output, 200).find("Total Test time"), std::string::npos)
+      << tail(check.output);
+
+  // A run in which no test runs is a failure, not a pass.
+  const ShellRun none = runShell(nested + "tools/check -R NoTestIsNamedSo");
+  EXPECT_NE(none.status, 0) << tail(none.output);
+
+  // And the demo once more, in the tree the check has used.
+  const ShellRun again = runShell("cd " + quoted(tree) + " && tools/demo /x");
+  EXPECT_EQ(again.status, 0) << tail(again.output);
+}
+
+}  // namespace
