@@ -38,7 +38,8 @@ struct SgrTable {
     for (int tc = 0; tc < 2; ++tc) {
       for (int a = 0; a <= 256; ++a) {
         const Cell cell{' ', static_cast<std::uint8_t>(a & 0xFF), a == 256};
-        const std::string sgr = console::sgrFor(cell, tc == 1);
+        const std::string sgr = console::sgrFor(
+            cell, tc == 1 ? console::ColourMode::truecolor : console::ColourMode::sixteen);
         expected[static_cast<std::size_t>(tc)][static_cast<std::size_t>(a)] =
             ids.try_emplace(sgr, static_cast<int>(ids.size()) + 1).first->second;
       }
