@@ -5,7 +5,9 @@
 // a line reader written apart from the lister takes from the same bytes, and
 // the export file what an export written apart from it makes of them.
 //
-// Input: rows byte, mode byte, filler byte, repeat byte, key count k (at most
+// Input: rows byte, mode byte (bit 0: the export; bits 1 to 3: how long each
+// key takes to arrive, so that End, searches and smooth scrolling run to their
+// end or are stopped part-way), filler byte, repeat byte, key count k (at most
 // 32), k key bytes, then the executable. The filler (up to 79 KiB) goes into
 // the image after the 28 header bytes, with the declared image size moved on
 // by as much, so that small inputs reach list starts and line offsets beyond
@@ -102,7 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::removeScratchFile("ALLFILES.TXT");
 
   console::TestConsole console(rows);
-  for (char k : keys) console.pushKey(fuzz::keyFromByte(static_cast<std::uint8_t>(k)));
+  const int polls = fuzz::pollsFromByte(static_cast<std::uint8_t>(mode >> 1));
+  for (char k : keys) {
+    console.pushKeyAfterPolls(fuzz::keyFromByte(static_cast<std::uint8_t>(k)), polls);
+  }
   lister::Lister l(console, "ALLFILES.EXE");
   try {
     l.OpenEmbeddedList();
@@ -123,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     l.LoadOverview();
     fuzz::check(l.overviewPresent && l.overview.empty(), "the empty area file is loaded");
     fuzz::ReferenceLines lines(exe);
-    fuzz::runKeyLoop(l, console, &lines);
+    fuzz::runKeyLoop(l, console, &lines, polls);
   } catch (const lister::RunTimeError& e) {
     fuzz::check(fuzz::isDesignedRunTimeError(e), "a designed run-time error: " + e.report());
   }

@@ -116,13 +116,72 @@ bool isDesignedRunTimeError(const lister::RunTimeError& e) {
   }
 }
 
-void runKeyLoop(lister::Lister& l, console::TestConsole& console, ReferenceLines* lines) {
+int pollsFromByte(std::uint8_t b) {
+  static constexpr std::array<int, 8> kPolls = {0, 1, 2, 4, 16, 64, 512, 4096};
+  return kPolls[b % kPolls.size()];
+}
+
+namespace {
+
+std::string upperAscii(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+// Whether the key loop takes `k` as S or L (the scan codes it tests first
+// are not theirs).
+bool isSearchKey(const console::Key& k) {
+  namespace scan = console::scan;
+  for (std::uint8_t s :
+       {scan::up, scan::down, scan::pgDn, scan::pgUp, scan::home, scan::end, scan::f1}) {
+    if (k.scan == s) return false;
+  }
+  const char c = static_cast<char>(k.ch & ~0x20);
+  return c == 'S' || c == 'L';
+}
+
+// A search from a page whose line N was n0 must end on the first line from
+// line max(n0 − R, 1) on that holds the text, as its top line; or, when there
+// is none or a key arrived before the scan got there, where it started.
+void checkSearch(const lister::Lister& l, ReferenceLines& lines, std::int64_t n0, bool keyWaited,
+                 int polls) {
+  if (l.searchText.empty()) return;
+  const std::string needle = upperAscii(l.searchText);
+  const std::int64_t from = std::max<std::int64_t>(n0 - l.R, 1);
+  std::int64_t hit = 0;
+  for (std::int64_t k = from; k <= lines.count() && hit == 0; ++k) {
+    if (upperAscii(lines.row(k)).find(needle) != std::string::npos) hit = k;
+  }
+  // The scan looks once at the keyboard before each line it reads.
+  const bool reached = hit != 0 && (!keyWaited || hit - from + 1 <= polls);
+  if (reached) {
+    check(l.N == hit + l.R + 1, "a search ends on the first line that holds the text");
+  } else {
+    check(l.N == n0, "a search that finds nothing leaves the page where it was");
+  }
+}
+
+}  // namespace
+
+void runKeyLoop(lister::Lister& l, console::TestConsole& console, ReferenceLines* lines,
+                int polls) {
   try {
     l.StartLister();
     checkPage(l, lines);
     while (console.keysLeft() > 0) {
-      if (!l.HandleKey(console.readKey())) return;
+      const console::Key k = console.readKey();
+      const std::int64_t n0 = l.N;
+      if (!l.HandleKey(k)) return;
       checkPage(l, lines);
+      if (lines != nullptr && isSearchKey(k) && l.offsets.get(1) >= l.firstLineOffset) {
+        lines->numberFrom(l.offsets.get(1));
+        // A search that found nothing has taken a key to end its bar; one
+        // that found its line leaves the next key waiting.
+        const bool hit = l.N != n0;
+        checkSearch(l, *lines, n0, !hit || console.keysLeft() > 0, polls);
+      }
     }
   } catch (const console::TestConsole::ScriptEnded&) {
     // A window, the overview, the search prompt or the exit question waits.

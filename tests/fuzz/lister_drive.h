@@ -62,11 +62,19 @@ void checkPage(const lister::Lister& lister, ReferenceLines* lines = nullptr);
 // 5), a read past the end (100), a failed write (101) or no memory (203).
 [[nodiscard]] bool isDesignedRunTimeError(const lister::RunTimeError& e);
 
+// How long each scripted key takes to arrive: the number of looks at the
+// keyboard (by End, the search and smooth scrolling, which stop at a waiting
+// key) that find nothing before it is there. A byte chooses 0 to 4096.
+[[nodiscard]] int pollsFromByte(std::uint8_t b);
+
 // Starts the lister (the overview must have been loaded) and hands it the
 // console's scripted keys one by one, checking the page after each, until the
 // script or the lister ends. A feature that waits for a key the script does
-// not hold ends the run too.
+// not hold ends the run too. With `lines` the page is checked against them,
+// and so is a search: it must find the first line from the second list row
+// on that holds the text (letters in either case), unless a key arrived
+// first (`polls` says when: the scan looks at the keyboard once per line).
 void runKeyLoop(lister::Lister& lister, console::TestConsole& console,
-                ReferenceLines* lines = nullptr);
+                ReferenceLines* lines = nullptr, int polls = 0);
 
 }  // namespace fuzz
