@@ -1,0 +1,496 @@
+// Fuzz target: picking file names from pages a stranger's list puts on the
+// screen. Random pages (rows of 80 bytes, any byte) go through TagFromPage, and
+// now and then ViewTagList, round after round into one tag list, with a short
+// key script for the pick list each time (marks, moves, letters, Enter, Esc,
+// the mouse, window resizes). A model of the pick list follows every key the
+// list takes: at each key wait the box must show the model's items, marks and
+// highlight, and at the end the tag list must be what the model's marks give.
+// The items offered are the page's candidates as worked out here from the
+// rule apart from the program: a line not beginning with a blank, its text up
+// to the first blank (there must be one), no control byte (below 32, or 127)
+// in that word, cut to 12, holding a full stop. The tag list never holds more
+// than 100 names nor two equal ones, and only ever grows, in its order.
+//
+// Input: a rows byte (24 to 53 rows), then rounds until the input ends. A
+// round: a round byte (bit 0: a new page, else the last one again; bit 1: the
+// tag list viewed instead; bits 2 to 7: a stamp, which, when not 0, puts two
+// characters of its own over the first two of every row that does not begin
+// with a blank, so that one page offers new names round after round); for a
+// new page a row count and that many rows, each a length byte, a fill byte
+// and up to 80 bytes of text filled up to 80 with the fill byte (the rows not
+// given are blank); then a key count and the key bytes (see keyFor).
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/fast_write.h"
+#include "console/key_decoder.h"
+#include "console/test_console.h"
+#include "console/text_helpers.h"
+#include "request/page_candidates.h"
+#include "request/tag_list.h"
+#include "request/tag_pick.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+using console::Key;
+using console::Mouse;
+
+constexpr std::size_t kRowWidth = 80;
+constexpr std::size_t kMaxRounds = 40;
+constexpr std::size_t kMaxKeys = 40;
+constexpr std::size_t kMostNames = 100;
+constexpr std::size_t kNameMax = 12;
+constexpr int kMinRows = 24;
+
+// The rows of the screen a byte chooses: 24 (the fewest the lister takes) to
+// 53 (more than the 51 it uses).
+int rowsFromByte(std::uint8_t b) { return kMinRows + b % 30; }
+
+// The last list row for a screen of `rows` rows (the lister uses at most 51).
+int lastListRow(int rows) { return std::min(rows - 1, 50); }
+// The page's list rows: screen rows 2 to the last list row.
+int pageRowsFor(int rows) { return lastListRow(rows) - 1; }
+
+bool isControl(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 32 || b == 127;
+}
+
+// The name a page line offers, or empty.
+std::string referenceCandidate(const std::string& line) {
+  if (line.empty() || line[0] == ' ') return {};
+  const std::size_t blank = line.find(' ');
+  if (blank == std::string::npos) return {};
+  for (std::size_t i = 0; i < blank; ++i) {
+    if (isControl(line[i])) return {};
+  }
+  std::string name = line.substr(0, std::min(blank, kNameMax));
+  if (name.find('.') == std::string::npos) return {};
+  return name;
+}
+
+// Whether a listed name is one the rule can give at all.
+bool obeysTheRule(const std::string& name) {
+  return !name.empty() && name.size() <= kNameMax && name.find('.') != std::string::npos &&
+         name.find(' ') == std::string::npos && std::none_of(name.begin(), name.end(), isControl);
+}
+
+// The toolkit's pick list as its description has it, for items of width 12 on
+// 80 columns: the box from row 7, screen rows − 15 item rows (rows counted up
+// to 51; at least 1, at most the items), the highlight moved by keys, letters
+// and the mouse, Space marking when allowed.
+class PickModel {
+ public:
+  PickModel(std::vector<std::string> items, bool marking, int screenRows)
+      : items_(std::move(items)), marking_(marking), marks_(items_.size(), false) {
+    boxWidth_ = static_cast<int>(kNameMax) + 4 + (marking ? 1 : 0);
+    left_ = (80 - boxWidth_) / 2 + 1;
+    layOut(screenRows);
+  }
+
+  void layOut(int screenRows) {
+    const int fit = std::max(std::min(screenRows, 51) - 15, 1);
+    rows_ = std::min<std::size_t>(static_cast<std::size_t>(fit), items_.size());
+    top_ = std::min(top_, items_.size() - rows_);
+    moveTo(hl_);
+  }
+
+  // Takes one key; returns the end key when the list ends, else 0.
+  int take(const Key& k) {
+    switch (k.mouse) {
+      case Mouse::wheelUp:
+        up();
+        return 0;
+      case Mouse::wheelDown:
+        down();
+        return 0;
+      case Mouse::leftButton: {
+        const int offset = k.mouseRow - 8;
+        if (k.mouseCol > left_ && k.mouseCol < left_ + boxWidth_ - 1 && offset >= 0 &&
+            static_cast<std::size_t>(offset) < rows_) {
+          moveTo(top_ + static_cast<std::size_t>(offset));
+        }
+        return 133;
+      }
+      case Mouse::rightButton:
+        return 132;
+      case Mouse::none:
+        break;
+    }
+    if (console::isEnter(k)) return 13;
+    if (console::isEsc(k)) return 27;
+    namespace scan = console::scan;
+    const std::size_t last = items_.size() - 1;
+    switch (k.scan) {
+      case scan::up:
+        up();
+        return 0;
+      case scan::down:
+        down();
+        return 0;
+      case scan::home:
+        moveTo(0);
+        return 0;
+      case scan::end:
+        moveTo(last);
+        return 0;
+      case scan::pgUp: {
+        const std::size_t step = std::min(rows_, hl_);
+        top_ -= std::min(step, top_);
+        moveTo(hl_ - step);
+        return 0;
+      }
+      case scan::pgDn: {
+        const std::size_t step = std::min(rows_, last - hl_);
+        top_ = std::min(top_ + step, items_.size() - rows_);
+        moveTo(hl_ + step);
+        return 0;
+      }
+      default:
+        break;
+    }
+    if (k.ch == ' ') {
+      if (marking_) marks_[hl_] = !marks_[hl_];
+      return 0;
+    }
+    char letter = 0;
+    if (k.ch >= 'a' && k.ch <= 'z') letter = static_cast<char>(k.ch - 'a' + 'A');
+    if (k.ch >= 'A' && k.ch <= 'Z') letter = static_cast<char>(k.ch);
+    if (letter != 0) jumpTo(letter);
+    return 0;
+  }
+
+  // What the box must show now: every item row with its mark, pointers and
+  // text, and the frame's signs for items above and below.
+  void expectShown(const console::Screen& screen) const {
+    const int right = left_ + boxWidth_ - 1;
+    for (std::size_t r = 0; r < rows_; ++r) {
+      const std::size_t i = top_ + r;
+      const int row = 8 + static_cast<int>(r);
+      int col = left_ + 1;
+      if (marking_) {
+        fuzz::check(screen.at(col++, row).ch == (marks_[i] ? 251 : ' '), "the marks shown");
+      }
+      const bool lit = i == hl_;
+      fuzz::check(screen.at(col++, row).ch == (lit ? 16 : ' '), "the highlight shown");
+      const std::string text = console::padRight(items_[i], kNameMax);
+      for (char c : text) {
+        fuzz::check(screen.at(col++, row).ch == static_cast<std::uint8_t>(c),
+                    "the item's text shown");
+      }
+      fuzz::check(screen.at(col, row).ch == (lit ? 17 : ' '), "the highlight shown");
+    }
+    const bool above = top_ > 0;
+    const bool below = top_ + rows_ < items_.size();
+    const std::uint8_t first = screen.at(right, 8).ch;
+    const std::uint8_t last = screen.at(right, 7 + static_cast<int>(rows_)).ch;
+    if (rows_ == 1) {
+      fuzz::check(first == (above && below ? 18
+                            : above        ? 24
+                            : below        ? 25
+                                           : 179),
+                  "the frame tells of items above and below");
+    } else {
+      fuzz::check(first == (above ? 24 : 179) && last == (below ? 25 : 179),
+                  "the frame tells of items above and below");
+    }
+  }
+
+  [[nodiscard]] const std::vector<bool>& marks() const { return marks_; }
+
+ private:
+  bool allFit() const { return rows_ >= items_.size(); }
+  void up() {
+    if (hl_ > 0) {
+      moveTo(hl_ - 1);
+    } else if (allFit()) {
+      moveTo(items_.size() - 1);
+    }
+  }
+  void down() {
+    if (hl_ + 1 < items_.size()) {
+      moveTo(hl_ + 1);
+    } else if (allFit()) {
+      moveTo(0);
+    }
+  }
+  void moveTo(std::size_t i) {
+    hl_ = std::min(i, items_.size() - 1);
+    if (hl_ < top_) top_ = hl_;
+    if (hl_ >= top_ + rows_) top_ = hl_ - rows_ + 1;
+  }
+  // The next item after the highlighted one, round the end, whose first
+  // character in A..Z is `letter`.
+  void jumpTo(char letter) {
+    const std::size_t n = items_.size();
+    for (std::size_t step = 1; step <= n; ++step) {
+      const std::size_t i = (hl_ + step) % n;
+      const std::string& s = items_[i];
+      const auto capital =
+          std::find_if(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+      if (capital != s.end() && *capital == letter) {
+        moveTo(i);
+        return;
+      }
+    }
+  }
+
+  std::vector<std::string> items_;
+  bool marking_;
+  std::vector<bool> marks_;
+  int boxWidth_ = 0;
+  int left_ = 0;
+  std::size_t rows_ = 1;
+  std::size_t top_ = 0;
+  std::size_t hl_ = 0;
+};
+
+// What one round must do, followed key by key.
+struct RoundModel {
+  enum class Phase { noWait, picking, fullBar, done };
+  Phase phase = Phase::noWait;
+  std::optional<PickModel> pick;
+  int barRow = 0;  // the last list row the full bar stands on
+  bool view = false;
+  std::vector<std::string> candidates;
+  std::vector<std::string>* tagList = nullptr;  // the model's own
+  int bells = 0;
+
+  // The pick list has ended with `end`: the marked candidates not listed yet
+  // go in, in order, until one would be the 101st.
+  void ended(int end) {
+    phase = Phase::done;
+    if (view || end == 27) return;
+    const std::vector<bool>& marks = pick->marks();
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      if (!marks[i]) continue;
+      const std::string& name = candidates[i];
+      if (std::find(tagList->begin(), tagList->end(), name) != tagList->end()) continue;
+      if (tagList->size() >= kMostNames) {
+        ++bells;
+        phase = Phase::fullBar;
+        return;
+      }
+      tagList->push_back(name);
+    }
+  }
+};
+
+// The test console with the model looking at every key wait: before a key is
+// taken the screen must show what the model expects, and the key taken moves
+// the model on.
+class WatchedConsole : public console::TestConsole {
+ public:
+  WatchedConsole(int rows, RoundModel& model) : TestConsole(rows), model_(model) {}
+
+  Key readKey() override {
+    switch (model_.phase) {
+      case RoundModel::Phase::noWait:
+      case RoundModel::Phase::done:
+        fuzz::fail("a key read where nothing waits for one");
+      case RoundModel::Phase::picking:
+        model_.pick->expectShown(screen());
+        fuzz::check(mouseReporting(), "the mouse reports while the pick list is shown");
+        break;
+      case RoundModel::Phase::fullBar:
+        fuzz::check(
+            screen().rowText(model_.barRow) == console::padRight(request::kListFullBar, kRowWidth),
+            "the full list's bar on the last list row");
+        break;
+    }
+    const Key k = TestConsole::readKey();
+    if (console::isResize(k)) {
+      if (model_.phase == RoundModel::Phase::picking) model_.pick->layOut(screen().rows());
+      model_.barRow = lastListRow(screen().rows());
+      return k;
+    }
+    if (model_.phase == RoundModel::Phase::fullBar) {
+      model_.phase = RoundModel::Phase::done;
+    } else if (const int end = model_.pick->take(k); end != 0) {
+      model_.ended(end);
+    }
+    return k;
+  }
+
+ private:
+  RoundModel& model_;
+};
+
+// The key a script byte stands for. Some take the next byte as well: a left
+// click its place (on an item row or beside the box), a resize the new rows.
+// One byte marks every candidate from the highlight on (Space and Down, once
+// per candidate), so that a short script can fill the tag list.
+void pushKeyFor(WatchedConsole& console, fuzz::FuzzInput& in, std::size_t candidates) {
+  namespace scan = console::scan;
+  const std::uint8_t b = in.byte();
+  switch (b) {
+    case 0:
+      console.pushKey({scan::up, 0});
+      return;
+    case 1:
+      console.pushKey({scan::down, 0});
+      return;
+    case 2:
+      console.pushKey({scan::home, 0});
+      return;
+    case 3:
+      console.pushKey({scan::end, 0});
+      return;
+    case 4:
+      console.pushKey({scan::pgUp, 0});
+      return;
+    case 5:
+      console.pushKey({scan::pgDn, 0});
+      return;
+    case 6:
+      console.pushKey({scan::space, ' '});
+      return;
+    case 7:
+      console.pushKey({scan::enter, 13});
+      return;
+    case 8:
+      console.pushKey({scan::esc, 27});
+      return;
+    case 9:
+      console.pushKey({0, 0, Mouse::wheelUp, 40, 10});
+      return;
+    case 10:
+      console.pushKey({0, 0, Mouse::wheelDown, 40, 10});
+      return;
+    case 11: {
+      const std::uint8_t at = in.byte();
+      console.pushKey({0, 0, Mouse::leftButton, (at & 0x80) != 0 ? 20 + (at & 0x3F) : 40,
+                       6 + (at & 0x7F) % 48});
+      return;
+    }
+    case 12:
+      console.pushKey({0, 0, Mouse::rightButton, 40, 10});
+      return;
+    case 13:
+      console.pushResize(80, rowsFromByte(in.byte()));
+      return;
+    case 14:
+      for (std::size_t i = 0; i < candidates; ++i) {
+        console.pushKey({scan::space, ' '});
+        console.pushKey({scan::down, 0});
+      }
+      return;
+    case 15:
+      console.pushKey({scan::up, '8'});
+      return;  // the keypad with Num Lock on
+    case 16:
+      console.pushKey({scan::down, '2'});
+      return;
+    default:
+      console.pushKey(console::keyForChar(b));
+      return;
+  }
+}
+
+std::string rowFrom(fuzz::FuzzInput& in) {
+  const std::size_t length = in.byte() % (kRowWidth + 1);
+  const char fill = static_cast<char>(in.byte());
+  std::string row = in.bytes(length);
+  row.resize(kRowWidth, fill);
+  return row;
+}
+
+void stamp(std::vector<std::string>& page, int s) {
+  static constexpr char kStampChars[] = "ABCDEFGH";
+  for (std::string& row : page) {
+    if (row[0] == ' ') continue;
+    row[0] = kStampChars[s / 8];
+    row[1] = kStampChars[s % 8];
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::FuzzInput in(data, size);
+  int rows = rowsFromByte(in.byte());
+  request::TagList tagList;
+  std::vector<std::string> model;  // the names the tag list must hold
+  std::vector<std::string> page;
+
+  for (std::size_t round = 0; round < kMaxRounds && !in.empty(); ++round) {
+    const std::uint8_t how = in.byte();
+    const auto pageRows = static_cast<std::size_t>(pageRowsFor(rows));
+    if ((how & 1) != 0) {
+      page.clear();
+      const std::size_t given = std::min<std::size_t>(in.byte(), pageRows);
+      for (std::size_t i = 0; i < given; ++i) page.push_back(rowFrom(in));
+    }
+    // The page the lister shows has a row for every list row.
+    page.resize(pageRows, std::string(kRowWidth, ' '));
+    if (const int s = how >> 2; s != 0) stamp(page, s);
+
+    RoundModel expect;
+    expect.view = (how & 2) != 0;
+    expect.tagList = &model;
+    for (const std::string& line : page) {
+      std::string name = referenceCandidate(line);
+      if (!name.empty()) expect.candidates.push_back(std::move(name));
+    }
+    fuzz::check(request::pageCandidates(page) == expect.candidates,
+                "the page offers the names the rule gives, top row first");
+
+    const std::vector<std::string>& items = expect.view ? model : expect.candidates;
+    if (!items.empty()) {
+      expect.phase = RoundModel::Phase::picking;
+      expect.pick.emplace(items, !expect.view, rows);
+    }
+    expect.barRow = lastListRow(rows);
+    if (expect.candidates.empty() && !expect.view) expect.bells = 1;
+
+    WatchedConsole console(rows, expect);
+    console.followWindowSize(80, kMinRows);
+    const std::size_t keyCount = std::min<std::size_t>(in.byte(), kMaxKeys);
+    for (std::size_t i = 0; i < keyCount && !in.empty(); ++i) {
+      pushKeyFor(console, in, expect.candidates.size());
+    }
+    // Whatever the script leaves waiting ends with Enter.
+    console.onScriptEnd = [](console::TestConsole& c) { c.pushKey({console::scan::enter, 13}); };
+
+    // The lister's page under the box, drawn again for a new window size.
+    const auto drawPage = [&console, &page] {
+      const int last = lastListRow(console.screen().rows());
+      for (int r = 2; r <= last && static_cast<std::size_t>(r - 2) < page.size(); ++r) {
+        console::writeAt(console.screen(), 1, r, 7, 1, page[static_cast<std::size_t>(r - 2)]);
+      }
+      return last;
+    };
+    (void)drawPage();
+
+    const std::vector<std::string> before = tagList.names();
+    if (expect.view) {
+      request::ViewTagList(console, tagList, drawPage);
+    } else {
+      request::TagFromPage(console, page, tagList, drawPage);
+    }
+    rows = console.screen().rows();
+
+    fuzz::check(expect.phase == RoundModel::Phase::done ||
+                    (expect.phase == RoundModel::Phase::noWait && items.empty()),
+                "the pick list and the full list's bar end where the model ends");
+    fuzz::check(console.bells() == expect.bells, "a beep exactly for no names or a full list");
+    fuzz::check(!console.mouseReporting(), "the mouse reports only while the pick list is shown");
+    fuzz::check(tagList.names() == model, "the tag list holds the marked names not listed yet");
+    const std::vector<std::string>& names = tagList.names();
+    fuzz::check(names.size() <= kMostNames, "at most 100 names");
+    fuzz::check(std::equal(before.begin(), before.end(), names.begin()),
+                "the tag list only grows and keeps its order");
+    for (std::size_t i = before.size(); i < names.size(); ++i) {
+      fuzz::check(obeysTheRule(names[i]), "every name added is a file name by the rule");
+      fuzz::check(std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i),
+                            names[i]) == names.begin() + static_cast<std::ptrdiff_t>(i),
+                  "no name twice");
+    }
+  }
+  return 0;
+}
