@@ -46,13 +46,20 @@ void TagFromPage(console::Console& console, const std::vector<std::string>& page
     console.bell();
     return;
   }
+  // The page's last list row as the screen has it now: a new window size while
+  // the list is open moves it, and the full list's bar belongs there.
+  int lastListRow = static_cast<int>(pageRows.size()) + 1;
+  PageRedraw redrawTracked;
+  if (redrawPage) {
+    redrawTracked = [&] { return lastListRow = redrawPage(); };
+  }
   const console::PickResult picked =
-      console::pickList(console, candidates, kNameWidth, true, below(redrawPage));
+      console::pickList(console, candidates, kNameWidth, true, below(redrawTracked));
   if (picked.endKey == kEndEsc) return;
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     if (!picked.marks[i]) continue;
     if (tagList.add(candidates[i]) == TagList::Added::full) {
-      showListFull(console, static_cast<int>(pageRows.size()) + 1, redrawPage);
+      showListFull(console, lastListRow, redrawPage);
       return;
     }
   }

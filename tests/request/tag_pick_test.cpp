@@ -195,6 +195,39 @@ TEST(TagFromPage, ANewWindowSizeRedrawsThePageAndTheBarGoesOnItsNewLastListRow) 
   EXPECT_EQ(con.keysLeft(), 0u);
 }
 
+TEST(TagFromPage, AWindowResizedOnlyWhileThePickListIsOpenPutsTheBarOnItsNewLastListRow) {
+  // The bar follows the last list row the redraw gives, not the page's row
+  // count from before: in a smaller window that row is off the screen.
+  struct Case {
+    int rowsBefore;
+    int rowsAfter;
+  };
+  for (const Case c : {Case{25, 40}, Case{40, 25}}) {
+    TagList list;
+    for (int i = 0; list.size() < kTagListMax - 1; ++i) (void)list.add("N" + std::to_string(i));
+    console::TestConsole con(c.rowsBefore);
+    con.followWindowSize(80, 24);
+    con.pushKeys({kSpace});
+    con.pushResize(80, c.rowsAfter);
+    con.pushKeys({kDown, kSpace, kEnter});
+    std::string bar;
+    con.onScriptEnd = [&](console::TestConsole& t) {
+      if (!bar.empty()) return;
+      bar = t.screen().rowText(c.rowsAfter - 1);
+      t.pushKey(request_test::keyOf('x'));
+    };
+    std::vector<std::string> rows = kPage;
+    rows.resize(static_cast<std::size_t>(c.rowsBefore - 2), std::string(80, ' '));
+    const auto redrawPage = [&con] { return con.screen().rows() - 1; };
+    TagFromPage(con, rows, list, redrawPage);
+    std::string expectedBar = kListFullBar;
+    expectedBar.resize(80, ' ');
+    EXPECT_EQ(bar, expectedBar) << c.rowsBefore << " to " << c.rowsAfter << " rows";
+    EXPECT_EQ(con.bells(), 1);
+    EXPECT_EQ(con.keysLeft(), 0u);
+  }
+}
+
 TEST(ViewTagList, ShowsTheNamesWithoutMarkingAndChangesNothing) {
   console::TestConsole con;
   const TagList list = tagListOf({"ONE.ZIP", "TWO.ARJ"});
