@@ -27,7 +27,7 @@ std::string readHeaderString(ListFile& list, std::size_t keep, const std::string
 }  // namespace
 
 void Lister::OpenEmbeddedList() {
-  ioCheck(list.open(exePath), "0001:0010", exePath);
+  ioCheck(list.open(exePath, listBufferSize), "0001:0010", exePath);
   std::array<std::uint8_t, kDosHeaderSize> dosHeader{};
   ioCheck(list.read(dosHeader.data(), dosHeader.size()), "0001:0014", exePath, kDosHeaderCut);
   const std::int64_t start = listStartFromDosHeader(dosHeader);

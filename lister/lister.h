@@ -53,6 +53,9 @@ class Lister {
 
   ListHeader header;
   ListFile list;
+  // The list file's read buffer; tests and fuzzing take small ones to put
+  // buffer edges everywhere in a short list.
+  std::size_t listBufferSize = ListFile::kBufferSize;
   std::int64_t firstLineOffset = 0;
 
   int P = 0;  // last list row (screen rows 2 to P are list rows)
