@@ -2,17 +2,24 @@
 // and list header reader, the line reader and the lister's moves (a short
 // script of keys from the input) over a page of the test console, or the text
 // export of the same file. After every key the page must hold the lines that
-// a line reader written apart from the lister takes from the same bytes, and
-// the export file what an export written apart from it makes of them.
+// a line reader written apart from the lister takes from the same bytes, with
+// the start of every line passed in the line-offset table; End and searches
+// must stop on the lines that reader gives (or where a key came), and the
+// export file must hold what an export written apart from it makes of them.
 //
 // Input: rows byte, mode byte (bit 0: the export; bits 1 to 3: how long each
 // key takes to arrive, so that End, searches and smooth scrolling run to their
-// end or are stopped part-way), filler byte, repeat byte, key count k (at most
+// end or are stopped part-way; bits 4 to 7: the list file's read buffer, the
+// program's own or a small one, so that short lists have buffer edges
+// everywhere), filler byte, repeat byte, key count k (at most
 // 32), k key bytes, then the executable. The filler (up to 79 KiB) goes into
 // the image after the 28 header bytes, with the declared image size moved on
 // by as much, so that small inputs reach list starts and line offsets beyond
-// 16 bits; the bytes after the header bytes are repeated (up to 32 times), so
-// that small inputs make lists longer than the list file's read buffer.
+// 16 bits; the bytes after the header bytes are repeated (up to 4 times, or
+// with a repeat byte of 192 and more up to 64 times), so that small inputs
+// make lists longer than the list file's read buffer, with more lines than a
+// chunk of the line-offset table holds and exports larger than a piece the
+// export writes.
 #include <cstdint>
 
 #include "console/test_console.h"
@@ -91,7 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int rows = fuzz::rowsFromByte(in.byte());
   const std::uint8_t mode = in.byte();
   const std::size_t filler = std::size_t{in.byte()} % 80 * 1024;
-  const int repeat = 1 + in.byte() % 32;
+  // Most inputs stay short, each run of a long list costs as much as a
+  // hundred short ones: only a repeat byte of 192 and more goes past 4.
+  const std::uint8_t repeatByte = in.byte();
+  const int repeat = 1 + repeatByte % (repeatByte >= 0xC0 ? 64 : 4);
   const std::size_t keyCount = std::min<std::size_t>(in.byte(), kMaxKeys);
   const std::string keys = in.bytes(keyCount);
   const std::string exe = buildExecutable(in.rest(), filler, repeat);
@@ -109,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     console.pushKeyAfterPolls(fuzz::keyFromByte(static_cast<std::uint8_t>(k)), polls);
   }
   lister::Lister l(console, "ALLFILES.EXE");
+  l.listBufferSize = fuzz::listBufferFrom(static_cast<std::uint8_t>(mode >> 4));
   try {
     l.OpenEmbeddedList();
     fuzz::check(l.firstLineOffset <= l.list.size(), "the first line within the file");

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "console/key_decoder.h"
+#include "lister/long_run.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace fuzz {
@@ -116,6 +117,26 @@ bool isDesignedRunTimeError(const lister::RunTimeError& e) {
   }
 }
 
+std::size_t listBufferFrom(std::uint8_t v) {
+  static constexpr std::array<std::size_t, 16> kSizes = {lister::ListFile::kBufferSize,
+                                                         82,
+                                                         83,
+                                                         95,
+                                                         127,
+                                                         128,
+                                                         129,
+                                                         200,
+                                                         255,
+                                                         256,
+                                                         257,
+                                                         500,
+                                                         1000,
+                                                         1024,
+                                                         4095,
+                                                         8192};
+  return kSizes[v % kSizes.size()];
+}
+
 int pollsFromByte(std::uint8_t b) {
   static constexpr std::array<int, 8> kPolls = {0, 1, 2, 4, 16, 64, 512, 4096};
   return kPolls[b % kPolls.size()];
@@ -142,24 +163,76 @@ bool isSearchKey(const console::Key& k) {
   return c == 'S' || c == 'L';
 }
 
+// The lines a long run (End, the search) passes before it sees a key that
+// becomes waiting after `polls` looks at the keyboard: it looks before each of
+// its first lines one by one, then once per batch of lines.
+std::int64_t linesBeforeKey(int polls) {
+  const auto oneByOne = static_cast<std::int64_t>(lister::LongRun::kLinesLookedAtOneByOne);
+  if (polls <= oneByOne) return polls;
+  return oneByOne + (polls - oneByOne) * static_cast<std::int64_t>(lister::LongRun::kLinesPerLook);
+}
+
+// For a run no key stops.
+constexpr std::int64_t kNoKey = std::int64_t{1} << 40;
+
 // A search from a page whose line N was n0 must end on the first line from
-// line max(n0 − R, 1) on that holds the text, as its top line; or, when there
-// is none or a key arrived before the scan got there, where it started.
-void checkSearch(const lister::Lister& l, ReferenceLines& lines, std::int64_t n0, bool keyWaited,
-                 int polls) {
+// line max(n0 − R, 1) on that holds the text, as its top line, with the text
+// marked where it first stands in that line; or, when there is none or a key
+// arrived before the scan got there, where it started. `reach`: the lines the
+// scan passes before it sees a key.
+void checkSearch(const lister::Lister& l, ReferenceLines& lines, std::int64_t n0,
+                 std::int64_t reach) {
   if (l.searchText.empty()) return;
   const std::string needle = upperAscii(l.searchText);
   const std::int64_t from = std::max<std::int64_t>(n0 - l.R, 1);
   std::int64_t hit = 0;
+  std::size_t column = std::string::npos;
   for (std::int64_t k = from; k <= lines.count() && hit == 0; ++k) {
-    if (upperAscii(lines.row(k)).find(needle) != std::string::npos) hit = k;
+    column = upperAscii(lines.row(k)).find(needle);
+    if (column != std::string::npos) hit = k;
   }
-  // The scan looks once at the keyboard before each line it reads.
-  const bool reached = hit != 0 && (!keyWaited || hit - from + 1 <= polls);
-  if (reached) {
+  if (hit != 0 && hit - from + 1 <= reach) {
     check(l.N == hit + l.R + 1, "a search ends on the first line that holds the text");
+    const console::Screen& screen = l.console.screen();
+    for (std::size_t i = 0; i < needle.size(); ++i) {
+      check(
+          screen.at(static_cast<int>(column + i) + 1, 2).ch == static_cast<std::uint8_t>(needle[i]),
+          "the text found is marked where it first stands in the line");
+    }
   } else {
     check(l.N == n0, "a search that finds nothing leaves the page where it was");
+  }
+}
+
+// End from a page whose line N was n0 passes lines until the end of the list
+// or until a key is waiting (`reach` lines), then shows the page that ends
+// there: at the end, the last line as the look-ahead line (or the end-of-list
+// rule on a page that ends early); stopped, a whole page with the last line
+// passed on the last list row.
+void checkEnd(const lister::Lister& l, const ReferenceLines& lines, std::int64_t n0,
+              std::int64_t reach) {
+  const std::int64_t count = lines.count();
+  const std::int64_t R = l.R;
+  const std::int64_t stop = n0 > count ? n0 : std::min(count + 1, n0 + reach);
+  std::int64_t expected = 0;
+  if (stop > count) {
+    expected = std::max<std::int64_t>(1, stop - R - 1) + R + 1;
+  } else {
+    const std::int64_t top = std::max<std::int64_t>(1, stop - R);
+    expected = top + std::min(R + 1, count - top + 1);
+  }
+  check(l.N == expected, "End stops at the end of the list or where the key came");
+}
+
+// Every line start the page and the run before it passed is in the table:
+// from the top of the lower of the two pages (before and after the key) to
+// line N, each entry the start of its line, or the end of the file past the
+// last line.
+void checkPassedLines(const lister::Lister& l, const ReferenceLines& lines, std::int64_t n0) {
+  const std::int64_t from = std::max<std::int64_t>(1, std::min(n0, l.N) - l.R - 1);
+  for (std::int64_t k = from; k <= l.N; ++k) {
+    const std::int64_t expected = k <= lines.count() ? lines.start(k) : lines.fileSize();
+    check(l.offsets.get(k) == expected, "the table holds the start of every line passed");
   }
 }
 
@@ -173,14 +246,25 @@ void runKeyLoop(lister::Lister& l, console::TestConsole& console, ReferenceLines
     while (console.keysLeft() > 0) {
       const console::Key k = console.readKey();
       const std::int64_t n0 = l.N;
+      // Whether a key comes after this one, to stop End.
+      const bool keyFollows = console.keysLeft() > 0;
       if (!l.HandleKey(k)) return;
       checkPage(l, lines);
-      if (lines != nullptr && isSearchKey(k) && l.offsets.get(1) >= l.firstLineOffset) {
-        lines->numberFrom(l.offsets.get(1));
-        // A search that found nothing has taken a key to end its bar; one
-        // that found its line leaves the next key waiting.
+      if (lines == nullptr || l.offsets.get(1) < l.firstLineOffset) continue;
+      lines->numberFrom(l.offsets.get(1));
+      if (lines->count() == 0) continue;
+      checkPassedLines(l, *lines, n0);
+      if (k.scan == console::scan::end) {
+        checkEnd(l, *lines, n0, keyFollows ? linesBeforeKey(polls) : kNoKey);
+      }
+      if (isSearchKey(k)) {
+        // The text and its Enter come before the key that may stop the scan.
+        // A search that found nothing has taken a key to end its bar, so a
+        // key was there to stop it; one that found its line leaves the next
+        // key waiting.
         const bool hit = l.N != n0;
-        checkSearch(l, *lines, n0, !hit || console.keysLeft() > 0, polls);
+        const bool stopKey = !hit || console.keysLeft() > 0;
+        checkSearch(l, *lines, n0, stopKey ? linesBeforeKey(polls) : kNoKey);
       }
     }
   } catch (const console::TestConsole::ScriptEnded&) {

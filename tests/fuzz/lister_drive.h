@@ -62,6 +62,12 @@ void checkPage(const lister::Lister& lister, ReferenceLines* lines = nullptr);
 // 5), a read past the end (100), a failed write (101) or no memory (203).
 [[nodiscard]] bool isDesignedRunTimeError(const lister::RunTimeError& e);
 
+// The list file's read buffer a value chooses: 0 the program's own, else one
+// of a few small sizes (from the 82 bytes of one line read on, below and at
+// and above multiples of 64), so that short lists have buffer edges
+// everywhere: in lines, in CR LF pairs, in search texts, and at every page.
+[[nodiscard]] std::size_t listBufferFrom(std::uint8_t v);
+
 // How long each scripted key takes to arrive: the number of looks at the
 // keyboard (by End, the search and smooth scrolling, which stop at a waiting
 // key) that find nothing before it is there. A byte chooses 0 to 4096.
@@ -71,9 +77,12 @@ void checkPage(const lister::Lister& lister, ReferenceLines* lines = nullptr);
 // console's scripted keys one by one, checking the page after each, until the
 // script or the lister ends. A feature that waits for a key the script does
 // not hold ends the run too. With `lines` the page is checked against them,
-// and so is a search: it must find the first line from the second list row
-// on that holds the text (letters in either case), unless a key arrived
-// first (`polls` says when: the scan looks at the keyboard once per line).
+// and so are the table entries of every line passed, End (it stops at the end
+// of the list or where a key came) and a search (it must find the first line
+// from the second list row on that holds the text, letters in either case,
+// and mark the text there, unless a key arrived first). `polls` says when a
+// key arrives; End and the search look at the keyboard before each of their
+// first lines, then once per batch of lines.
 void runKeyLoop(lister::Lister& lister, console::TestConsole& console,
                 ReferenceLines* lines = nullptr, int polls = 0);
 

@@ -4,7 +4,9 @@
 // After every key the page must hold the lines of the numbering the last jump
 // (or Home) started, as a line reader written apart from the lister takes them.
 //
-// Input: rows byte, key count k (at most 32), k key bytes, then the .INF file.
+// Input: rows byte (its value divided by 30 also chooses the list file's read
+// buffer: the program's own or a small one, so that jumps and moves cross its
+// edges), key count k (at most 32), k key bytes, then the .INF file.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -76,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return fuzz::ReferenceLines(exe);
   }();
   fuzz::FuzzInput in(data, size);
-  const int rows = fuzz::rowsFromByte(in.byte());
+  const std::uint8_t rowsByte = in.byte();
+  const int rows = fuzz::rowsFromByte(rowsByte);
   const std::size_t keyCount = std::min<std::size_t>(in.byte(), kMaxKeys);
   const std::string keys = in.bytes(keyCount);
   const std::string inf = in.rest();
@@ -86,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::TestConsole console(rows);
   for (char k : keys) console.pushKey(fuzz::keyFromByte(static_cast<std::uint8_t>(k)));
   lister::Lister l(console, "ALLFILES.EXE");
+  l.listBufferSize = fuzz::listBufferFrom(static_cast<std::uint8_t>(rowsByte / 30));
   try {
     l.OpenEmbeddedList();
     l.LoadOverview();
