@@ -2,17 +2,20 @@
 // screen sizes from the input go to bytes, and a model terminal replays them.
 // The model takes only what the renderer may send: CSI sequences it knows
 // (cursor position, cursor forward, SGR, erase display, cursor shown or
-// hidden) and UTF-8 glyphs that are no control characters. A raw control byte
-// outside a sequence, a glyph written where a real terminal would wrap, or a
-// screen the terminal does not end up showing is a fault.
+// hidden) and UTF-8 glyphs that are no control characters. It takes SGR as a
+// terminal does, parameter by parameter (colours in 24 bits or the 16 ANSI
+// ones, bold, blink, reverse video), and every cell must end up looking as
+// its attribute does in the colour mode: in monochrome without colour, a
+// background other than black as reverse video, a bright foreground as bold.
+// A raw control byte outside a sequence, a glyph written where a real terminal
+// would wrap, or a screen the terminal does not end up showing is a fault.
 //
-// Input: a mode byte (bit 0: 24-bit colour), columns and rows, then
-// operations of a few bytes each.
+// Input: a mode byte (bit 0: 24-bit colour; else bit 1: monochrome; else 16
+// colours), columns and rows, then operations of a few bytes each.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "console/cp437.h"
@@ -26,39 +29,103 @@ using console::Cell;
 using console::Cursor;
 using console::Screen;
 
-// Every SGR text the renderer may send, numbered once for the whole run, so
-// that a cell holds its colours as one int and a screen is compared without a
-// string per cell. Anything else the model sees is number 0, which no cell
-// state expects.
-struct SgrTable {
-  std::unordered_map<std::string, int> ids;
-  std::array<std::array<int, 257>, 2> expected{};  // [truecolor][attribute, or 256 plain]
+// How a terminal draws a cell: its foreground and background (the terminal's
+// own, one of the 16 ANSI colours, or a 24-bit colour) and bold, blink and
+// reverse video, packed into one number so that a screen is compared without
+// a structure per cell.
+class Rendition {
+ public:
+  enum Colour : std::uint64_t { kDefault = 0, kAnsi = 1, kRgb = 2 };
 
-  SgrTable() {
-    for (int tc = 0; tc < 2; ++tc) {
+  [[nodiscard]] std::uint64_t packed() const {
+    return fgKind_ | fg_ << 2 | bgKind_ << 26 | bg_ << 28 | std::uint64_t{bold_} << 52 |
+           std::uint64_t{blink_} << 53 | std::uint64_t{reverse_} << 54;
+  }
+  // The look with only the background kept: what an erase leaves in a cell.
+  [[nodiscard]] std::uint64_t erased() const {
+    Rendition r;
+    r.bgKind_ = bgKind_;
+    r.bg_ = bg_;
+    return r.packed();
+  }
+
+  void reset() { *this = Rendition{}; }
+  void fg(std::uint64_t kind, std::uint64_t value) {
+    fgKind_ = kind;
+    fg_ = value;
+  }
+  void bg(std::uint64_t kind, std::uint64_t value) {
+    bgKind_ = kind;
+    bg_ = value;
+  }
+  void bold(bool on) { bold_ = on; }
+  void blink(bool on) { blink_ = on; }
+  void reverse(bool on) { reverse_ = on; }
+
+ private:
+  std::uint64_t fgKind_ = kDefault;
+  std::uint64_t fg_ = 0;
+  std::uint64_t bgKind_ = kDefault;
+  std::uint64_t bg_ = 0;
+  bool bold_ = false;
+  bool blink_ = false;
+  bool reverse_ = false;
+};
+
+// The 16 colours of the PC's text screen as the VGA shows them, and the ANSI
+// number of each (ANSI counts red, green, blue from bit 0; the PC blue first).
+constexpr std::array<std::uint32_t, 16> kVga = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+constexpr std::uint64_t ansiOf(int pc) {
+  return static_cast<std::uint64_t>((pc & 8) | (pc & 1) << 2 | (pc & 2) | (pc & 4) >> 2);
+}
+
+// How a cell must look in each colour mode: the terminal's own colours for a
+// plain cell; in 24-bit and 16 colours the PC colours (background bits 4 to
+// 6) and blink (bit 7); in monochrome no colour, reverse video for a
+// background other than black, bold for a bright foreground, and blink.
+struct Looks {
+  std::array<std::array<std::uint64_t, 257>, 3> expected{};  // [mode][attribute, or 256 plain]
+
+  Looks() {
+    for (int m = 0; m < 3; ++m) {
       for (int a = 0; a <= 256; ++a) {
-        const Cell cell{' ', static_cast<std::uint8_t>(a & 0xFF), a == 256};
-        const std::string sgr = console::sgrFor(
-            cell, tc == 1 ? console::ColourMode::truecolor : console::ColourMode::sixteen);
-        expected[static_cast<std::size_t>(tc)][static_cast<std::size_t>(a)] =
-            ids.try_emplace(sgr, static_cast<int>(ids.size()) + 1).first->second;
+        Rendition r;
+        if (a != 256) {
+          const int fg = a & 15;
+          const int bg = (a >> 4) & 7;
+          r.blink((a & 0x80) != 0);
+          if (modeOf(m) == console::ColourMode::truecolor) {
+            r.fg(Rendition::kRgb, kVga[static_cast<std::size_t>(fg)]);
+            r.bg(Rendition::kRgb, kVga[static_cast<std::size_t>(bg)]);
+          } else if (modeOf(m) == console::ColourMode::sixteen) {
+            r.fg(Rendition::kAnsi, ansiOf(fg));
+            r.bg(Rendition::kAnsi, ansiOf(bg));
+          } else {
+            r.reverse(bg != 0);
+            r.bold((fg & 8) != 0);
+          }
+        }
+        expected[static_cast<std::size_t>(m)][static_cast<std::size_t>(a)] = r.packed();
       }
     }
   }
-  [[nodiscard]] int of(const std::string& sgr) const {
-    const auto it = ids.find(sgr);
-    return it == ids.end() ? 0 : it->second;
+  static console::ColourMode modeOf(int m) {
+    return m == 0   ? console::ColourMode::monochrome
+           : m == 1 ? console::ColourMode::sixteen
+                    : console::ColourMode::truecolor;
   }
-  static const SgrTable& get() {
-    static const SgrTable table;
-    return table;
+  static const Looks& get() {
+    static const Looks looks;
+    return looks;
   }
 };
 
 class ModelTerminal {
  public:
-  ModelTerminal(int cols, int rows, bool truecolor)
-      : expected_(SgrTable::get().expected[truecolor ? 1 : 0]) {
+  ModelTerminal(int cols, int rows, int mode) : expected_(Looks::get().expected[mode]) {
     resize(cols, rows);
   }
 
@@ -67,7 +134,7 @@ class ModelTerminal {
   void resize(int cols, int rows) {
     cols_ = cols;
     rows_ = rows;
-    cells_.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), {0, -1});
+    cells_.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), {0, kUnknown});
     col_ = row_ = 0;
     wrapPending_ = false;
   }
@@ -95,7 +162,7 @@ class ModelTerminal {
         const Shown& shown = at(c, r);
         fuzz::check(shown.cp == console::cp437CodePoint(cell.ch), "every cell shows its glyph");
         const std::size_t state = cell.plain ? 256 : cell.attr;
-        fuzz::check(shown.sgr == expected_[state], "every cell in its colours");
+        fuzz::check(shown.look == expected_[state], "every cell in its colours");
       }
     }
     fuzz::check(
@@ -105,10 +172,54 @@ class ModelTerminal {
   }
 
  private:
+  static constexpr std::uint64_t kUnknown = ~std::uint64_t{0};  // never expected
   struct Shown {
     char32_t cp;
-    int sgr;  // -1: not known
+    std::uint64_t look;
   };
+
+  // SGR: the parameters the renderer's colour modes use, and their standard
+  // counterparts, as a terminal takes them one after another; an SGR that
+  // does not start from a reset leaves an unknown rendition unknown.
+  void rendition(std::vector<int> n) {
+    if (n.empty()) n.push_back(0);
+    if (n[0] == 0) known_ = true;
+    for (std::size_t k = 0; k < n.size(); ++k) {
+      const int p = n[k];
+      if (p == 0) {
+        rendition_.reset();
+      } else if (p == 1 || p == 22) {
+        rendition_.bold(p == 1);
+      } else if (p == 5 || p == 25) {
+        rendition_.blink(p == 5);
+      } else if (p == 7 || p == 27) {
+        rendition_.reverse(p == 7);
+      } else if (p >= 30 && p <= 37) {
+        rendition_.fg(Rendition::kAnsi, static_cast<std::uint64_t>(p - 30));
+      } else if (p >= 90 && p <= 97) {
+        rendition_.fg(Rendition::kAnsi, static_cast<std::uint64_t>(p - 90 + 8));
+      } else if (p >= 40 && p <= 47) {
+        rendition_.bg(Rendition::kAnsi, static_cast<std::uint64_t>(p - 40));
+      } else if (p >= 100 && p <= 107) {
+        rendition_.bg(Rendition::kAnsi, static_cast<std::uint64_t>(p - 100 + 8));
+      } else if (p == 39) {
+        rendition_.fg(Rendition::kDefault, 0);
+      } else if (p == 49) {
+        rendition_.bg(Rendition::kDefault, 0);
+      } else if ((p == 38 || p == 48) && k + 4 < n.size() && n[k + 1] == 2) {
+        fuzz::check(n[k + 2] <= 255 && n[k + 3] <= 255 && n[k + 4] <= 255, "colour values to 255");
+        const auto rgb = static_cast<std::uint64_t>(n[k + 2] << 16 | n[k + 3] << 8 | n[k + 4]);
+        if (p == 38) {
+          rendition_.fg(Rendition::kRgb, rgb);
+        } else {
+          rendition_.bg(Rendition::kRgb, rgb);
+        }
+        k += 4;
+      } else {
+        fuzz::fail("an SGR parameter the renderer does not send: " + std::to_string(p));
+      }
+    }
+  }
   const Shown& at(int c, int r) const {
     return cells_[static_cast<std::size_t>((r - 1) * cols_ + (c - 1))];
   }
@@ -150,12 +261,12 @@ class ModelTerminal {
         wrapPending_ = false;
         break;
       case 'm':
-        sgr_ = SgrTable::get().of(out.substr(i, j - i + 1));
+        rendition(n);
         break;
       case 'J':
         fuzz::check(n.size() == 1 && n[0] == 2, "only the whole display is erased");
         // Terminals erase with the current background colour.
-        for (Shown& s : cells_) s = {U' ', sgr_};
+        for (Shown& s : cells_) s = {U' ', known_ ? rendition_.erased() : kUnknown};
         break;
       case 'h':
       case 'l':
@@ -187,7 +298,8 @@ class ModelTerminal {
     }
     fuzz::check(col_ > 0 && row_ > 0, "a glyph at a known place");
     fuzz::check(!wrapPending_, "no glyph after the last column, where a terminal wraps");
-    cells_[static_cast<std::size_t>((row_ - 1) * cols_ + (col_ - 1))] = {cp, sgr_};
+    cells_[static_cast<std::size_t>((row_ - 1) * cols_ + (col_ - 1))] = {
+        cp, known_ ? rendition_.packed() : kUnknown};
     if (col_ < cols_) {
       ++col_;
     } else {
@@ -203,8 +315,9 @@ class ModelTerminal {
   int row_ = 0;
   bool wrapPending_ = false;
   int cursorShown_ = -1;
-  int sgr_ = -1;  // not known; never expected
-  const std::array<int, 257>& expected_;
+  Rendition rendition_;
+  bool known_ = false;  // whether the rendition is known (never at the start)
+  const std::array<std::uint64_t, 257>& expected_;
 };
 
 Cell cellFrom(fuzz::FuzzInput& in) {
@@ -217,13 +330,15 @@ Cell cellFrom(fuzz::FuzzInput& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::FuzzInput in(data, size);
-  const bool truecolor = in.flag();
+  // Bit 0: 24-bit colour; else bit 1: monochrome; else 16 colours.
+  const std::uint8_t modeByte = in.byte();
+  const int mode = (modeByte & 1) != 0 ? 2 : (modeByte & 2) != 0 ? 0 : 1;
   int cols = 1 + in.byte() % 100;
   int rows = 1 + in.byte() % 60;
   Screen screen(cols, rows);
   Cursor cursor{1, 1, false};
-  console::Renderer renderer(truecolor);
-  ModelTerminal terminal(cols, rows, truecolor);
+  console::Renderer renderer(Looks::modeOf(mode));
+  ModelTerminal terminal(cols, rows, mode);
 
   // A render with nothing changed since the last one is not looked at again.
   bool changed = true;
