@@ -1,4 +1,4 @@
-# Sourced by tools/check and tools/demo: need_packages PKG... makes sure the
+# Sourced by tools/check, tools/demo and tools/bench: need_packages PKG... makes sure the
 # Debian packages are installed (apt-get as root), or names the missing ones.
 need_packages() {
   local missing=()

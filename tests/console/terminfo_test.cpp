@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/scratch_dir.h"
+#include "tests/support/shell_run.h"
 
 namespace console {
 namespace {
@@ -75,18 +76,11 @@ TEST(Terminfo, ColoursOfHandMadeEntries) {
 // The colour count infocmp gives for `term`: -1 when there is no such entry,
 // 0 when the entry has none.
 int infocmpColours(const std::string& term) {
-  const std::string cmd = "infocmp -1 '" + term + "' 2>/dev/null";
-  std::FILE* p = ::popen(cmd.c_str(), "r");
-  if (p == nullptr) return -1;
-  std::string out;
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int rc = ::pclose(p);
-  if (rc != 0 || out.empty()) return -1;
-  const std::size_t at = out.find("colors#");
+  const test_support::ShellRun infocmp = test_support::runShell("infocmp -1 '" + term + "'");
+  if (infocmp.status != 0 || infocmp.output.empty()) return -1;
+  const std::size_t at = infocmp.output.find("colors#");
   if (at == std::string::npos) return 0;
-  return static_cast<int>(std::stol(out.substr(at + 7), nullptr, 0));
+  return static_cast<int>(std::stol(infocmp.output.substr(at + 7), nullptr, 0));
 }
 
 TEST(Terminfo, SystemEntriesAgreeWithInfocmp) {

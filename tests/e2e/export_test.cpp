@@ -8,6 +8,7 @@
 
 #include "tests/e2e/list_image.h"
 #include "tests/e2e/lister_story.h"
+#include "tests/support/shell_run.h"
 
 namespace e2e {
 namespace {
@@ -78,16 +79,10 @@ TEST(Export, RunsWithoutATerminalAndPrintsItsMessages) {
   ListImage image;
   image.text = "one\r\ntwo \x1b[2J\r\n";
   dir.write("ALLFILES.EXE", image.bytes());
-  const std::string command =
-      "cd '" + dir.path().string() + "' && '" QUOBRIX_BINARY "' ALLFILES.EXE /X </dev/null 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-  const int status = ::pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-  EXPECT_EQ(out,
+  const test_support::ShellRun run = test_support::runShell(
+      "cd '" + dir.path().string() + "' && '" QUOBRIX_BINARY "' ALLFILES.EXE /X");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output,
             "Exporting the list contained in ALLFILES.EXE to ALLFILES.TXT.\n"
             "\n"
             "Exporting line     2\n"

@@ -12,28 +12,12 @@
 #include <string>
 
 #include "tests/support/scratch_dir.h"
+#include "tests/support/shell_run.h"
 
 namespace {
 
-struct ShellRun {
-  int status = -1;  // the exit status; -1 when the command did not end normally
-  std::string output;
-};
-
-// Runs `command` through the shell with standard input from /dev/null,
-// collecting standard output and standard error together.
-ShellRun runShell(const std::string& command) {
-  ShellRun run;
-  const std::string line = "(" + command + ") </dev/null 2>&1";
-  std::FILE* pipe = ::popen(line.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) run.output.append(buf, n);
-  const int rc = ::pclose(pipe);
-  run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return run;
-}
+using test_support::runShell;
+using test_support::ShellRun;
 
 std::string tail(const std::string& text, std::size_t bytes = 3000) {
   return text.size() <= bytes ? text : "..." + text.substr(text.size() - bytes);

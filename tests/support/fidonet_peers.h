@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +100,53 @@ inline bool runPeer(const std::vector<std::string>& argv, const std::string& wor
 [[nodiscard]] inline std::string fileText(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// crashmail's settings for the caller 2:280/1 under `dir`: its netmail
+// directory dir/netmail, packets for the BBS 2:281/527 in dir/outb, its log
+// in dir/crashmail.log. Returns the settings file's name.
+inline std::string writeCrashmailPrefs(const std::string& dir) {
+  for (const char* d : {"", "/inb", "/outb", "/tmp", "/netmail", "/bad"})
+    std::filesystem::create_directories(dir + d);
+  const std::string prefs = dir + "/crashmail.prefs";
+  std::ofstream p(prefs);
+  p << "SYSOP \"Test Caller\"\n"
+    << "LOGFILE \"" << dir << "/crashmail.log\"\nLOGLEVEL 5\n"
+    << "DUPEFILE \"" << dir << "/dupes\" 200\nDUPEMODE IGNORE\nDEFAULTZONE 2\n"
+    << "INBOUND \"" << dir << "/inb\"\nOUTBOUND \"" << dir << "/outb\"\n"
+    << "TEMPDIR \"" << dir << "/tmp\"\nCREATEPKTDIR \"" << dir << "/tmp\"\n"
+    << "PACKETDIR \"" << dir << "/outb\"\nSTATSFILE \"" << dir << "/crashmail.stats\"\n"
+    << "IMPORTEMPTYNETMAIL\nAKA 2:280/1\nDOMAIN \"FidoNet\"\n"
+    << "NODE 2:281/527 \"\" \"\"\n"
+    << "ROUTE \"*:*/*.*\" \"2:281/527\" 2:280/1\n"
+    << "NETMAIL \"NETMAIL\" 2:280/1 MSG \"" << dir << "/netmail\"\n"
+    << "AREA \"BAD\" 2:280/1 MSG \"" << dir << "/bad\"\n";
+  return prefs;
+}
+
+// One export pass of crashmail over its netmail directory (it is ended by
+// SIGINT: a run left waiting on a stale lock must not hang the test).
+inline bool runCrashmailScan(const std::string& dir, const std::string& prefs) {
+  return runPeer({"timeout", "-s", "INT", "20", "crashmail", "SCAN", "SETTINGS", prefs}, dir,
+                 dir + "/crashmail.out", 30);
+}
+
+// A little-endian 16-bit word of a packet or message file at `at`.
+[[nodiscard]] inline std::uint16_t packetWord(const std::string& bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                    static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+// The NUL-terminated text of a packet at `at`, which moves past it.
+[[nodiscard]] inline std::string packetText(const std::string& bytes, std::size_t& at) {
+  const std::size_t end = bytes.find('\0', at);
+  if (end == std::string::npos) {
+    at = bytes.size();
+    return {};
+  }
+  std::string s = bytes.substr(at, end - at);
+  at = end + 1;
+  return s;
 }
 
 // Waits up to `seconds` for `ready`, looking every 20 ms.

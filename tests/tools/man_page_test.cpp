@@ -9,25 +9,12 @@
 #include <string>
 
 #include "tests/support/scratch_dir.h"
+#include "tests/support/shell_run.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;  // standard output and standard error
-};
-
-Outcome shell(const std::string& command) {
-  Outcome o;
-  std::FILE* p = ::popen(("(" + command + ") 2>&1 </dev/null").c_str(), "r");
-  if (p == nullptr) return o;
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) o.output.append(buf, n);
-  const int rc = ::pclose(p);
-  o.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return o;
-}
+using test_support::runShell;
+using test_support::ShellRun;
 
 struct Page {
   const char* file;
@@ -44,13 +31,13 @@ std::string path(const Page& p) { return std::string(QUOBRIX_SOURCE_DIR) + "/" +
 
 TEST(ManPages, CleanUnderGroffAndMandoc) {
   for (const Page& p : kPages) {
-    if (shell("command -v groff").status == 0) {
-      const Outcome groff = shell("groff -ww -man -Tutf8 -z '" + path(p) + "'");
+    if (runShell("command -v groff").status == 0) {
+      const ShellRun groff = runShell("groff -ww -man -Tutf8 -z '" + path(p) + "'");
       EXPECT_EQ(groff.status, 0) << p.file;
       EXPECT_EQ(groff.output, "") << p.file;
     }
-    if (shell("command -v mandoc").status == 0) {
-      const Outcome lint = shell("mandoc -T lint '" + path(p) + "'");
+    if (runShell("command -v mandoc").status == 0) {
+      const ShellRun lint = runShell("mandoc -T lint '" + path(p) + "'");
       EXPECT_EQ(lint.status, 0) << p.file;
       EXPECT_EQ(lint.output, "") << p.file;
     }
@@ -58,9 +45,9 @@ TEST(ManPages, CleanUnderGroffAndMandoc) {
 }
 
 TEST(ManPages, ShownByManL) {
-  if (shell("command -v man").status != 0) GTEST_SKIP() << "no man";
+  if (runShell("command -v man").status != 0) GTEST_SKIP() << "no man";
   for (const Page& p : kPages) {
-    const Outcome man = shell("MANWIDTH=80 MANPAGER=cat PAGER=cat man -l '" + path(p) + "'");
+    const ShellRun man = runShell("MANWIDTH=80 MANPAGER=cat PAGER=cat man -l '" + path(p) + "'");
     EXPECT_EQ(man.status, 0) << p.file << man.output;
     EXPECT_NE(man.output.find(p.name), std::string::npos) << p.file << man.output;
   }
@@ -68,7 +55,7 @@ TEST(ManPages, ShownByManL) {
 
 TEST(ManPages, NameEveryOptionOfTheUsage) {
   for (const Page& p : kPages) {
-    const std::string usage = shell(std::string("'") + p.program + "' --help").output;
+    const std::string usage = runShell(std::string("'") + p.program + "' --help").output;
     const std::string page = test_support::readBytes(path(p));
     std::set<std::string> options;
     const std::regex option(R"(--[a-z][a-z0-9-]*[a-z0-9])");

@@ -10,29 +10,18 @@
 #include <string>
 
 #include "tests/support/scratch_dir.h"
+#include "tests/support/shell_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string output;  // standard output and standard error
-};
+using test_support::runShell;
+using test_support::ShellRun;
 
-Outcome shell(const std::string& command) {
-  Outcome o;
-  std::FILE* p = ::popen(("(" + command + ") 2>&1 </dev/null").c_str(), "r");
-  if (p == nullptr) return o;
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) o.output.append(buf, n);
-  const int rc = ::pclose(p);
-  o.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return o;
+bool have(const char* program) {
+  return runShell(std::string("command -v ") + program).status == 0;
 }
-
-bool have(const char* program) { return shell(std::string("command -v ") + program).status == 0; }
 
 std::string q(const std::string& s) { return "'" + s + "'"; }
 
@@ -53,28 +42,28 @@ TEST(Installing, UnderAPrefixAndAsADebianPackage) {
   const std::string build = QUOBRIX_BINARY_DIR;
 
   const std::string prefix = scratch.file("prefix");
-  const Outcome install = shell("cmake --install " + q(build) + " --prefix " + q(prefix));
+  const ShellRun install = runShell("cmake --install " + q(build) + " --prefix " + q(prefix));
   ASSERT_EQ(install.status, 0) << install.output;
   for (const char* file : kInstalled) {
     EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file)) << file;
   }
-  EXPECT_EQ(shell(q(prefix + "/bin/quobrix") + " --version").status, 0);
+  EXPECT_EQ(runShell(q(prefix + "/bin/quobrix") + " --version").status, 0);
 
-  const Outcome pack = shell("cd " + q(scratch.path()) + " && cpack -G DEB --config " +
-                             q(build + "/CPackConfig.cmake") + " -B " + q(scratch.path()));
+  const ShellRun pack = runShell("cd " + q(scratch.path()) + " && cpack -G DEB --config " +
+                                 q(build + "/CPackConfig.cmake") + " -B " + q(scratch.path()));
   ASSERT_EQ(pack.status, 0) << pack.output;
   std::string deb;
   for (const auto& entry : fs::directory_iterator(scratch.path())) {
     if (entry.path().extension() == ".deb") deb = entry.path().string();
   }
   ASSERT_FALSE(deb.empty()) << pack.output;
-  const std::string version = shell("dpkg-deb -f " + q(deb) + " Version").output;
+  const std::string version = runShell("dpkg-deb -f " + q(deb) + " Version").output;
   EXPECT_EQ(fs::path(deb).filename().string().rfind(
                 "quobrix_" + version.substr(0, version.size() - 1) + "_", 0),
             0u)
       << deb;
 
-  const Outcome contents = shell("dpkg-deb -c " + q(deb));
+  const ShellRun contents = runShell("dpkg-deb -c " + q(deb));
   ASSERT_EQ(contents.status, 0) << contents.output;
   for (const char* file : kInstalled) {
     EXPECT_NE(contents.output.find(std::string(" ./usr/") + file + "\n"), std::string::npos)
@@ -86,17 +75,17 @@ TEST(Installing, UnderAPrefixAndAsADebianPackage) {
   EXPECT_EQ(contents.output.find("bench"), std::string::npos) << contents.output;
   EXPECT_EQ(contents.output.find(".a\n"), std::string::npos) << contents.output;
 
-  const std::string depends = shell("dpkg-deb -f " + q(deb) + " Depends").output;
+  const std::string depends = runShell("dpkg-deb -f " + q(deb) + " Depends").output;
   EXPECT_NE(depends.find("libc6"), std::string::npos) << depends;
   EXPECT_NE(depends.find("libstdc++6"), std::string::npos) << depends;
 
   const std::string root = scratch.file("root");
-  const Outcome unpack = shell("dpkg -x " + q(deb) + " " + q(root));
+  const ShellRun unpack = runShell("dpkg -x " + q(deb) + " " + q(root));
   ASSERT_EQ(unpack.status, 0) << unpack.output;
-  const Outcome run = shell(q(root + "/usr/bin/quobrix") + " --version");
+  const ShellRun run = runShell(q(root + "/usr/bin/quobrix") + " --version");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, "quobrix " + version);
-  EXPECT_EQ(shell(q(root + "/usr/bin/mklist") + " --help").status, 0);
+  EXPECT_EQ(runShell(q(root + "/usr/bin/mklist") + " --help").status, 0);
 }
 
 }  // namespace
