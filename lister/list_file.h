@@ -112,7 +112,7 @@ class ListFile {
   std::unique_ptr<std::uint32_t[]> lfAt_;      // the positions of the LFs, then one past any
   std::size_t lfCount_ = 0;
   bool lineEndsValid_ = false;
-  SearchPrefilter prefilter_;
+  SearchPrefilter prefilter_;  // its marks made at the first search
 };
 
 }  // namespace lister
