@@ -7,6 +7,7 @@
 #include "console/key_decoder.h"
 #include "lister/long_run.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/reference_line_reader.h"
 
 namespace fuzz {
 
@@ -49,18 +50,9 @@ void ReferenceLines::numberFrom(std::int64_t origin) {
   starts_.clear();
   if (origin < 0) return;
   const auto size = static_cast<std::int64_t>(file_.size());
-  for (std::int64_t p = origin; p < size;) {
+  for (std::int64_t p = origin; p < size;
+       p += static_cast<std::int64_t>(test_support::referenceLineAt(file_, p).taken)) {
     starts_.push_back(p);
-    const std::int64_t count = std::min<std::int64_t>(82, size - p);
-    std::int64_t taken = 0;
-    while (taken < count) {
-      ++taken;
-      if (taken >= 2 && file_[static_cast<std::size_t>(p + taken - 2)] == '\r' &&
-          file_[static_cast<std::size_t>(p + taken - 1)] == '\n') {
-        break;
-      }
-    }
-    p += taken;
   }
 }
 
@@ -69,15 +61,8 @@ std::int64_t ReferenceLines::start(std::int64_t k) const {
 }
 
 std::string ReferenceLines::row(std::int64_t k) const {
-  std::string r;
-  if (k >= 1 && k <= count()) {
-    const std::int64_t from = start(k);
-    const std::int64_t to = k < count() ? start(k + 1) : fileSize();
-    r = file_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
-    if (r.size() >= 2 && r.compare(r.size() - 2, 2, "\r\n") == 0) r.resize(r.size() - 2);
-  }
-  r.resize(lister::kRowWidth, ' ');
-  return r;
+  if (k < 1 || k > count()) return std::string(lister::kRowWidth, ' ');
+  return test_support::referenceLineAt(file_, start(k)).row;
 }
 
 void checkPage(const lister::Lister& l, ReferenceLines* lines) {

@@ -23,10 +23,9 @@ namespace fuzz {
 // than the 51 it uses).
 [[nodiscard]] int rowsFromByte(std::uint8_t b);
 
-// The list file's lines as the line reader must take them, worked out here
-// apart from the lister: from a line start, bytes up to and including the
-// first CR LF, or 82 of them, or all that are left; the row is those bytes
-// without the CR LF, cut or blank-filled to 80.
+// The list file's lines as the line reader must take them, numbered from a
+// line start by the tests' reference line reader (apart from the lister):
+// only their starts are kept, and a row is read again when asked for.
 class ReferenceLines {
  public:
   explicit ReferenceLines(std::string file) : file_(std::move(file)) {}

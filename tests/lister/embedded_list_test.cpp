@@ -10,6 +10,7 @@
 #include "lister/list_file.h"
 #include "lister/lister.h"
 #include "lister/program.h"
+#include "tests/support/reference_line_reader.h"
 
 namespace {
 
@@ -256,28 +257,6 @@ TEST(ReadListLine, OffsetsOutsideTheFileReadNothing) {
   EXPECT_TRUE(o.lister.atEnd());
 }
 
-// A reference reader over the whole text, for the buffered one to agree with.
-std::vector<std::pair<std::int64_t, std::string>> referenceLines(const std::string& file,
-                                                                 std::int64_t from) {
-  std::vector<std::pair<std::int64_t, std::string>> out;
-  auto p = static_cast<std::size_t>(from);
-  while (p < file.size()) {
-    std::size_t count = std::min<std::size_t>(82, file.size() - p);
-    std::size_t taken = count;
-    std::size_t text = count;
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-      if (file[p + i] == '\r' && file[p + i + 1] == '\n') {
-        text = i;
-        taken = i + 2;
-        break;
-      }
-    }
-    out.emplace_back(static_cast<std::int64_t>(p), row(file.substr(p, text)));
-    p += taken;
-  }
-  return out;
-}
-
 TEST(ListFile, PositionedReadsAcrossBufferRefillsAgreeWithTheReference) {
   ScratchDir dir;
   // Lines of varying length (up to 150 bytes) over several read buffers.
@@ -294,24 +273,24 @@ TEST(ListFile, PositionedReadsAcrossBufferRefillsAgreeWithTheReference) {
   const std::string file = buildListExe(spec);
   ASSERT_GT(file.size(), 3 * lister::ListFile::kBufferSize);
   Opened o(spec);
-  const auto ref = referenceLines(file, o.lister.firstLineOffset);
+  const auto ref = test_support::referenceLines(file, o.lister.firstLineOffset);
 
   std::string r;
   std::int64_t p = o.lister.firstLineOffset;
-  for (const auto& [offset, expected] : ref) {  // forward, as End reads
-    ASSERT_EQ(p, offset);
+  for (const auto& line : ref) {  // forward, as End reads
+    ASSERT_EQ(p, line.start);
     p = o.lister.readListLine(p, r);
-    ASSERT_EQ(r, expected) << offset;
+    ASSERT_EQ(r, line.row) << line.start;
   }
   EXPECT_EQ(p, static_cast<std::int64_t>(file.size()));
   for (auto it = ref.rbegin(); it != ref.rend(); ++it) {  // backward, as Up reads
-    o.lister.readListLine(it->first, r);
-    ASSERT_EQ(r, it->second) << it->first;
+    o.lister.readListLine(it->start, r);
+    ASSERT_EQ(r, it->row) << it->start;
   }
   for (std::size_t i = 0; i < ref.size(); i += 997) {  // jumps
-    const auto& [offset, expected] = ref[(i * 7919) % ref.size()];
-    o.lister.readListLine(offset, r);
-    ASSERT_EQ(r, expected) << offset;
+    const auto& line = ref[(i * 7919) % ref.size()];
+    o.lister.readListLine(line.start, r);
+    ASSERT_EQ(r, line.row) << line.start;
   }
 }
 

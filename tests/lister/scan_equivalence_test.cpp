@@ -19,14 +19,15 @@
 #include "lister/lister.h"
 #include "lister/row_pattern.h"
 #include "random_list.h"
+#include "tests/support/reference_line_reader.h"
 
 namespace {
 
 using lister::PassedLines;
 using lister_test::plainFind;
-using lister_test::PlainLine;
-using lister_test::plainLines;
 using lister_test::Rng;
+using test_support::ReferenceLine;
+using test_support::referenceLines;
 
 const std::size_t kBufferSizes[] = {82,  83,   97,   128,
                                     200, 1000, 4096, lister::ListFile::kBufferSize};
@@ -34,7 +35,7 @@ const std::size_t kBufferSizes[] = {82,  83,   97,   128,
 // A search text for the lines of a list: mostly a piece of a row (so that it is
 // found), with its letters' case changed, blanks added, or the whole of the
 // row's end; sometimes one that is nowhere, all blanks, or longer than a row.
-std::string randomSearchText(Rng& rng, const std::vector<PlainLine>& lines) {
+std::string randomSearchText(Rng& rng, const std::vector<ReferenceLine>& lines) {
   const std::size_t kind = rng.below(100);
   if (kind < 6) return std::string(1 + rng.below(5), ' ');
   if (kind < 9) return std::string(81, 'a');
@@ -56,7 +57,7 @@ std::string randomSearchText(Rng& rng, const std::vector<PlainLine>& lines) {
 struct ListOnDisk {
   std::string file;
   std::int64_t firstLine = 0;
-  std::vector<PlainLine> lines;
+  std::vector<ReferenceLine> lines;
 };
 
 ListOnDisk writeRandomList(Rng& rng, std::size_t lineCount, const std::string& name) {
@@ -65,7 +66,7 @@ ListOnDisk writeRandomList(Rng& rng, std::size_t lineCount, const std::string& n
   ListOnDisk list;
   list.file = lister_test::buildListExe(spec);
   list.firstLine = static_cast<std::int64_t>(list.file.size() - spec.text.size());
-  list.lines = plainLines(list.file, list.firstLine);
+  list.lines = referenceLines(list.file, list.firstLine);
   lister_test::writeFile(name, list.file);
   return list;
 }
@@ -86,7 +87,7 @@ TEST(PassLines, EndWhereTheLineReaderEndsEveryLine) {
               ? list.firstLine
               : list.firstLine +
                     static_cast<std::int64_t>(rng.below(list.file.size() - list.firstLine + 1));
-      const std::vector<PlainLine> expected = plainLines(list.file, from);
+      const std::vector<ReferenceLine> expected = referenceLines(list.file, from);
       const std::string where = "round " + std::to_string(round) + ", buffer " +
                                 std::to_string(bufferSize) + ", from " + std::to_string(from);
       file.seek(from);
@@ -107,7 +108,7 @@ TEST(PassLines, EndWhereTheLineReaderEndsEveryLine) {
         ASSERT_EQ(passed.count, count) << where << ", line " << i;
         ASSERT_FALSE(passed.found);
         for (std::size_t j = 0; j < count; ++j) {
-          const PlainLine& line = expected[i + j];
+          const ReferenceLine& line = expected[i + j];
           ASSERT_EQ(passed.next[j], line.start + static_cast<std::int64_t>(line.taken))
               << where << ", line " << i + j;
         }
@@ -163,9 +164,9 @@ TEST(PassLines, StopAfterTheFirstLineThatHoldsTheSearchText) {
 
 TEST(RowPattern, FindsWhatThePlainSearchFinds) {
   Rng rng(3);
-  std::vector<PlainLine> rows;
+  std::vector<ReferenceLine> rows;
   for (int i = 0; i < 400; ++i) {
-    PlainLine line;
+    ReferenceLine line;
     for (int k = 0; k < 80; ++k) line.row += lister_test::randomListByte(rng);
     if (rng.chance(40))
       std::fill(line.row.begin() + static_cast<long>(rng.below(80)), line.row.end(), ' ');
@@ -174,7 +175,7 @@ TEST(RowPattern, FindsWhatThePlainSearchFinds) {
   for (int round = 0; round < 3000; ++round) {
     const std::string text = randomSearchText(rng, rows);
     const lister::RowPattern pattern(text);
-    const PlainLine& line = rows[rng.below(rows.size())];
+    const ReferenceLine& line = rows[rng.below(rows.size())];
     const std::size_t expected = plainFind(line.row, text);
     ASSERT_EQ(pattern.findInRow(line.row), expected) << "'" << text << "' in '" << line.row << "'";
     // The same row as a line's text: up to its last non-blank, the rest filling.
