@@ -100,6 +100,23 @@ TEST(Tagging, VWithAnEmptyListOnlyRedraws) {
   EXPECT_EQ(t.console.presents(), presents + 1);  // the one wait for the V itself
 }
 
+TEST(Tagging, TheLineBelowTheLastListRowIsNotOffered) {
+  // On a page as the start leaves it (lines 1 to 23 on 25 rows), line 24 is
+  // the look-ahead line: read, but not on the screen, so not the user's pick.
+  ListSpec spec;
+  for (int i = 1; i <= 22; ++i) spec.text += "   description line " + std::to_string(i) + "\r\n";
+  spec.text += "SHOWN.ZIP  on the last list row\r\nHIDDEN.ZIP  the look-ahead line\r\n";
+  spec.text += "   and one more line\r\n";
+  DrivenLister t(spec, 25);
+  ASSERT_EQ(lister_test::rowOf(t.console, 24).substr(0, 9), "SHOWN.ZIP");
+  std::string offered;
+  t.whenWaiting([&](console::TestConsole& con) { offered = con.dump(); }, kEsc);
+  t.press({charKey('T')});
+  ASSERT_TRUE(t.waited());
+  EXPECT_NE(offered.find("SHOWN.ZIP "), std::string::npos) << offered;
+  EXPECT_EQ(offered.find("HIDDEN.ZIP"), std::string::npos) << offered;
+}
+
 TEST(Tagging, TheNamesOfTheEndViewAreTheRowsShown) {
   // End shows the list's last line on the last list row (the end view); that
   // line is the page's look-ahead line, and it is offered since it is shown.
