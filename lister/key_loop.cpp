@@ -1,5 +1,6 @@
 // The lister's start, its key loop with the dispatch of every key, the exit
 // question, and the lister's shutdown.
+#include "config/config_lookup.h"
 #include "console/console_output.h"
 #include "console/fast_write.h"
 #include "console/frame.h"
@@ -25,8 +26,10 @@ void Lister::StartLister() {
   offsets.clear();
   offsets.set(1, firstLineOffset);
   N = 1;
-  ioCheck(config::LoadColours(colours), "0005:0011", config::kColourFileName);
-  ioCheck(config::LoadConfig(exePath, config), "0005:0016", config::kConfigFileName);
+  colourFile = config::configFilePath(config::kColourFileName);
+  ioCheck(config::LoadColours(colours, colourFile), "0005:0011", colourFile);
+  const std::string configFile = config::configFilePath(config::kConfigFileName);
+  ioCheck(config::LoadConfig(exePath, config, configFile), "0005:0016", configFile);
   pageFill(1);
   console::clearScreen(console);
   console.cursor().visible = false;
@@ -147,7 +150,7 @@ bool Lister::HandleKey(const console::Key& key) {
       PageDraw();
       return true;
     case 'C':
-      ioCheck(config::SaveColours(colours), "0005:0040", config::kColourFileName);
+      ioCheck(config::SaveColours(colours, colourFile), "0005:0040", colourFile);
       return true;
     default:
       break;

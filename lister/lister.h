@@ -68,12 +68,14 @@ class Lister {
   std::uint8_t scrollKey = 0;  // scan code of the last one-line/one-page step
 
   config::ListColours colours;
+  std::string colourFile;  // where the colours were read from, else the bare name
   config::ListerConfig config;
 
   std::vector<OverviewEntry> overview;     // every record of the .INF file
   std::vector<std::string> overviewTexts;  // one per record
   bool overviewPresent = false;
   std::string infName;  // the .INF name looked for
+  std::vector<std::string> infPlaces;  // the directories it was looked for in
 
   std::string searchText;    // the last search text
   request::TagList tagList;  // picked file names
@@ -141,7 +143,8 @@ class Lister {
 
   // ---- the area overview (.INF) ----
 
-  // Builds infName (program name + ".INF"); when that file exists, sets
+  // Builds infName (program name + ".INF"); when that file exists in the
+  // current directory or beside the list, sets
   // overviewPresent and loads every whole record with its overview text.
   // Run-time error when reading fails after the file was found.
   void LoadOverview();

@@ -1,10 +1,12 @@
-// Loading the area overview from the .INF file beside the list: every whole
-// 49-byte record with its overview text; a trailing piece is ignored.
+// Loading the area overview from the .INF file (in the current directory, else
+// beside the list): every whole 49-byte record with its overview text; a
+// trailing piece is ignored.
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
 
+#include "config/config_lookup.h"
 #include "dos/dos_file.h"
 #include "lister/lister.h"
 
@@ -14,13 +16,16 @@ void Lister::LoadOverview() {
   infName = programName + ".INF";
   overview.clear();
   overviewTexts.clear();
-  overviewPresent = dos::fileExists(infName);
+  infPlaces = config::companionPlaces(exePath);
+  const std::optional<std::string> found = config::findInPlaces(infName, infPlaces);
+  overviewPresent = found.has_value();
   if (!overviewPresent) return;
+  const std::string& infPath = *found;
 
   dos::DosFile file;
-  ioCheck(file.open(infName, dos::Access::readOnly), "0008:0012", infName);
+  ioCheck(file.open(infPath, dos::Access::readOnly), "0008:0012", infPath);
   std::int64_t size = 0;
-  ioCheck(file.size(size), "0008:0015", infName);
+  ioCheck(file.size(size), "0008:0015", infPath);
   std::int64_t records = size / static_cast<std::int64_t>(kOverviewRecordSize);
 
   // Read in blocks of whole records rather than one system read per record.
@@ -30,7 +35,7 @@ void Lister::LoadOverview() {
   while (records > 0) {
     const auto count = static_cast<std::size_t>(
         std::min<std::int64_t>(records, static_cast<std::int64_t>(kBlockRecords)));
-    ioCheck(file.readExact(block.data(), count * kOverviewRecordSize), "0008:0021", infName,
+    ioCheck(file.readExact(block.data(), count * kOverviewRecordSize), "0008:0021", infPath,
             "the file got shorter while it was read");
     for (std::size_t i = 0; i < count; ++i) {
       std::memcpy(record.data(), block.data() + i * kOverviewRecordSize, kOverviewRecordSize);
@@ -39,7 +44,7 @@ void Lister::LoadOverview() {
     }
     records -= static_cast<std::int64_t>(count);
   }
-  ioCheck(file.close(), "0008:0027", infName);
+  ioCheck(file.close(), "0008:0027", infPath);
 }
 
 }  // namespace lister

@@ -26,7 +26,7 @@ constexpr const char* kUsage =
     "  --help      this text\n"
     "  --version   the program's name and version\n"
     "  --          ends the options: the next argument is the list executable\n"
-    "The area overview LIST.INF is looked for in the current directory.\n"
+    "The area overview LIST.INF is looked for in the current directory, then beside LIST.EXE.\n"
     "See quobrix(1).\n";
 
 constexpr int kUsageError = 2;

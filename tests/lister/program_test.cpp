@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "list_fixture.h"
 
 namespace {
 
 using lister_test::buildListExe;
 using lister_test::charKey;
+using lister_test::infRecord;
 using lister_test::ListSpec;
 using lister_test::rowOf;
 using lister_test::ScratchDir;
@@ -112,6 +115,7 @@ TEST(MissingInf, TheNoticeNamesTheFileAndTheProgramAndEnds) {
   const std::vector<std::string> notice = {
       "",
       "The INFfile ALLFILES.INF does not exist!",
+      "(It is not in the current directory.)",
       "You may have accidently erased it or the sysop of which you",
       "received this all/newfiles-listing has forgotten to pack",
       "ALLFILES.INF in it. This file contains information",
@@ -127,7 +131,7 @@ TEST(MissingInf, TheNoticeNamesTheFileAndTheProgramAndEnds) {
   };
   // Written after the introduction; the screen has scrolled to make room.
   const auto screen = linesOf(run.screens[1]);
-  std::vector<std::string> tail(screen.end() - 1 - 14, screen.end() - 1);
+  std::vector<std::string> tail(screen.end() - 1 - 15, screen.end() - 1);
   EXPECT_EQ(tail, notice);
   EXPECT_EQ(screen.back(), "");
   EXPECT_TRUE(run.console.cursor().visible);
@@ -175,11 +179,58 @@ TEST(MissingInf, ALongNameNamesTheTextFileThatTheExportWrites) {
   EXPECT_EQ(intro[9], "this file to a text-file by entering: NewFilesOfTheWeek.exe /x");
   EXPECT_EQ(intro[10], "Then the file NewFilesOfTheWeek.TXT will be created which you can");
   const auto screen = linesOf(screens[1]);
-  const std::vector<std::string> tail(screen.end() - 1 - 14, screen.end() - 1);
+  const std::vector<std::string> tail(screen.end() - 1 - 15, screen.end() - 1);
   EXPECT_EQ(tail[1], "The INFfile NewFiles.INF does not exist!");
-  EXPECT_EQ(tail[4], "NewFiles.INF in it. This file contains information");
-  EXPECT_EQ(tail[7], "NewFiles /x , so that a file");
-  EXPECT_EQ(tail[8], "named NewFilesOfTheWeek.TXT will be created");
+  EXPECT_EQ(tail[5], "NewFiles.INF in it. This file contains information");
+  EXPECT_EQ(tail[8], "NewFiles /x , so that a file");
+  EXPECT_EQ(tail[9], "named NewFilesOfTheWeek.TXT will be created");
+}
+
+// A list viewed from another directory: its area file is found beside it, one
+// in the current directory comes first, and the notice names both places.
+TEST(MissingInf, TheAreaFileIsLookedForHereThenBesideTheList) {
+  struct Row {
+    const char* what;
+    const char* infHere;
+    const char* infBeside;
+    int areas;  // records of the file used; -1: the notice
+  };
+  for (const Row& r : {Row{"beside the list, in any case", nullptr, "lists/allfiles.inf", 2},
+                       Row{"the current directory first", "ALLFILES.INF", "lists/ALLFILES.INF", 1},
+                       Row{"in neither place", nullptr, nullptr, -1}}) {
+    SCOPED_TRACE(r.what);
+    ScratchDir dir;
+    ListSpec spec;
+    spec.text = "only\r\n";
+    std::filesystem::create_directory("lists");
+    writeFile("lists/ALLFILES.EXE", buildListExe(spec));
+    if (r.infHere) writeFile(r.infHere, infRecord(1, "Here", 0));
+    if (r.infBeside)
+      writeFile(r.infBeside, infRecord(1, "Beside", 0) + infRecord(2, "Beside", 0));
+    console::TestConsole console;
+    lister::Lister l(console, "lists/ALLFILES.EXE");
+    l.OpenEmbeddedList();
+    l.LoadOverview();
+    EXPECT_EQ(l.overviewPresent, r.areas >= 0);
+    if (r.areas >= 0) EXPECT_EQ(l.overview.size(), static_cast<std::size_t>(r.areas));
+  }
+  ScratchDir dir;
+  ListSpec spec;
+  spec.text = "only\r\n";
+  std::filesystem::create_directory("lists");
+  writeFile("lists/ALLFILES.EXE", buildListExe(spec));
+  console::TestConsole console;
+  std::vector<std::string> screens;
+  console.onScriptEnd = [&](console::TestConsole& c) {
+    screens.push_back(c.dump());
+    if (screens.size() <= 2) c.pushKey(charKey(' '));
+  };
+  std::string report;
+  EXPECT_EQ(lister::RunProgram(console, "lists/ALLFILES.EXE", {}, report), 0);
+  ASSERT_EQ(screens.size(), 2u);
+  const auto screen = linesOf(screens[1]);
+  const std::vector<std::string> tail(screen.end() - 1 - 15, screen.end() - 1);
+  EXPECT_EQ(tail[2], "(It is not in the current directory nor in lists/.)");
 }
 
 TEST(EmptyList, ShowsTheIntroductionThenANoticeAndEnds) {
