@@ -74,7 +74,7 @@ class Lister {
   std::vector<OverviewEntry> overview;     // every record of the .INF file
   std::vector<std::string> overviewTexts;  // one per record
   bool overviewPresent = false;
-  std::string infName;  // the .INF name looked for
+  std::string infName;                 // the .INF name looked for
   std::vector<std::string> infPlaces;  // the directories it was looked for in
 
   std::string searchText;    // the last search text

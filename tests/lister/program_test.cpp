@@ -205,8 +205,7 @@ TEST(MissingInf, TheAreaFileIsLookedForHereThenBesideTheList) {
     std::filesystem::create_directory("lists");
     writeFile("lists/ALLFILES.EXE", buildListExe(spec));
     if (r.infHere) writeFile(r.infHere, infRecord(1, "Here", 0));
-    if (r.infBeside)
-      writeFile(r.infBeside, infRecord(1, "Beside", 0) + infRecord(2, "Beside", 0));
+    if (r.infBeside) writeFile(r.infBeside, infRecord(1, "Beside", 0) + infRecord(2, "Beside", 0));
     console::TestConsole console;
     lister::Lister l(console, "lists/ALLFILES.EXE");
     l.OpenEmbeddedList();
