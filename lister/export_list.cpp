@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "console/code_page.h"
 #include "console/fast_write.h"
 #include "console/text_helpers.h"
 #include "dos/dos_file.h"
@@ -31,8 +32,11 @@ constexpr std::uint8_t kCtrlZ = 26;
 // into the buffer.
 class ExportWriter {
  public:
-  explicit ExportWriter(dos::DosFile& file)
-      : file_(file), buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kOutputBuffer)) {}
+  // With `utf8`, what is added is written as UTF-8 by that code page.
+  ExportWriter(dos::DosFile& file, const console::CodePage* utf8)
+      : file_(file),
+        utf8_(utf8),
+        buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kOutputBuffer)) {}
   // Adds bytes to the line being copied; those past its 255th are dropped.
   void add(const std::uint8_t* bytes, std::size_t count) {
     const std::size_t n = std::min(count, kExportLineMax - lineLength_);
@@ -56,6 +60,15 @@ class ExportWriter {
 
  private:
   void put(const std::uint8_t* bytes, std::size_t count) {
+    if (utf8_ != nullptr) {
+      const std::string text =
+          utf8_->toUtf8(std::string_view(reinterpret_cast<const char*>(bytes), count));
+      putBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+      return;
+    }
+    putBytes(bytes, count);
+  }
+  void putBytes(const std::uint8_t* bytes, std::size_t count) {
     while (count > 0) {
       if (length_ == 0 && count >= kOutputBuffer) {
         // Whole pieces straight from where they stand.
@@ -78,6 +91,7 @@ class ExportWriter {
   }
 
   dos::DosFile& file_;
+  const console::CodePage* utf8_;
   std::unique_ptr<std::uint8_t[]> buffer_;
   std::size_t length_ = 0;
   std::size_t lineLength_ = 0;
@@ -98,11 +112,15 @@ std::string exportFileName(const std::string& exePath) {
   return exePath.substr(0, keep) + "TXT";
 }
 
+bool IsUtf8Export(const std::vector<std::string>& args) {
+  return args.size() >= 2 && console::upperCase(args[1]) == "--UTF8";
+}
+
 std::string exportShownName(const std::string& exePath) {
   return dos::lastComponent(exportFileName(exePath));
 }
 
-void ExportList(Lister& lister, std::size_t pieceSize) {
+void ExportList(Lister& lister, std::size_t pieceSize, bool utf8) {
   console::Console& console = lister.console;
   console::Screen& screen = console.screen();
   const std::string txtName = exportShownName(lister.exePath);
@@ -122,7 +140,7 @@ void ExportList(Lister& lister, std::size_t pieceSize) {
   }
   dos::DosFile output;
   ioCheck(output.create(outputName), "0003:0020", outputName);
-  ExportWriter writer(output);
+  ExportWriter writer(output, utf8 ? &console.listCodePage() : nullptr);
 
   std::int64_t counter = 1;
   bool lineBegun = false;  // bytes of the current line were read

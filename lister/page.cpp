@@ -105,7 +105,8 @@ void Lister::PageDraw() {
   pageDrawn_ = true;
   firstShownBuffer_ = 1;
   for (int k = 1; k <= R; ++k) {
-    console::writeAt(console.screen(), 1, k + 1, colours.foreground, colours.background, buffer(k));
+    console::writeListText(console.screen(), 1, k + 1, colours.foreground, colours.background,
+                           buffer(k));
   }
   StatusNumber();
 }
@@ -146,7 +147,8 @@ void Lister::showMovedUp(std::int64_t status) {
   pageDrawn_ = true;
   firstShownBuffer_ = 2;
   for (int k = 2; k <= R + 1; ++k) {
-    console::writeAt(console.screen(), 1, k, colours.foreground, colours.background, buffer(k));
+    console::writeListText(console.screen(), 1, k, colours.foreground, colours.background,
+                           buffer(k));
   }
   writeStatusValue(status);
 }
@@ -162,7 +164,8 @@ void Lister::TitleBar() {
   } else if (header.listKind == kNewFilesList) {
     title = "A newfileslisting from " + header.bbsName;
   }
-  console::writeCentred(screen, 1, kBarForeground, kBarBackground, title);
+  // The frame words are ASCII, which every code page shows alike.
+  console::writeListCentred(screen, 1, kBarForeground, kBarBackground, title);
 }
 
 void Lister::StatusLine() {

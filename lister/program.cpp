@@ -93,7 +93,7 @@ int RunSequence(console::Console& console, const std::string& exePath,
   console::clearScreen(console);
 
   if (IsExportRequest(args)) {
-    ExportList(lister);
+    ExportList(lister, kExportPiece, IsUtf8Export(args));
     console.present();
     return 0;
   }

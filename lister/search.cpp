@@ -63,7 +63,7 @@ void writeProgress(console::Screen& screen, std::int64_t s) {
 // byte that can begin the text stands; only the line found becomes a row.
 // Buffer 1 is the work area: it gets the line found, and a miss leaves it.
 void scanForSearchText(Lister& l) {
-  const RowPattern pattern(l.searchText);
+  const RowPattern pattern(l.searchText, l.console.listCodePage());
   std::int64_t s = std::max<std::int64_t>(l.N - l.R, 1);
   const std::int64_t savedN = l.N;
   l.list.seek(l.offsets.get(s));
@@ -121,8 +121,8 @@ void scanForSearchText(Lister& l) {
   for (int b = 2; b <= l.R + 1; ++b) l.buffer(b).assign(kRowWidth, ' ');
   for (int b = 2; b <= l.R + 1 && !l.atEnd(); ++b) l.readNextLine(b);
   l.PageDraw();
-  console::writeAt(l.console.screen(), static_cast<int>(match) + 1, 2, kMarkForeground,
-                   kMarkBackground, pattern.upper());
+  console::writeListText(l.console.screen(), static_cast<int>(match) + 1, 2, kMarkForeground,
+                         kMarkBackground, pattern.upper());
   if (l.atEnd()) l.endOfListRule(foundLine);
 }
 
@@ -140,12 +140,15 @@ void Lister::SearchItem() {
   console.setTextAttr(entryAttr);
   // A new window size shows the page laid out again (cleared in the console's
   // own colours, not the entry's) with the prompt and the text typed so far.
-  searchText = console::readLine(console, kEntryMax, [&] {
-    console.setTextAttr(textAttr);
-    LayOut();
-    console.setTextAttr(entryAttr);
-    prompt();
-  });
+  searchText = console::readLine(
+      console, kEntryMax,
+      [&] {
+        console.setTextAttr(textAttr);
+        LayOut();
+        console.setTextAttr(entryAttr);
+        prompt();
+      },
+      true);
   if (searchText.size() > kSearchTextMax) searchText.resize(kSearchTextMax);
   // The console's own text colour comes back (light grey on black on DOS, the
   // terminal's default colours here).
@@ -166,8 +169,8 @@ void Lister::SearchAgain() {
   console::Screen& screen = console.screen();
   console::writeAt(screen, 1, 2, kBarForegroundSearch, kBarBackgroundSearch,
                    console::padRight(kAgainBar, kRowWidth));
-  console::writeAt(screen, 16, 2, kBarForegroundSearch, kBarBackgroundSearch,
-                   std::string_view(searchText).substr(0, kRowWidth));
+  console::writeListText(screen, 16, 2, kBarForegroundSearch, kBarBackgroundSearch,
+                         std::string_view(searchText).substr(0, kRowWidth));
   scanForSearchText(*this);
 }
 

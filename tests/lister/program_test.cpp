@@ -211,7 +211,9 @@ TEST(MissingInf, TheAreaFileIsLookedForHereThenBesideTheList) {
     l.OpenEmbeddedList();
     l.LoadOverview();
     EXPECT_EQ(l.overviewPresent, r.areas >= 0);
-    if (r.areas >= 0) EXPECT_EQ(l.overview.size(), static_cast<std::size_t>(r.areas));
+    if (r.areas >= 0) {
+      EXPECT_EQ(l.overview.size(), static_cast<std::size_t>(r.areas));
+    }
   }
   ScratchDir dir;
   ListSpec spec;
