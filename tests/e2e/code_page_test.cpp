@@ -1,0 +1,93 @@
+// A list written in code page 866, viewed with --codepage 866 in a real
+// terminal: its lines, the BBS's name and the area names show in Cyrillic, box
+// drawing still draws boxes, the program's own texts stay as they are, and a
+// lower-case Cyrillic text typed in UTF-8 finds its upper-case line and marks it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/keys.h"
+#include "tests/e2e/lister_story.h"
+
+namespace e2e {
+namespace {
+
+// The listing in code page 866 bytes.
+const std::string kListing =
+    "AREA 1 \x8f\xe0\xae\xa3\xe0\xa0\xac\xac\xeb\r\n"  // AREA 1 Программы
+    "\xc9\xcd\xcd\xcd\xbb\r\n"                         // ╔═══╗
+    "FAR.ZIP    \x94\x80\x89\x8b\x8e\x82\x9b\x89 \x8c\x85\x8d\x85\x84\x86\x85\x90\r\n"  // ФАЙЛОВЫЙ
+                                                                                        // МЕНЕДЖЕР
+    "UTIL.ZIP   plain line\r\n";
+
+TEST(CodePage, ACyrillicListShowsAndIsSearchedInItsCodePage) {
+  ScratchDir dir;
+  dir.write("listing.txt", kListing);
+  ASSERT_TRUE(runMklist(dir, {"--bbs", "\x8c\xae\xa9 BBS", "--area-marker", "AREA ", "--out",
+                              dir.file("ALLFILES.EXE"), dir.file("listing.txt")}));
+  // The option wins over the variable.
+  SessionOptions run = listerRun(dir.path().string(), {"--codepage", "866", "ALLFILES.EXE"});
+  run.env.emplace_back("QUOBRIX_CODEPAGE", "850");
+  PtySession s(run);
+  const TerminalEmulator& screen = s.screen();
+  ASSERT_TRUE(passIntroduction(s));
+
+  // The overview offered at the start: the area's name from the list.
+  ASSERT_TRUE(s.waitForText("Программы")) << s.dump();
+  s.send(keys::kEsc);
+  ASSERT_TRUE(s.waitFor(
+      [&] {
+        return trimRight(screen.rowText(4)) == "ФАЙЛОВЫЙ МЕНЕДЖЕР" ||
+               screen.findRow("FAR.ZIP    ФАЙЛОВЫЙ МЕНЕДЖЕР") != 0;
+      },
+      "the Cyrillic line"))
+      << s.dump();
+  EXPECT_EQ(trimRight(screen.rowText(2)), "AREA 1 Программы");
+  EXPECT_EQ(trimRight(screen.rowText(3)), "╔═══╗");
+  EXPECT_EQ(trimRight(screen.rowText(4)), "FAR.ZIP    ФАЙЛОВЫЙ МЕНЕДЖЕР");
+  EXPECT_EQ(screen.rowText(1), centredRow("An allfileslisting from Мой BBS"));
+
+  // Typed in lower case and UTF-8; echoed in Cyrillic; found and marked.
+  s.send("s");
+  ASSERT_TRUE(s.waitFor([&] { return screen.cursorVisible() && screen.cursorRow() == 2; },
+                        "the search prompt"));
+  s.send("менеджер");
+  ASSERT_TRUE(s.waitFor([&] { return screen.text(22, 2, 8) == "менеджер"; }, "the echo"))
+      << s.dump();
+  s.send(keys::kEnter);
+  ASSERT_TRUE(
+      s.waitFor([&] { return trimRight(screen.rowText(2)) == "FAR.ZIP    ФАЙЛОВЫЙ МЕНЕДЖЕР"; },
+                "the hit on the first list row"))
+      << s.dump();
+  EXPECT_TRUE(screen.cell(21, 2).blink) << "the mark starts at the hit";
+  EXPECT_FALSE(screen.cell(20, 2).blink);
+
+  s.send(keys::kEsc);
+  s.send("y");
+  ASSERT_TRUE(s.waitForExit());
+  EXPECT_EQ(s.exitCode(), 0);
+}
+
+TEST(CodePage, TheVariableAloneChoosesIt) {
+  ScratchDir dir;
+  dir.write("listing.txt", kListing);
+  ASSERT_TRUE(
+      runMklist(dir, {"--no-inf", "--out", dir.file("ALLFILES.EXE"), dir.file("listing.txt")}));
+  dir.write("ALLFILES.INF", "");
+  for (const auto& [value, line] :
+       {std::pair<std::string, std::string>{"866", "FAR.ZIP    ФАЙЛОВЫЙ МЕНЕДЖЕР"},
+        std::pair<std::string, std::string>{"", "FAR.ZIP    öÇëïÄé¢ë îàìàäåàÉ"}}) {
+    SCOPED_TRACE(value);
+    SessionOptions run = listerRun(dir.path().string(), {"ALLFILES.EXE"});
+    run.env.emplace_back("QUOBRIX_CODEPAGE", value);
+    PtySession s(run);
+    ASSERT_TRUE(passIntroduction(s));
+    ASSERT_TRUE(s.waitForText(line)) << s.dump();
+    s.send(keys::kEsc);
+    s.send("y");
+    ASSERT_TRUE(s.waitForExit());
+  }
+}
+
+}  // namespace
+}  // namespace e2e
