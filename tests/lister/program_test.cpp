@@ -159,13 +159,12 @@ TEST(MissingInf, TheNameComesFromTheExecutableAndIsFoundInAnyCase) {
   EXPECT_EQ(console.bells(), 0);
 }
 
-TEST(MissingInf, ALongNameNamesTheTextFileThatTheExportWrites) {
-  // The .INF name keeps eight characters of the program name; the .TXT file
-  // named in the introduction and the notice is the one /x writes.
-  ScratchDir dir;
+// A one-line list `exe` without its area file, run to the end: the screens at
+// the introduction and at the notice for the missing area file.
+std::vector<std::string> screensUpToTheNotice(const std::string& exe) {
   ListSpec spec;
   spec.text = "only\r\n";
-  writeFile("NewFilesOfTheWeek.exe", buildListExe(spec));
+  writeFile(exe, buildListExe(spec));
   console::TestConsole console;
   std::vector<std::string> screens;
   console.onScriptEnd = [&](console::TestConsole& c) {
@@ -173,7 +172,15 @@ TEST(MissingInf, ALongNameNamesTheTextFileThatTheExportWrites) {
     if (screens.size() <= 2) c.pushKey(charKey(' '));
   };
   std::string report;
-  EXPECT_EQ(lister::RunProgram(console, "NewFilesOfTheWeek.exe", {}, report), 0);
+  EXPECT_EQ(lister::RunProgram(console, exe, {}, report), 0);
+  return screens;
+}
+
+TEST(MissingInf, ALongNameNamesTheTextFileThatTheExportWrites) {
+  // The .INF name keeps eight characters of the program name; the .TXT file
+  // named in the introduction and the notice is the one /x writes.
+  ScratchDir dir;
+  const std::vector<std::string> screens = screensUpToTheNotice("NewFilesOfTheWeek.exe");
   ASSERT_EQ(screens.size(), 2u);
   const auto intro = linesOf(screens[0]);
   EXPECT_EQ(intro[9], "this file to a text-file by entering: NewFilesOfTheWeek.exe /x");
@@ -216,18 +223,8 @@ TEST(MissingInf, TheAreaFileIsLookedForHereThenBesideTheList) {
     }
   }
   ScratchDir dir;
-  ListSpec spec;
-  spec.text = "only\r\n";
   std::filesystem::create_directory("lists");
-  writeFile("lists/ALLFILES.EXE", buildListExe(spec));
-  console::TestConsole console;
-  std::vector<std::string> screens;
-  console.onScriptEnd = [&](console::TestConsole& c) {
-    screens.push_back(c.dump());
-    if (screens.size() <= 2) c.pushKey(charKey(' '));
-  };
-  std::string report;
-  EXPECT_EQ(lister::RunProgram(console, "lists/ALLFILES.EXE", {}, report), 0);
+  const std::vector<std::string> screens = screensUpToTheNotice("lists/ALLFILES.EXE");
   ASSERT_EQ(screens.size(), 2u);
   const auto screen = linesOf(screens[1]);
   const std::vector<std::string> tail(screen.end() - 1 - 15, screen.end() - 1);
