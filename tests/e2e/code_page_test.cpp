@@ -2,6 +2,7 @@
 // terminal: its lines, the BBS's name and the area names show in Cyrillic, box
 // drawing still draws boxes, the program's own texts stay as they are, and a
 // lower-case Cyrillic text typed in UTF-8 finds its upper-case line and marks it.
+// The information window shows the BBS's name in Cyrillic inside its frame.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,6 +62,13 @@ TEST(CodePage, ACyrillicListShowsAndIsSearchedInItsCodePage) {
       << s.dump();
   EXPECT_TRUE(screen.cell(21, 2).blink) << "the mark starts at the hit";
   EXPECT_FALSE(screen.cell(20, 2).blink);
+
+  // The BBS information window: the header's texts in the code page, the
+  // frame in the program's own.
+  s.send("i");
+  ASSERT_TRUE(s.waitForText("BBSname      : Мой BBS")) << s.dump();
+  EXPECT_TRUE(screen.screenContains("┌")) << s.dump();
+  s.send(keys::kEsc);
 
   s.send(keys::kEsc);
   s.send("y");
