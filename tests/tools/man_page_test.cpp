@@ -24,7 +24,8 @@ struct Page {
 
 const Page kPages[] = {
     {"doc/quobrix.1", QUOBRIX_BINARY, "quobrix - full-screen viewer for BBS file list executables"},
-    {"doc/mklist.1", MKLIST_BINARY, "mklist - build a BBS file list executable and its area file"},
+    {"doc/quobrix-mklist.1", MKLIST_BINARY,
+     "quobrix-mklist - build a BBS file list executable and its area file"},
 };
 
 std::string path(const Page& p) { return std::string(QUOBRIX_SOURCE_DIR) + "/" + p.file; }
