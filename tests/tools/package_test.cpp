@@ -85,6 +85,18 @@ TEST(Installing, UnderAPrefixAndAsADebianPackage) {
   }
   EXPECT_EQ(runShell(q(prefix + "/bin/quobrix") + " --version").status, 0);
   EXPECT_FALSE(fs::exists(prefix + "/bin/mklist"));
+  // man finds the installed pages by their names and shows them without a warning.
+  if (have("man")) {
+    for (const char* page : {"quobrix", "quobrix-mklist"}) {
+      const std::string man = "MANWIDTH=80 MANPAGER=cat PAGER=cat man --warnings -M " +
+                              q(prefix + "/share/man") + " " + page;
+      const ShellRun shown = runShell(man + " 2>/dev/null");
+      EXPECT_EQ(shown.status, 0) << page;
+      EXPECT_NE(shown.output.find(std::string("\n       ") + page + " - "), std::string::npos)
+          << page << shown.output;
+      EXPECT_EQ(runShell(man + " 2>&1 >/dev/null").output, "") << page;
+    }
+  }
 
   const ShellRun pack = runShell("cd " + q(scratch.path()) + " && cpack -G DEB --config " +
                                  q(build + "/CPackConfig.cmake") + " -B " + q(scratch.path()));
