@@ -158,7 +158,7 @@ struct Options {
   unsigned long long seed = 1;
   std::string listing;
   bool verbose = false;
-  int settingsDepth = 0;  // settings files opened within each other
+  int settingsDepth = 0;      // settings files opened within each other
   std::string headerFrom[6];  // where each header text was given, for messages
   std::string settingsLine;   // "FILE:N" while a settings line is applied
   bool kindGiven = false;
@@ -400,8 +400,9 @@ Options parseCommandLine(int argc, char** argv) {
       usageError("give either a listing, --generate or --file-base, not two of them");
     }
     if (!o.areasFile.empty() || o.haveAreaMarker || o.wrap || o.raw) {
-      usageError("--file-base makes its own areas and lines; --areas, --area-marker, --wrap and "
-                 "--raw do not apply");
+      usageError(
+          "--file-base makes its own areas and lines; --areas, --area-marker, --wrap and "
+          "--raw do not apply");
     }
   } else if (!o.since.empty() || o.days >= 0 || o.describedOnly) {
     usageError("--since, --days and --described-only need --file-base");
@@ -608,7 +609,8 @@ std::vector<Area> readAreasFile(const std::string& path, long long lineCount,
       a.number = static_cast<std::int16_t>(
           parseNumber(trim(line.substr(0, first)), -32768, 32767, "the area number"));
       a.name = std::string(line.substr(first + 1, last - first - 1));
-      if (codePage != nullptr) a.name = codePage->convert(a.name, where.substr(0, where.size() - 2));
+      if (codePage != nullptr)
+        a.name = codePage->convert(a.name, where.substr(0, where.size() - 2));
       if (lineCount == 0) usageError("the listing has no lines, so it has no areas");
       a.firstLine = parseNumber(trim(line.substr(last + 1)), 1, lineCount, "the first line");
       areas.push_back(std::move(a));
@@ -887,8 +889,8 @@ std::time_t sinceTime(const Options& o) {
     int m = 0;
     int d = 0;
     char end = '\0';
-    if (std::sscanf(o.since.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &end) != 3 || y < 1980 ||
-        m < 1 || m > 12 || d < 1 || d > 31 || o.since.size() != 10) {
+    if (std::sscanf(o.since.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &end) != 3 || y < 1980 || m < 1 ||
+        m > 12 || d < 1 || d > 31 || o.since.size() != 10) {
       usageError("--since must be a date YYYY-MM-DD, not '" + o.since + "'");
     }
     tm.tm_year = y - 1900;

@@ -113,7 +113,8 @@ TEST_F(FileBaseList, AreasJumpLinesAndTagging) {
   ASSERT_TRUE(s.waitFor(
       [&] {
         const TerminalEmulator& screen = s.screen();
-        return screen.text(35, 8, 12) == "DOOR.ZIP    " && screen.text(35, 9, 12) == "TREK.ARJ    " &&
+        return screen.text(35, 8, 12) == "DOOR.ZIP    " &&
+               screen.text(35, 9, 12) == "TREK.ARJ    " &&
                screen.text(35, 10, 12) == "READ.ME     ";
       },
       "the pick list of DOOR.ZIP, TREK.ARJ and READ.ME"))

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -63,8 +63,9 @@ TEST(FirstRun, CheckAfterDemoInAFreshCopyBuildsAndRunsTests) {
   // Quiet: the build's progress, then one line for the run and, last, the sum
   // alone on its line, which CI reads.
   std::smatch summary;
-  ASSERT_TRUE(std::regex_search(check.output, summary,
-                                std::regex(R"(\nbuild/check: (\d+) passed, 0 failed\n(\d+) passed, 0 failed\n$)")))
+  ASSERT_TRUE(std::regex_search(
+      check.output, summary,
+      std::regex(R"(\nbuild/check: (\d+) passed, 0 failed\n(\d+) passed, 0 failed\n$)")))
       << tail(check.output);
   EXPECT_GT(std::stoi(summary[1].str()), 0);
   EXPECT_EQ(summary[1].str(), summary[2].str());
@@ -76,15 +77,17 @@ TEST(FirstRun, CheckAfterDemoInAFreshCopyBuildsAndRunsTests) {
   EXPECT_NE(none.status, 0) << tail(none.output);
   EXPECT_TRUE(none.output.ends_with("\n0 passed, 0 failed\n")) << tail(none.output);
   // A failing test is named on a line of its own, followed by its output.
-  scratch.write("tree/tests/console/planted_failure_test.cpp",
-                "#include <gtest/gtest.h>\nTEST(Renderer, PlantedFailure) { FAIL() << \"planted\"; }\n");
+  scratch.write(
+      "tree/tests/console/planted_failure_test.cpp",
+      "#include <gtest/gtest.h>\nTEST(Renderer, PlantedFailure) { FAIL() << \"planted\"; }\n");
   const ShellRun failing = runShell(nested + "tools/check -R '^Renderer[.]'");
   EXPECT_NE(failing.status, 0) << tail(failing.output);
   EXPECT_NE(failing.output.find("\nFAILED Renderer.PlantedFailure (Failed)\n"), std::string::npos)
       << tail(failing.output);
   EXPECT_NE(failing.output.find("planted"), std::string::npos) << tail(failing.output);
-  EXPECT_TRUE(std::regex_search(failing.output,
-                                std::regex(R"(\nbuild/check: (\d+) passed, 1 failed\n\1 passed, 1 failed\n$)")))
+  EXPECT_TRUE(std::regex_search(
+      failing.output,
+      std::regex(R"(\nbuild/check: (\d+) passed, 1 failed\n\1 passed, 1 failed\n$)")))
       << tail(failing.output);
 
   // And the demo once more, in the tree the check has used.

@@ -2,8 +2,8 @@
 // sizes and dates from the disk, code pages, new-files lists. The real mklist
 // runs in a scratch directory (TZ=UTC, so the dates shown are the ones set),
 // and its list executable and area file are read back byte by byte.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -164,10 +164,12 @@ TEST_F(FileBase, FilesBbsFormsAsListLines) {
        .options = "",
        .body = {"A.ZIP                1 12-20-26  one", pad + "blank", pad + "bar", pad + "plus"}},
       {.what = "names match the disk in any case; tabs are blanks; Ctrl-Z ends the file",
-       .filesBbs = "a.zip\tlower\r\nB.Zip  mixed\r\n\x1a" "C.ZIP after the end\r\n",
+       .filesBbs = "a.zip\tlower\r\nB.Zip  mixed\r\n\x1a"
+                   "C.ZIP after the end\r\n",
        .disk = {{"A.ZIP", 1}, {"b.zip", 2}},
        .options = "",
-       .body = {"a.zip                1 12-20-26  lower", "B.Zip                2 12-20-26  mixed"}},
+       .body = {"a.zip                1 12-20-26  lower",
+                "B.Zip                2 12-20-26  mixed"}},
       {.what = "undescribed files after the described ones, by name in any case",
        .filesBbs = "Z.ZIP last letter first\n",
        .disk = {{"Z.ZIP", 1}, {"b.txt", 2}, {"A.TXT", 3}, {".hidden", 4}},
@@ -190,8 +192,7 @@ TEST_F(FileBase, FilesBbsFormsAsListLines) {
        .filesBbs = "linux-6.1.tar.gz the kernel\nNONE.ZIP\n",
        .disk = {{"linux-6.1.tar.gz", 4}},
        .options = "",
-       .body = {"linux-6.1.tar.gz         4 12-20-26  the kernel",
-                "NONE.ZIP       missing"}},
+       .body = {"linux-6.1.tar.gz         4 12-20-26  the kernel", "NONE.ZIP       missing"}},
       {.what = "UTF-8 into code page 437",
        .filesBbs = "A.ZIP Mu\xc3\xb1oz \xe2\x94\x80 \xc3\xa9t\xc3\xa9\n",
        .disk = {{"A.ZIP", 1}},

@@ -78,29 +78,33 @@ TEST(ManPages, HoldWhatAUserLooksUp) {
     const char* heading;
     std::vector<std::string> texts;
   } expects[] = {
-      {"doc/quobrix.1", "KEYS",
+      {"doc/quobrix.1",
+       "KEYS",
        {"Up, Down", "PgUp, PgDn", "Home, End", "Space", "       S ", "       L ", "       A ",
         "       I ", "       T ", "       R ", "       V ", "Right, Left", "       C ", "F1", "Esc",
         "In the pick lists", "Space to mark"}},
-      {"doc/quobrix.1", "FILES",
+      {"doc/quobrix.1",
+       "FILES",
        {"LIST.EXE", "LIST.INF", "VIVOVERA.CFG", "VIVOVERA.COL", "LIST.TXT", "LIST.TAG",
         "NNNNnnnn.REQ", "nnnnnnnn.bsy", "n.msg", "current directory", "beside the list"}},
-      {"doc/quobrix.1", "VIVOVERA.CFG",
+      {"doc/quobrix.1",
+       "VIVOVERA.CFG",
        {"Line 1", "Line 2", "Lines 3 to 6", "Line 7 on", "Outbound /var/spool/ftn/outb",
         "ALLFILES.EXE 2:281/527 C", "0119020F.CLO", "Netmail /var/spool/ftn/netmail"}},
       {"doc/quobrix.1", "ENVIRONMENT", {"NO_COLOR", "TERM", "COLORTERM"}},
-      {"doc/quobrix.1", "EXIT STATUS",
+      {"doc/quobrix.1",
+       "EXIT STATUS",
        {"0", "1", "2", "3", "4", "5", "100", "101", "203", "XXXX:YYYY"}},
-      {"doc/quobrix-mklist.1", "FILE BASE",
+      {"doc/quobrix-mklist.1",
+       "FILE BASE",
        {"The areas file", "FILES.BBS", "[n]", "comment", "FOO.ZIP          12345 12-20-26  Foo",
         "missing", "--described-only"}},
       {"doc/quobrix-mklist.1", "EXIT STATUS", {"0", "1", "2"}},
   };
   for (const Expect& e : expects) {
-    const std::string shown =
-        runShell(std::string("MANWIDTH=80 MANPAGER=cat PAGER=cat man -l '") + QUOBRIX_SOURCE_DIR +
-                 "/" + e.file + "' 2>/dev/null")
-            .output;
+    const std::string shown = runShell(std::string("MANWIDTH=80 MANPAGER=cat PAGER=cat man -l '") +
+                                       QUOBRIX_SOURCE_DIR + "/" + e.file + "' 2>/dev/null")
+                                  .output;
     const std::string text = section(shown, e.heading);
     ASSERT_FALSE(text.empty()) << e.file << " has no section " << e.heading << "\n" << shown;
     for (const std::string& t : e.texts) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdint>
@@ -19,8 +18,12 @@
 
 namespace mklist_test {
 
-inline unsigned u8(const std::string& s, std::size_t at) { return static_cast<unsigned char>(s.at(at)); }
-inline unsigned u16(const std::string& s, std::size_t at) { return u8(s, at) | (u8(s, at + 1) << 8); }
+inline unsigned u8(const std::string& s, std::size_t at) {
+  return static_cast<unsigned char>(s.at(at));
+}
+inline unsigned u16(const std::string& s, std::size_t at) {
+  return u8(s, at) | (u8(s, at + 1) << 8);
+}
 inline std::uint32_t u32(const std::string& s, std::size_t at) {
   return u16(s, at) | (static_cast<std::uint32_t>(u16(s, at + 2)) << 16);
 }

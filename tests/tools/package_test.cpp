@@ -108,10 +108,7 @@ TEST(Installing, UnderAPrefixAndAsADebianPackage) {
   ASSERT_FALSE(deb.empty()) << pack.output;
   std::string version = runShell("dpkg-deb -f " + q(deb) + " Version").output;
   if (!version.empty()) version.pop_back();
-  EXPECT_EQ(fs::path(deb).filename().string().rfind(
-                "quobrix_" + version + "_", 0),
-            0u)
-      << deb;
+  EXPECT_EQ(fs::path(deb).filename().string().rfind("quobrix_" + version + "_", 0), 0u) << deb;
 
   const ShellRun contents = runShell("dpkg-deb -c " + q(deb));
   ASSERT_EQ(contents.status, 0) << contents.output;

@@ -22,8 +22,6 @@ struct Failure {
   throw Failure{status, std::move(message)};
 }
 
-[[noreturn]] inline void usageError(const std::string& message) {
-  fail(kUsageError, message);
-}
+[[noreturn]] inline void usageError(const std::string& message) { fail(kUsageError, message); }
 
 }  // namespace mklist

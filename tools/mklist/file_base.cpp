@@ -22,16 +22,17 @@ namespace fs = std::filesystem;
 
 std::string_view trimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return lowerAscii(x) == lowerAscii(y);
+         });
 }
 
 // File names in a stated order: without regard to ASCII case, then byte by byte.
@@ -151,14 +152,17 @@ std::vector<Description> readDescriptions(const std::string& path, const CodePag
     rest = blank == std::string_view::npos ? std::string_view() : trimBlanks(rest.substr(blank));
     if (rest.size() >= 3 && rest.front() == '[') {  // a download counter, as [12] or [ 3]
       const std::size_t close = rest.find(']');
-      const std::string_view inside =
-          close == std::string_view::npos ? std::string_view() : trimBlanks(rest.substr(1, close - 1));
+      const std::string_view inside = close == std::string_view::npos
+                                          ? std::string_view()
+                                          : trimBlanks(rest.substr(1, close - 1));
       if (!inside.empty() && inside.find_first_not_of("0123456789") == std::string_view::npos) {
         rest = trimBlanks(rest.substr(close + 1));
       }
     }
-    out.push_back({codePage.convert(name, path, number), std::string(name),
-                   codePage.convert(rest, path, number), {}});
+    out.push_back({codePage.convert(name, path, number),
+                   std::string(name),
+                   codePage.convert(rest, path, number),
+                   {}});
     continuing = true;
   });
   return out;
@@ -185,8 +189,8 @@ std::string dosDate(std::time_t t) {
 long long appendFile(std::string& out, const std::string& name, const std::string& size,
                      const std::string& date, const std::string& description,
                      const std::vector<std::string>& continuations) {
-  std::string line = padRight(name, 12) + " " + padLeft(size, 9) + " " + padRight(date, 8) + "  " +
-                     description;
+  std::string line =
+      padRight(name, 12) + " " + padLeft(size, 9) + " " + padRight(date, 8) + "  " + description;
   while (!line.empty() && line.back() == ' ') line.pop_back();
   auto lines = static_cast<long long>(appendWrapped(out, line, kDescriptionColumn));
   for (const std::string& more : continuations) {
@@ -211,7 +215,8 @@ FileBaseList readFileBase(const std::string& areasPath, const FileBaseOptions& o
     if (line.empty() || line.front() == '#') return;
     ++number;
     const std::size_t tab = line.find('\t');
-    if (tab == std::string_view::npos) usageError(where + ": expected the area's name, a tab, its directory");
+    if (tab == std::string_view::npos)
+      usageError(where + ": expected the area's name, a tab, its directory");
     const std::string_view nameText = trimBlanks(line.substr(0, tab));
     std::string dir(trimBlanks(line.substr(tab + 1)));
     if (nameText.empty() || dir.empty()) {
@@ -238,13 +243,14 @@ FileBaseList readFileBase(const std::string& areasPath, const FileBaseOptions& o
         return sameIgnoringCase(f.name, d.nameOnDisk);
       });
       if (it == files.end()) {
-        if (!options.since) bodyLines += appendFile(body, d.name, "missing", "", d.text, d.continuations);
+        if (!options.since)
+          bodyLines += appendFile(body, d.name, "missing", "", d.text, d.continuations);
         continue;
       }
       it->described = true;
       if (isNew(it->modified)) {
-        bodyLines += appendFile(body, d.name, std::to_string(it->size), dosDate(it->modified), d.text,
-                                d.continuations);
+        bodyLines += appendFile(body, d.name, std::to_string(it->size), dosDate(it->modified),
+                                d.text, d.continuations);
       }
     }
     if (!options.describedOnly) {
@@ -264,7 +270,8 @@ FileBaseList readFileBase(const std::string& areasPath, const FileBaseOptions& o
     list.areas.push_back({number, name, lines + 1});
     lines += static_cast<long long>(appendWrapped(list.text, heading, 2));
     std::string underline;
-    for (std::size_t i = 0; i < std::min<std::size_t>(heading.size(), kRowWidth); ++i) underline += rule;
+    for (std::size_t i = 0; i < std::min<std::size_t>(heading.size(), kRowWidth); ++i)
+      underline += rule;
     list.text += underline + "\r\n";
     list.text += body;
     lines += 1 + bodyLines;

@@ -19,9 +19,9 @@ struct FileBaseOptions {
 };
 
 struct FileBaseArea {
-  int number = 0;        // its place in the areas file, from 1
-  std::string name;      // in the code page
-  long long firstLine;   // the line (from 1) of its heading in the text
+  int number = 0;       // its place in the areas file, from 1
+  std::string name;     // in the code page
+  long long firstLine;  // the line (from 1) of its heading in the text
 };
 
 struct FileBaseList {
@@ -32,8 +32,8 @@ struct FileBaseList {
 // Reads the areas file and every area's directory. Bad lines are usage errors
 // naming the file and line; a directory that cannot be read is an I/O error.
 // Warnings (an area without FILES.BBS) go to standard error.
-[[nodiscard]] FileBaseList readFileBase(const std::string& areasPath, const FileBaseOptions& options,
-                                        const CodePage& codePage);
+[[nodiscard]] FileBaseList readFileBase(const std::string& areasPath,
+                                        const FileBaseOptions& options, const CodePage& codePage);
 
 // The columns of a file's line: the name in 12, a blank, the size right-aligned
 // in 9, a blank, the date MM-DD-YY, two blanks, then the description.
