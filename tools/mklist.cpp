@@ -29,6 +29,7 @@
 #include "tools/mklist/failure.h"
 #include "tools/mklist/file_base.h"
 #include "tools/mklist/line_wrap.h"
+#include "tools/mklist/text_file.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ using mklist::Failure;
 using mklist::kIoError;
 using mklist::kRowWidth;
 using mklist::kUsageError;
+using mklist::readWholeFile;
 using mklist::usageError;
 
 constexpr std::int64_t kMaxOffset = std::numeric_limits<std::int32_t>::max();
@@ -192,19 +194,6 @@ bool parseBool(std::string_view text, const std::string& what) {
   usageError(what + " must be yes or no, not '" + std::string(text) + "'");
 }
 
-std::string readWholeFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) fail(kIoError, ioMessage("cannot open", path));
-  std::string data;
-  char buf[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, got);
-  const bool bad = std::ferror(f) != 0;
-  std::fclose(f);
-  if (bad) fail(kIoError, ioMessage("cannot read", path));
-  return data;
-}
-
 std::string dirOf(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -306,18 +295,9 @@ std::string_view trim(std::string_view s) {
 // CR before the LF taken off); `where` is "path:N: ", to begin messages about it.
 template <typename Each>
 void forEachLine(const std::string& path, Each each) {
-  const std::string text = readWholeFile(path);
-  std::size_t pos = 0;
-  int lineNo = 0;
-  while (pos < text.size()) {
-    auto eol = text.find('\n', pos);
-    if (eol == std::string::npos) eol = text.size();
-    std::string_view line(text.data() + pos, eol - pos);
-    pos = eol + 1;
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    each(line, path + ":" + std::to_string(lineNo) + ": ");
-  }
+  mklist::forEachTextLine(readWholeFile(path), [&](std::string_view line, long number) {
+    each(line, path + ":" + std::to_string(number) + ": ");
+  });
 }
 
 void applySettings(Options& o, const std::string& path) {

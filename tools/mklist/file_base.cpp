@@ -5,15 +5,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
 #include "tools/mklist/failure.h"
 #include "tools/mklist/line_wrap.h"
+#include "tools/mklist/text_file.h"
 
 namespace mklist {
 namespace {
@@ -47,34 +46,12 @@ bool nameOrder(const std::string& a, const std::string& b) {
   return la != lb ? la < lb : a < b;
 }
 
+// A text file as a DOS editor leaves it: a Ctrl-Z ends the text.
 std::string readText(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) fail(kIoError, "cannot open " + path + ": " + std::strerror(errno));
-  std::string data;
-  char buf[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, got);
-  const bool bad = std::ferror(f) != 0;
-  std::fclose(f);
-  if (bad) fail(kIoError, "cannot read " + path + ": " + std::strerror(errno));
-  const auto eof = data.find('\x1a');  // a DOS editor's end-of-file mark
+  std::string data = readWholeFile(path);
+  const auto eof = data.find('\x1a');
   if (eof != std::string::npos) data.resize(eof);
   return data;
-}
-
-// Calls `each(line, number)` for every line of `text` (LF ends a line; a CR
-// before it is dropped).
-template <typename Each>
-void forEachTextLine(const std::string& text, Each each) {
-  long number = 0;
-  for (std::size_t pos = 0; pos < text.size();) {
-    std::size_t eol = text.find('\n', pos);
-    if (eol == std::string::npos) eol = text.size();
-    std::string_view line(text.data() + pos, eol - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    each(line, ++number);
-    pos = eol + 1;
-  }
 }
 
 struct DiskFile {
