@@ -76,18 +76,24 @@ TEST(FirstRun, CheckAfterDemoInAFreshCopyBuildsAndRunsTests) {
   const ShellRun none = runShell(nested + "tools/check -R NoTestIsNamedSo");
   EXPECT_NE(none.status, 0) << tail(none.output);
   EXPECT_TRUE(none.output.ends_with("\n0 passed, 0 failed\n")) << tail(none.output);
-  // A failing test is named on a line of its own, followed by its output.
+  // A failing test is named on a line of its own, followed by its output;
+  // passing tests whose names hold blanks (parameterised ones) count as passed.
   scratch.write(
       "tree/tests/console/planted_failure_test.cpp",
-      "#include <gtest/gtest.h>\nTEST(Renderer, PlantedFailure) { FAIL() << \"planted\"; }\n");
-  const ShellRun failing = runShell(nested + "tools/check -R '^Renderer[.]'");
+      "#include <gtest/gtest.h>\n#include <string>\n"
+      "TEST(Renderer, PlantedFailure) { FAIL() << \"planted\"; }\n"
+      "class RendererPlanted : public testing::TestWithParam<std::string> {};\n"
+      "TEST_P(RendererPlanted, Passes) { SUCCEED(); }\n"
+      "INSTANTIATE_TEST_SUITE_P(Planted, RendererPlanted, testing::Values(\"a b\", \"c\"));\n");
+  const ShellRun failing = runShell(nested + "tools/check -R '^Renderer[.]|^Planted/'");
   EXPECT_NE(failing.status, 0) << tail(failing.output);
   EXPECT_NE(failing.output.find("\nFAILED Renderer.PlantedFailure (Failed)\n"), std::string::npos)
       << tail(failing.output);
   EXPECT_NE(failing.output.find("planted"), std::string::npos) << tail(failing.output);
-  EXPECT_TRUE(std::regex_search(
-      failing.output,
-      std::regex(R"(\nbuild/check: (\d+) passed, 1 failed\n\1 passed, 1 failed\n$)")))
+  EXPECT_EQ(failing.output.find("FAILED Planted"), std::string::npos) << tail(failing.output);
+  const std::string passed = std::to_string(std::stoi(summary[1].str()) + 2);
+  EXPECT_TRUE(failing.output.ends_with("\nbuild/check: " + passed + " passed, 1 failed\n" + passed +
+                                       " passed, 1 failed\n"))
       << tail(failing.output);
 
   // And the demo once more, in the tree the check has used.
