@@ -308,7 +308,7 @@ void applySettings(Options& o, const std::string& path) {
     const std::string_view line = trim(whole);
     if (line.empty() || line.front() == '#') return;
     const auto eq = line.find('=');
-    if (eq == std::string_view::npos) usageError(where + "expected key=value");
+    if (eq == std::string_view::npos) mklist::inputError(where + "expected key=value");
     const std::string_view key = trim(line.substr(0, eq));
     std::string_view value = trim(line.substr(eq + 1));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
@@ -323,7 +323,7 @@ void applySettings(Options& o, const std::string& path) {
     } catch (const Failure& f) {
       --o.settingsDepth;
       o.settingsLine.clear();
-      throw Failure{f.status, where + f.message};
+      throw Failure{f.status, where + f.message, f.pointToHelp};
     }
   });
   --o.settingsDepth;
@@ -582,7 +582,7 @@ std::vector<Area> readAreasFile(const std::string& path, long long lineCount,
     const auto first = line.find('|');
     const auto last = line.rfind('|');
     if (first == std::string_view::npos || first == last) {
-      usageError(where + "expected number|name|first-line-number");
+      mklist::inputError(where + "expected number|name|first-line-number");
     }
     try {
       Area a;
@@ -595,7 +595,7 @@ std::vector<Area> readAreasFile(const std::string& path, long long lineCount,
       a.firstLine = parseNumber(trim(line.substr(last + 1)), 1, lineCount, "the first line");
       areas.push_back(std::move(a));
     } catch (const Failure& f) {
-      throw Failure{f.status, where + f.message};
+      throw Failure{f.status, where + f.message, f.pointToHelp};
     }
   });
   return areas;
@@ -995,7 +995,7 @@ int main(int argc, char** argv) {
     return run(argc, argv);
   } catch (const Failure& f) {
     std::fprintf(stderr, "%s: %s\n", name, f.message.c_str());
-    if (f.status == kUsageError) std::fprintf(stderr, "Try '%s --help'.\n", name);
+    if (f.pointToHelp) std::fprintf(stderr, "Try '%s --help'.\n", name);
     return f.status;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", name, e.what());

@@ -288,9 +288,8 @@ TEST_F(FileBase, ACharacterTheCodePageLacksIsNamedWithItsPlace) {
     writeFile("a/FILES.BBS", c.filesBbs);
     fs::remove(dir_ / "ALL.EXE");
     EXPECT_EQ(run(c.args), 2) << c.args;
-    EXPECT_EQ(readFile("stderr.txt").rfind("mklist: " + c.message + "\n", 0), 0u)
-        << c.args << "\n"
-        << readFile("stderr.txt");
+    // Bad input, not bad usage: the usage text is not offered.
+    EXPECT_EQ(readFile("stderr.txt"), "mklist: " + c.message + "\n") << c.args;
     EXPECT_FALSE(fs::exists(dir_ / "ALL.EXE")) << c.args;
   }
   // The prepared listing in UTF-8, with its area names, into code page 850.
@@ -331,6 +330,9 @@ TEST_F(FileBase, RefusesWhatDoesNotFit) {
     EXPECT_FALSE(readFile("stderr.txt").empty()) << c.args;
     EXPECT_FALSE(fs::exists(dir_ / "ALL.EXE")) << c.args;
   }
+  EXPECT_EQ(run("--file-base ok.txt list.txt"), 2);
+  EXPECT_TRUE(readFile("stderr.txt").ends_with("\nTry 'mklist --help'.\n"))
+      << readFile("stderr.txt");
 }
 
 }  // namespace

@@ -71,11 +71,11 @@ std::string CodePage::convert(std::string_view text, const std::string& where,
       place += ":" + std::to_string(line);
     }
     const long cp = errno == EILSEQ ? decodeUtf8(text.substr(at)) : -1;
-    if (cp < 0) usageError(place + ": not UTF-8 text");
+    if (cp < 0) inputError(place + ": not UTF-8 text");
     char code[16];
     std::snprintf(code, sizeof code, "U+%04lX", cp);
     std::string shown(text.substr(at, cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4));
-    usageError(place + ": the character " + code + " (" + shown + ") is not in code page " +
+    inputError(place + ": the character " + code + " (" + shown + ") is not in code page " +
                std::to_string(number_));
   }
   out.resize(out.size() - toLeft);

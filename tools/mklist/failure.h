@@ -16,12 +16,19 @@ inline std::string programName = "mklist";
 struct Failure {
   int status;
   std::string message;
+  bool pointToHelp;  // whether the usage text would help
 };
 
 [[noreturn]] inline void fail(int status, std::string message) {
-  throw Failure{status, std::move(message)};
+  throw Failure{status, std::move(message), status == kUsageError};
 }
 
 [[noreturn]] inline void usageError(const std::string& message) { fail(kUsageError, message); }
+
+// Input that cannot be used (a malformed line, a character the code page
+// lacks): a usage error for which the usage text is no help.
+[[noreturn]] inline void inputError(const std::string& message) {
+  throw Failure{kUsageError, message, false};
+}
 
 }  // namespace mklist

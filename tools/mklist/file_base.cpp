@@ -193,11 +193,11 @@ FileBaseList readFileBase(const std::string& areasPath, const FileBaseOptions& o
     ++number;
     const std::size_t tab = line.find('\t');
     if (tab == std::string_view::npos)
-      usageError(where + ": expected the area's name, a tab, its directory");
+      inputError(where + ": expected the area's name, a tab, its directory");
     const std::string_view nameText = trimBlanks(line.substr(0, tab));
     std::string dir(trimBlanks(line.substr(tab + 1)));
     if (nameText.empty() || dir.empty()) {
-      usageError(where + ": expected the area's name, a tab, its directory");
+      inputError(where + ": expected the area's name, a tab, its directory");
     }
     if (dir[0] != '/' && !base.empty()) dir = base + "/" + dir;
     const std::string name = codePage.convert(nameText, areasPath, lineNo);
