@@ -72,7 +72,7 @@ std::string CodePage::convert(std::string_view text, const std::string& where,
     }
     const long cp = errno == EILSEQ ? decodeUtf8(text.substr(at)) : -1;
     if (cp < 0) inputError(place + ": not UTF-8 text");
-    char code[16];
+    char code[24];
     std::snprintf(code, sizeof code, "U+%04lX", cp);
     std::string shown(text.substr(at, cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4));
     inputError(place + ": the character " + code + " (" + shown + ") is not in code page " +
