@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "console/fast_write.h"
-#include "console/text_helpers.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 #include "lister/byte_marks.h"
+#include "text/numbers.h"
 
 namespace lister {
 
@@ -132,7 +132,7 @@ void ExportList(Lister& lister, std::size_t pieceSize) {
   // the difference), so that a long list is not slowed down by its display.
   constexpr std::int64_t kCountEvery = 256;
   auto showCounter = [&](std::int64_t line) {
-    console::writeAt(screen, 1, 3, 7, 0, "Exporting line " + console::numberField(line, 5));
+    console::writeAt(screen, 1, 3, 7, 0, "Exporting line " + text::numberField(line, 5));
     console.presentThrottled();
   };
   auto emit = [&] {

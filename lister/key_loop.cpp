@@ -8,16 +8,9 @@
 #include "lister/lister.h"
 #include "request/tag_pick.h"
 #include "request/write_requests.h"
+#include "text/ascii_case.h"
 
 namespace lister {
-
-namespace {
-
-std::uint8_t upperChar(std::uint8_t c) {
-  return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
-
-}  // namespace
 
 void Lister::StartLister() {
   // The window may have taken another size since start-up (at the introduction).
@@ -121,7 +114,7 @@ bool Lister::HandleKey(const console::Key& key) {
     default:
       break;
   }
-  switch (upperChar(key.ch)) {
+  switch (text::upperByte(key.ch)) {
     case 'I':
       ShowInfo();
       return true;
@@ -138,7 +131,7 @@ bool Lister::HandleKey(const console::Key& key) {
     case 'T':
       // R marks files in the request mode, T in the tag mode; the other key
       // of the mode has no meaning and beeps.
-      if ((upperChar(key.ch) == 'R') != config.requestMode()) break;
+      if ((text::upperByte(key.ch) == 'R') != config.requestMode()) break;
       request::TagFromPage(console, shownRows(), tagList, [this] { return layOutForPickList(); });
       PageDraw();
       return true;
@@ -193,7 +186,7 @@ bool Lister::ExitQuestion() {
     question();
   });
   scrollKey = answer.scan;
-  if (upperChar(answer.ch) == 'Y') return true;
+  if (text::upperByte(answer.ch) == 'Y') return true;
   PageDraw();
   return false;
 }

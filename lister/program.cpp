@@ -8,9 +8,9 @@
 
 #include "console/console_output.h"
 #include "console/modal_wait.h"
-#include "console/text_helpers.h"
 #include "lister/export_list.h"
 #include "lister/lister.h"
+#include "text/ascii_case.h"
 
 namespace lister {
 
@@ -126,7 +126,7 @@ int RunSequence(console::Console& console, const std::string& exePath,
 }  // namespace
 
 bool IsExportRequest(const std::vector<std::string>& args) {
-  return !args.empty() && console::upperCase(args.front()) == "/X";
+  return !args.empty() && text::upperCase(args.front()) == "/X";
 }
 
 int RunProgram(console::Console& console, const std::string& exePath,

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/text_helpers.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 #include "request/busy_flag.h"
 #include "request/tag_file.h"
+#include "text/ascii_case.h"
 
 namespace request {
 
@@ -125,7 +125,7 @@ RequestOutcome tagInstead(console::Console& console, const TagList& tagList,
 }  // namespace
 
 std::string flowFileNameAsWritten(std::string_view flowFileName) {
-  return dos::directoryPart(flowFileName) + console::upperCase(dos::lastComponent(flowFileName));
+  return dos::directoryPart(flowFileName) + text::upperCase(dos::lastComponent(flowFileName));
 }
 
 RequestOutcome WriteOutboundRequest(console::Console& console, const TagList& tagList,
@@ -134,7 +134,7 @@ RequestOutcome WriteOutboundRequest(console::Console& console, const TagList& ta
   if (config.requestFileName.empty()) {
     return tagInstead(
         console, tagList, exePath,
-        "VIVOVERA.CFG has no line for " + console::upperCase(dos::lastComponent(exePath)),
+        "VIVOVERA.CFG has no line for " + text::upperCase(dos::lastComponent(exePath)),
         kExitNoBbsLine);
   }
   if (config.zoneOutbound) {
