@@ -18,18 +18,19 @@ constexpr const char* kStartPastEnd = "its DOS header puts the list past the end
 std::string readHeaderString(ListFile& list, std::size_t keep, const std::string& path,
                              const char* pastEnd) {
   std::uint8_t length = 0;
-  ioCheck(list.read(&length, 1), "0001:0031", path, pastEnd);
+  ioCheck(list.read(&length, 1), dos::CheckSite::listHeaderLength, path, pastEnd);
   std::array<char, 255> bytes{};
-  ioCheck(list.read(bytes.data(), length), "0001:0038", path, kHeaderCut);
+  ioCheck(list.read(bytes.data(), length), dos::CheckSite::listHeaderText, path, kHeaderCut);
   return std::string(bytes.data(), std::min<std::size_t>(length, keep));
 }
 
 }  // namespace
 
 void Lister::OpenEmbeddedList() {
-  ioCheck(list.open(exePath, listBufferSize), "0001:0010", exePath);
+  ioCheck(list.open(exePath, listBufferSize), dos::CheckSite::listOpen, exePath);
   std::array<std::uint8_t, kDosHeaderSize> dosHeader{};
-  ioCheck(list.read(dosHeader.data(), dosHeader.size()), "0001:0014", exePath, kDosHeaderCut);
+  ioCheck(list.read(dosHeader.data(), dosHeader.size()), dos::CheckSite::listDosHeader, exePath,
+          kDosHeaderCut);
   const std::int64_t start = listStartFromDosHeader(dosHeader);
   list.seek(start);
 
@@ -39,18 +40,18 @@ void Lister::OpenEmbeddedList() {
   header.sysopName = readHeaderString(list, 49, exePath, kHeaderCut);
   header.phoneNumber = readHeaderString(list, 49, exePath, kHeaderCut);
   for (std::string& line : header.infoLines) line = readHeaderString(list, 65, exePath, kHeaderCut);
-  ioCheck(list.read(&header.listKind, 1), "0001:0045", exePath, kHeaderCut);
+  ioCheck(list.read(&header.listKind, 1), dos::CheckSite::listKind, exePath, kHeaderCut);
   firstLineOffset = list.position();
 }
 
 std::int64_t Lister::readListLine(std::int64_t p, std::string& row) {
   list.seek(p);
-  ioCheck(list.readLine(row), "0002:0012", exePath, kListFileShrunk);
+  ioCheck(list.readLine(row), dos::CheckSite::lineRead, exePath, kListFileShrunk);
   return list.position();
 }
 
 void Lister::readNextLine(int b) {
-  ioCheck(list.readLine(buffer(b)), "0002:0020", exePath, kListFileShrunk);
+  ioCheck(list.readLine(buffer(b)), dos::CheckSite::pageLineRead, exePath, kListFileShrunk);
   ++N;
   offsets.set(N, list.position());
 }

@@ -18,8 +18,8 @@ void Lister::StartLister() {
   offsets.clear();
   offsets.set(1, firstLineOffset);
   N = 1;
-  ioCheck(config::LoadColours(colours), "0005:0011", config::kColourFileName);
-  ioCheck(config::LoadConfig(exePath, config), "0005:0016", config::kConfigFileName);
+  ioCheck(config::LoadColours(colours), dos::CheckSite::coloursLoad, config::kColourFileName);
+  ioCheck(config::LoadConfig(exePath, config), dos::CheckSite::configLoad, config::kConfigFileName);
   pageFill(1);
   console::clearScreen(console);
   console.cursor().visible = false;
@@ -56,7 +56,7 @@ int Lister::RunLister() {
     case request::RequestOutcome::Kind::done:
       break;
     case request::RequestOutcome::Kind::runTimeError:
-      throw RunTimeError{outcome.code, outcome.location, outcome.path, {}};
+      throw RunTimeError{outcome.code, outcome.site, outcome.path, {}};
     case request::RequestOutcome::Kind::stop:
       // Its line stays on the screen for the user to read.
       console.cursor().visible = true;
@@ -140,7 +140,7 @@ bool Lister::HandleKey(const console::Key& key) {
       PageDraw();
       return true;
     case 'C':
-      ioCheck(config::SaveColours(colours), "0005:0040", config::kColourFileName);
+      ioCheck(config::SaveColours(colours), dos::CheckSite::coloursSave, config::kColourFileName);
       return true;
     default:
       break;

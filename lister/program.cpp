@@ -138,7 +138,7 @@ int RunProgram(console::Console& console, const std::string& exePath,
     report = e.report() + "\n" + e.plainWords();
     return e.code;
   } catch (const std::bad_alloc&) {
-    const RunTimeError e{dos::code(dos::DosError::outOfMemory), "0009:0001", exePath, {}};
+    const RunTimeError e{dos::code(dos::DosError::outOfMemory), dos::CheckSite::heap, exePath, {}};
     report = e.report() + "\n" + e.plainWords();
     return e.code;
   }

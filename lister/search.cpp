@@ -76,8 +76,8 @@ void scanForSearchText(Lister& l) {
   // screen is shown: it is written then, at the first line, and once more
   // when the scan ends.
   while (!l.atEnd() && !l.console.keyPressed()) {
-    ioCheck(l.list.passLines(run.linesPerLook(), &pattern, passed), "0003:0041", l.exePath,
-            kListFileShrunk);
+    ioCheck(l.list.passLines(run.linesPerLook(), &pattern, passed), dos::CheckSite::searchRun,
+            l.exePath, kListFileShrunk);
     l.offsets.setRun(s + 1, passed.next.data(), passed.count);
     s += static_cast<std::int64_t>(passed.count);
     const bool due = run.passed(passed.count);
