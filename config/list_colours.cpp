@@ -4,9 +4,9 @@
 #include <string>
 
 #include "config/text_line_reader.h"
-#include "console/text_helpers.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "text/numbers.h"
 
 namespace config {
 
@@ -28,10 +28,10 @@ dos::DosError LoadColours(ListColours& colours, std::string_view fileName) {
   // A line past the end of the text reads as empty, which counts as 0.
   if (const dos::DosError err = reader.readLine(line, kMaxLine, atEnd); err != dos::DosError::ok)
     return err;
-  colours.foreground = console::textToInt16(line);
+  colours.foreground = text::textToInt16Wrapped(line);
   if (const dos::DosError err = reader.readLine(line, kMaxLine, atEnd); err != dos::DosError::ok)
     return err;
-  colours.background = console::textToInt16(line);
+  colours.background = text::textToInt16Wrapped(line);
   return reader.close();
 }
 

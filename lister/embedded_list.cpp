@@ -5,19 +5,19 @@
 namespace lister {
 
 void Lister::OpenEmbeddedList() {
-  ioCheck(list.open(exePath, listBufferSize), "0001:0010", exePath);
+  ioCheck(list.open(exePath, listBufferSize), dos::CheckSite::listOpen, exePath);
   header = readListHeader(list, exePath);
   firstLineOffset = list.position();
 }
 
 std::int64_t Lister::readListLine(std::int64_t p, std::string& row) {
   list.seek(p);
-  ioCheck(list.readLine(row), "0002:0012", exePath, kListFileShrunk);
+  ioCheck(list.readLine(row), dos::CheckSite::lineRead, exePath, kListFileShrunk);
   return list.position();
 }
 
 void Lister::readNextLine(int b) {
-  ioCheck(list.readLine(buffer(b)), "0002:0020", exePath, kListFileShrunk);
+  ioCheck(list.readLine(buffer(b)), dos::CheckSite::pageLineRead, exePath, kListFileShrunk);
   ++N;
   offsets.set(N, list.position());
 }

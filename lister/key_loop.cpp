@@ -8,16 +8,9 @@
 #include "lister/lister.h"
 #include "request/tag_pick.h"
 #include "request/write_requests.h"
+#include "text/ascii_case.h"
 
 namespace lister {
-
-namespace {
-
-std::uint8_t upperChar(std::uint8_t c) {
-  return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
-
-}  // namespace
 
 void Lister::StartLister() {
   // The window may have taken another size since start-up (at the introduction).
@@ -25,8 +18,8 @@ void Lister::StartLister() {
   offsets.clear();
   offsets.set(1, firstLineOffset);
   N = 1;
-  ioCheck(config::LoadColours(colours), "0005:0011", config::kColourFileName);
-  ioCheck(config::LoadConfig(exePath, config), "0005:0016", config::kConfigFileName);
+  ioCheck(config::LoadColours(colours), dos::CheckSite::coloursLoad, config::kColourFileName);
+  ioCheck(config::LoadConfig(exePath, config), dos::CheckSite::configLoad, config::kConfigFileName);
   pageFill(1);
   console::clearScreen(console);
   console.cursor().visible = false;
@@ -63,7 +56,7 @@ int Lister::RunLister() {
     case request::RequestOutcome::Kind::done:
       break;
     case request::RequestOutcome::Kind::runTimeError:
-      throw RunTimeError{outcome.code, outcome.location, outcome.path, {}};
+      throw RunTimeError{outcome.code, outcome.site, outcome.path, {}};
     case request::RequestOutcome::Kind::stop:
       // Its line stays on the screen for the user to read.
       console.cursor().visible = true;
@@ -121,7 +114,7 @@ bool Lister::HandleKey(const console::Key& key) {
     default:
       break;
   }
-  switch (upperChar(key.ch)) {
+  switch (text::upperByte(key.ch)) {
     case 'I':
       ShowInfo();
       return true;
@@ -138,7 +131,7 @@ bool Lister::HandleKey(const console::Key& key) {
     case 'T':
       // R marks files in the request mode, T in the tag mode; the other key
       // of the mode has no meaning and beeps.
-      if ((upperChar(key.ch) == 'R') != config.requestMode()) break;
+      if ((text::upperByte(key.ch) == 'R') != config.requestMode()) break;
       request::TagFromPage(console, shownRows(), tagList, [this] { return layOutForPickList(); });
       PageDraw();
       return true;
@@ -147,7 +140,7 @@ bool Lister::HandleKey(const console::Key& key) {
       PageDraw();
       return true;
     case 'C':
-      ioCheck(config::SaveColours(colours), "0005:0040", config::kColourFileName);
+      ioCheck(config::SaveColours(colours), dos::CheckSite::coloursSave, config::kColourFileName);
       return true;
     default:
       break;
@@ -193,7 +186,7 @@ bool Lister::ExitQuestion() {
     question();
   });
   scrollKey = answer.scan;
-  if (upperChar(answer.ch) == 'Y') return true;
+  if (text::upperByte(answer.ch) == 'Y') return true;
   PageDraw();
   return false;
 }

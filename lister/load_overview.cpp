@@ -18,9 +18,9 @@ void Lister::LoadOverview() {
   if (!overviewPresent) return;
 
   dos::DosFile file;
-  ioCheck(file.open(infName, dos::Access::readOnly), "0008:0012", infName);
+  ioCheck(file.open(infName, dos::Access::readOnly), dos::CheckSite::overviewOpen, infName);
   std::int64_t size = 0;
-  ioCheck(file.size(size), "0008:0015", infName);
+  ioCheck(file.size(size), dos::CheckSite::overviewSize, infName);
   std::int64_t records = size / static_cast<std::int64_t>(kOverviewRecordSize);
 
   // Read in blocks of whole records rather than one system read per record.
@@ -30,8 +30,8 @@ void Lister::LoadOverview() {
   while (records > 0) {
     const auto count = static_cast<std::size_t>(
         std::min<std::int64_t>(records, static_cast<std::int64_t>(kBlockRecords)));
-    ioCheck(file.readExact(block.data(), count * kOverviewRecordSize), "0008:0021", infName,
-            "the file got shorter while it was read");
+    ioCheck(file.readExact(block.data(), count * kOverviewRecordSize), dos::CheckSite::overviewRead,
+            infName, "the file got shorter while it was read");
     for (std::size_t i = 0; i < count; ++i) {
       std::memcpy(record.data(), block.data() + i * kOverviewRecordSize, kOverviewRecordSize);
       overview.push_back(parseOverviewRecord(record));
@@ -39,7 +39,7 @@ void Lister::LoadOverview() {
     }
     records -= static_cast<std::int64_t>(count);
   }
-  ioCheck(file.close(), "0008:0027", infName);
+  ioCheck(file.close(), dos::CheckSite::overviewClose, infName);
 }
 
 }  // namespace lister

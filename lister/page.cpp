@@ -6,9 +6,9 @@
 
 #include "console/console_output.h"
 #include "console/fast_write.h"
-#include "console/text_helpers.h"
 #include "dos/dos_path.h"
 #include "lister/lister.h"
+#include "text/pad_trim.h"
 
 namespace lister {
 
@@ -166,8 +166,8 @@ void Lister::TitleBar() {
 }
 
 void Lister::StatusLine() {
-  const std::string text = std::string(kStatusLabel) + console::padRight(programNameExt, 12) +
-                           std::string(kStatusMiddle);
+  const std::string text =
+      std::string(kStatusLabel) + text::padRight(programNameExt, 12) + std::string(kStatusMiddle);
   console::writeAt(console.screen(), 1, P + 1, kBarForeground, kBarBackground, text);
   lastStatusWidth_ = kStatusNumberWidth;
   StatusNumber();

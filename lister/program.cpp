@@ -8,9 +8,9 @@
 
 #include "console/console_output.h"
 #include "console/modal_wait.h"
-#include "console/text_helpers.h"
 #include "lister/export_list.h"
 #include "lister/lister.h"
+#include "text/ascii_case.h"
 
 namespace lister {
 
@@ -126,7 +126,7 @@ int RunSequence(console::Console& console, const std::string& exePath,
 }  // namespace
 
 bool IsExportRequest(const std::vector<std::string>& args) {
-  return !args.empty() && console::upperCase(args.front()) == "/X";
+  return !args.empty() && text::upperCase(args.front()) == "/X";
 }
 
 int RunProgram(console::Console& console, const std::string& exePath,
@@ -138,7 +138,7 @@ int RunProgram(console::Console& console, const std::string& exePath,
     report = e.report() + "\n" + e.plainWords();
     return e.code;
   } catch (const std::bad_alloc&) {
-    const RunTimeError e{dos::code(dos::DosError::outOfMemory), "0009:0001", exePath, {}};
+    const RunTimeError e{dos::code(dos::DosError::outOfMemory), dos::CheckSite::heap, exePath, {}};
     report = e.report() + "\n" + e.plainWords();
     return e.code;
   }

@@ -63,7 +63,8 @@ std::string plainReason(std::uint16_t code, std::string_view path) {
 }
 
 std::string RunTimeError::report() const {
-  return "Runtime error " + std::to_string(code) + " at " + location + ".";
+  return "Runtime error " + std::to_string(code) + " at " + std::string(dos::checkSiteText(site)) +
+         ".";
 }
 
 std::string RunTimeError::plainWords() const {
@@ -71,10 +72,9 @@ std::string RunTimeError::plainWords() const {
   return "quobrix: " + (path.empty() ? why : path + ": " + why);
 }
 
-void ioCheck(dos::DosError error, const char* location, std::string_view path,
-             const char* pastEnd) {
+void ioCheck(dos::DosError error, dos::CheckSite site, std::string_view path, const char* pastEnd) {
   if (error == dos::DosError::ok) return;
-  RunTimeError e{dos::code(error), location, std::string(path), {}};
+  RunTimeError e{dos::code(error), site, std::string(path), {}};
   if (error == dos::DosError::readPastEnd && pastEnd != nullptr) e.reason = pastEnd;
   throw e;
 }

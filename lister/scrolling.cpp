@@ -90,7 +90,7 @@ void Lister::GoEnd() {
   LongRun run(console);
   PassedLines passed;
   while (!atEnd() && !console.keyPressed()) {
-    ioCheck(list.passLines(run.linesPerLook(), nullptr, passed), "0002:0031", exePath,
+    ioCheck(list.passLines(run.linesPerLook(), nullptr, passed), dos::CheckSite::endRun, exePath,
             kListFileShrunk);
     offsets.setRun(N + 1, passed.next.data(), passed.count);
     N += static_cast<std::int64_t>(passed.count);

@@ -15,10 +15,10 @@
 #include "console/fast_write.h"
 #include "console/line_input.h"
 #include "console/modal_wait.h"
-#include "console/text_helpers.h"
 #include "lister/lister.h"
 #include "lister/long_run.h"
 #include "lister/row_pattern.h"
+#include "text/pad_trim.h"
 
 namespace lister {
 
@@ -76,8 +76,8 @@ void scanForSearchText(Lister& l) {
   // screen is shown: it is written then, at the first line, and once more
   // when the scan ends.
   while (!l.atEnd() && !l.console.keyPressed()) {
-    ioCheck(l.list.passLines(run.linesPerLook(), &pattern, passed), "0003:0041", l.exePath,
-            kListFileShrunk);
+    ioCheck(l.list.passLines(run.linesPerLook(), &pattern, passed), dos::CheckSite::searchRun,
+            l.exePath, kListFileShrunk);
     l.offsets.setRun(s + 1, passed.next.data(), passed.count);
     s += static_cast<std::int64_t>(passed.count);
     const bool due = run.passed(passed.count);
@@ -100,7 +100,7 @@ void scanForSearchText(Lister& l) {
     if (haveLine) writeProgress(l.console.screen(), s);
     const auto bar = [&l] {
       console::writeAt(l.console.screen(), 1, l.R + 1, kAlertForeground, kAlertBackground,
-                       console::padRight(kNotFound, kRowWidth));
+                       text::padRight(kNotFound, kRowWidth));
     };
     bar();
     l.console.bell();
@@ -131,7 +131,7 @@ void scanForSearchText(Lister& l) {
 void Lister::SearchItem() {
   const auto prompt = [this] {
     console::writeAt(console.screen(), 1, 2, kBarForegroundSearch, kBarBackgroundSearch,
-                     console::padRight(kPrompt, kRowWidth));
+                     text::padRight(kPrompt, kRowWidth));
     console.cursor() = console::Cursor{22, 2, true};
   };
   const std::optional<std::uint8_t> textAttr = console.textAttr();
@@ -165,7 +165,7 @@ void Lister::SearchAgain() {
   }
   console::Screen& screen = console.screen();
   console::writeAt(screen, 1, 2, kBarForegroundSearch, kBarBackgroundSearch,
-                   console::padRight(kAgainBar, kRowWidth));
+                   text::padRight(kAgainBar, kRowWidth));
   console::writeAt(screen, 16, 2, kBarForegroundSearch, kBarBackgroundSearch,
                    std::string_view(searchText).substr(0, kRowWidth));
   scanForSearchText(*this);

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "dos/dos_file.h"
-#include "msgbase/text_helpers.h"
+#include "text/pad_trim.h"
 
 namespace msgbase {
 
@@ -30,8 +30,8 @@ FidoMsgBase::~FidoMsgBase() {
 }
 
 void FidoMsgBase::setPath(std::string_view path) {
-  s_->path = leftPart(path, kPathKept);
-  appendBackslash(s_->path);
+  s_->path = text::leftPart(path, kPathKept);
+  text::appendBackslash(s_->path);
 }
 
 std::uint16_t FidoMsgBase::openBase() { return 0; }

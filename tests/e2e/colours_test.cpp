@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "tests/e2e/keys.h"
 #include "tests/e2e/lister_story.h"
+#include "tests/support/run_time_report.h"
 
 namespace e2e {
 namespace {
@@ -73,10 +73,9 @@ TEST_F(ListerStory, AColourFileThatCannotBeWrittenEndsWithTheRunTimeError) {
   s.send("c");
   ASSERT_TRUE(s.waitForExit());
   EXPECT_EQ(s.exitCode(), 5);
-  EXPECT_TRUE(
-      std::regex_match(s.errorOutput(), std::regex("Runtime error 5 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"
-                                                   "quobrix: VIVOVERA\\.COL: is a directory\n")))
-      << s.errorOutput() << s.dump();
+  EXPECT_EQ(s.errorOutput(), test_support::reportLine(5, dos::CheckSite::coloursSave) +
+                                 "\nquobrix: VIVOVERA.COL: is a directory\n")
+      << s.dump();
   ASSERT_TRUE(waitForRestoredTerminal(s));
 }
 

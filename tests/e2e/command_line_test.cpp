@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/lister_story.h"
+#include "tests/support/run_time_report.h"
 
 namespace e2e {
 namespace {
@@ -80,7 +81,8 @@ TEST(CommandLine, ANameAfterDoubleDashIsAPath) {
   // Not an option: the list executable "--frobnicate", which is not there.
   const Outcome o = runQuobrix(dir, {"--", "--frobnicate"});
   EXPECT_EQ(o.exitCode, 2);
-  EXPECT_EQ(o.errors.rfind("Runtime error 2 at ", 0), 0u) << o.errors;
+  EXPECT_EQ(test_support::firstLine(o.errors),
+            test_support::reportLine(2, dos::CheckSite::listOpen));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "tests/e2e/keys.h"
 #include "tests/e2e/request_story.h"
+#include "tests/support/run_time_report.h"
 
 namespace e2e {
 namespace {
@@ -121,7 +122,8 @@ TEST(RequestRoutes, AMissingOutboundIsRunTimeErrorThree) {
   ASSERT_TRUE(answerExitWithYes(*s));
   ASSERT_TRUE(s->waitForExit());
   EXPECT_EQ(s->exitCode(), 3);
-  EXPECT_EQ(s->errorOutput().rfind("Runtime error 3 at ", 0), 0u) << s->errorOutput();
+  EXPECT_EQ(test_support::firstLine(s->errorOutput()),
+            test_support::reportLine(3, dos::CheckSite::busyFlagTake));
   const std::string missing = story.dir.path().string() + "/missing";
   EXPECT_NE(s->errorOutput().find("\nquobrix: " + missing + "/0119020f.bsy: the directory " +
                                   missing + " does not exist\n"),

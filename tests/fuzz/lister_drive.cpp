@@ -95,8 +95,8 @@ bool isDesignedRunTimeError(const lister::RunTimeError& e) {
     case 100:
     case 101:
     case 203:
-      // The location is two four-digit hexadecimal numbers joined by a colon.
-      return e.location.size() == 9 && e.location[4] == ':';
+      // The site is one of the table's.
+      return static_cast<std::size_t>(e.site) < dos::kCheckSites.size();
     default:
       return false;
   }

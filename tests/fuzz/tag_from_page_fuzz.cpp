@@ -29,11 +29,11 @@
 #include "console/fast_write.h"
 #include "console/key_decoder.h"
 #include "console/test_console.h"
-#include "console/text_helpers.h"
 #include "request/page_candidates.h"
 #include "request/tag_list.h"
 #include "request/tag_pick.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "text/pad_trim.h"
 
 namespace {
 
@@ -178,7 +178,7 @@ class PickModel {
       }
       const bool lit = i == hl_;
       fuzz::check(screen.at(col++, row).ch == (lit ? 16 : ' '), "the highlight shown");
-      const std::string text = console::padRight(items_[i], kNameMax);
+      const std::string text = text::padRight(items_[i], kNameMax);
       for (char c : text) {
         fuzz::check(screen.at(col++, row).ch == static_cast<std::uint8_t>(c),
                     "the item's text shown");
@@ -299,7 +299,7 @@ class WatchedConsole : public console::TestConsole {
         break;
       case RoundModel::Phase::fullBar:
         fuzz::check(
-            screen().rowText(model_.barRow) == console::padRight(request::kListFullBar, kRowWidth),
+            screen().rowText(model_.barRow) == text::padRight(request::kListFullBar, kRowWidth),
             "the full list's bar on the last list row");
         break;
     }

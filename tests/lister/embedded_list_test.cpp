@@ -11,6 +11,7 @@
 #include "lister/lister.h"
 #include "lister/program.h"
 #include "tests/support/reference_line_reader.h"
+#include "tests/support/run_time_report.h"
 
 namespace {
 
@@ -107,14 +108,13 @@ TEST(ListHeader, AllLengthsZeroIsSevenBytes) {
   EXPECT_FALSE(o.lister.atEnd());
 }
 
-// The report's two lines: "Runtime error N at XXXX:YYYY." and, in plain
-// words, "quobrix: <file>: <reason>".
-testing::AssertionResult isReport(const std::string& report, int code, const std::string& words) {
+// The report's two lines: "Runtime error N at XXXX:YYYY." with the site's
+// text and, in plain words, "quobrix: <file>: <reason>".
+testing::AssertionResult isReport(const std::string& report, int code, dos::CheckSite site,
+                                  const std::string& words) {
   const std::size_t nl = report.find('\n');
   const std::string first = report.substr(0, nl);
-  const std::string prefix = "Runtime error " + std::to_string(code) + " at ";
-  if (first.rfind(prefix, 0) != 0 || first.size() != prefix.size() + 10 ||
-      first[prefix.size() + 4] != ':' || first.back() != '.')
+  if (first != test_support::reportLine(code, site))
     return testing::AssertionFailure() << "first line: " << first;
   if (nl == std::string::npos || report.substr(nl + 1) != words)
     return testing::AssertionFailure()
@@ -129,6 +129,7 @@ TEST(ListHeader, BadFilesGiveTheRunTimeError) {
     std::string bytes;  // empty name below: no file at all
     int code;
     std::string reason;
+    dos::CheckSite site;
   };
   ListSpec spec;
   spec.text = "";
@@ -139,22 +140,25 @@ TEST(ListHeader, BadFilesGiveTheRunTimeError) {
   std::string longLength = whole;
   // The last information line ("info three", then the kind byte) runs past the end.
   longLength[longLength.size() - 12] = static_cast<char>(200);
-  for (const Case& c :
-       {Case{"empty file", "", 100, "the file ends inside its DOS header"},
-        Case{"shorter than the DOS header", "MZ\1", 100, "the file ends inside its DOS header"},
-        Case{"header cut short", whole.substr(0, whole.size() - 3), 100,
-             "the list ends inside its header"},
-        Case{"no kind byte", whole.substr(0, whole.size() - 1), 100,
-             "the list ends inside its header"},
-        Case{"list start past the end", past, 100,
-             "its DOS header puts the list past the end of the file"},
-        Case{"a length past the end", longLength, 100, "the list ends inside its header"}}) {
+  for (const Case& c : {Case{"empty file", "", 100, "the file ends inside its DOS header",
+                             dos::CheckSite::listDosHeader},
+                        Case{"shorter than the DOS header", "MZ\1", 100,
+                             "the file ends inside its DOS header", dos::CheckSite::listDosHeader},
+                        Case{"header cut short", whole.substr(0, whole.size() - 3), 100,
+                             "the list ends inside its header", dos::CheckSite::listHeaderText},
+                        Case{"no kind byte", whole.substr(0, whole.size() - 1), 100,
+                             "the list ends inside its header", dos::CheckSite::listKind},
+                        Case{"list start past the end", past, 100,
+                             "its DOS header puts the list past the end of the file",
+                             dos::CheckSite::listHeaderLength},
+                        Case{"a length past the end", longLength, 100,
+                             "the list ends inside its header", dos::CheckSite::listHeaderText}}) {
     ScratchDir dir;
     writeFile("LIST.EXE", c.bytes);
     console::TestConsole console;
     std::string report;
     EXPECT_EQ(lister::RunProgram(console, "LIST.EXE", {}, report), c.code) << c.name;
-    EXPECT_TRUE(isReport(report, c.code, "quobrix: LIST.EXE: " + c.reason)) << c.name;
+    EXPECT_TRUE(isReport(report, c.code, c.site, "quobrix: LIST.EXE: " + c.reason)) << c.name;
     EXPECT_FALSE(console.cursor().visible) << c.name;
   }
 }
@@ -164,7 +168,7 @@ TEST(ListHeader, AMissingFileIsError2) {
   console::TestConsole console;
   std::string report;
   EXPECT_EQ(lister::RunProgram(console, "NOSUCH.EXE", {}, report), 2);
-  EXPECT_TRUE(isReport(report, 2, "quobrix: NOSUCH.EXE: no such file"));
+  EXPECT_TRUE(isReport(report, 2, dos::CheckSite::listOpen, "quobrix: NOSUCH.EXE: no such file"));
 }
 
 // An executable that cannot be opened: the DOS code of the failed open.
@@ -186,7 +190,8 @@ TEST(ListHeader, AnOpenThatFailsGivesItsDosCode) {
     console::TestConsole console;
     std::string report;
     EXPECT_EQ(lister::RunProgram(console, c.path, {}, report), c.code) << c.path;
-    EXPECT_TRUE(isReport(report, c.code, std::string("quobrix: ") + c.path + ": " + c.reason))
+    EXPECT_TRUE(isReport(report, c.code, dos::CheckSite::listOpen,
+                         std::string("quobrix: ") + c.path + ": " + c.reason))
         << c.path;
   }
 }

@@ -11,6 +11,7 @@
 #include "list_fixture.h"
 #include "lister/export_list.h"
 #include "lister/program.h"
+#include "tests/support/run_time_report.h"
 #include "tests/support/unprivileged.h"
 
 namespace {
@@ -21,6 +22,8 @@ using lister_test::readFile;
 using lister_test::rowOf;
 using lister_test::ScratchDir;
 using lister_test::writeFile;
+using test_support::firstLine;
+using test_support::reportLine;
 
 TEST(ExportName, LastThreeCharactersBecomeTxt) {
   struct Case {
@@ -181,7 +184,7 @@ TEST(Export, AnOutputThatCannotBeCreatedIsARunTimeError) {
   ASSERT_TRUE(run.seen) << run.reason;
   const auto& [code, report] = *run.seen;
   EXPECT_EQ(code, 5);
-  EXPECT_EQ(report.rfind("Runtime error 5 at ", 0), 0u) << report;
+  EXPECT_EQ(firstLine(report), reportLine(5, dos::CheckSite::exportCreate));
 }
 
 TEST(Export, AWriteThatFailsIsError101) {
@@ -193,7 +196,7 @@ TEST(Export, AWriteThatFailsIsError101) {
   console::TestConsole console;
   std::string report;
   EXPECT_EQ(lister::RunProgram(console, "ALLFILES.EXE", {"/x"}, report), 101);
-  EXPECT_EQ(report.rfind("Runtime error 101 at ", 0), 0u) << report;
+  EXPECT_EQ(firstLine(report), reportLine(101, dos::CheckSite::exportWrite));
   EXPECT_EQ(rowOf(console, 5), "");  // no closing message
 }
 
@@ -206,7 +209,7 @@ TEST(Export, AnOutputNameTakenByADirectoryIsARunTimeError) {
   console::TestConsole console;
   std::string report;
   EXPECT_EQ(lister::RunProgram(console, "ALLFILES.EXE", {"/x"}, report), 5);
-  EXPECT_EQ(report.rfind("Runtime error 5 at ", 0), 0u) << report;
+  EXPECT_EQ(firstLine(report), reportLine(5, dos::CheckSite::exportCreate));
   EXPECT_EQ(rowOf(console, 1), "Exporting the list contained in ALLFILES.EXE to ALLFILES.TXT.");
   EXPECT_EQ(rowOf(console, 5), "");
 }
@@ -220,7 +223,7 @@ TEST(Export, AnExecutableNamedTxtIsNeverOverwritten) {
   console::TestConsole console;
   std::string report;
   EXPECT_EQ(lister::RunProgram(console, "LIST.TXT", {"/x"}, report), 5);
-  EXPECT_EQ(report.rfind("Runtime error 5 at ", 0), 0u) << report;
+  EXPECT_EQ(firstLine(report), reportLine(5, dos::CheckSite::exportIntoList));
   EXPECT_EQ(readFile("LIST.TXT"), bytes);
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "console/text_helpers.h"
 #include "driven_lister.h"
+#include "text/pad_trim.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ TEST(Search, PromptsInWhiteOnGreenWithTheCursorAtColumn22) {
   t.console.pushKey(kS);
   t.whenWaiting(
       [](console::TestConsole& c) {
-        EXPECT_EQ(c.screen().rowText(2), console::padRight(" Enter searchstring:", 80));
+        EXPECT_EQ(c.screen().rowText(2), text::padRight(" Enter searchstring:", 80));
         std::string greens;
         for (int i = 0; i < 80; ++i) greens += "2F";
         EXPECT_EQ(c.attrRow(2), greens);
@@ -186,7 +186,7 @@ TEST(Search, AgainShowsTheTextAndReportsAMissWithoutMovingThePage) {
         EXPECT_EQ(bar.substr(0, 18), " Searchstring: zip");
         EXPECT_EQ(bar.substr(58, 20), "Searching line   101");
         EXPECT_EQ(c.screen().rowText(kR + 1),
-                  console::padRight(" Searchstring not found! Press a key...", 80));
+                  text::padRight(" Searchstring not found! Press a key...", 80));
         EXPECT_EQ(c.attrRow(kR + 1).substr(0, 4), "4F4F");
         EXPECT_EQ(c.attrRow(kR + 1).substr(156, 4), "4F4F");
       },
@@ -252,7 +252,7 @@ TEST(Search, AgainBarShowsTheTextFromColumn16InWhiteOnGreen) {
   std::string text;
   while (text.size() < 70) text += "abcdefghij";
   t.lister->searchText = text;
-  std::string expected = console::padRight(" Searchstring:", 80);
+  std::string expected = text::padRight(" Searchstring:", 80);
   expected.replace(15, 65, text.substr(0, 65));
   expected.replace(58, 20, "Searching line   101");
   t.whenWaiting(

@@ -10,6 +10,7 @@
 
 #include "driven_lister.h"
 #include "lister/program.h"
+#include "tests/support/run_time_report.h"
 
 namespace {
 
@@ -207,7 +208,8 @@ TEST(TaggingExit, ARouteFailureIsTheRunTimeErrorReport) {
       "Outbound missing/out\r\nNetmail \r\n2\r\n280\r\n1\r\n0\r\nALLFILES.EXE 2:281/527 C\r\n",
       {kSpace, charKey('r'), kSpace, kEnter, kEsc, kY});
   EXPECT_EQ(run.code, 3);
-  EXPECT_EQ(run.report.rfind("Runtime error 3 at ", 0), 0u) << run.report;
+  EXPECT_EQ(test_support::firstLine(run.report),
+            test_support::reportLine(3, dos::CheckSite::busyFlagTake));
   // The busy flag, made first, names the directory that is missing.
   EXPECT_EQ(run.report.substr(run.report.find('\n') + 1),
             "quobrix: missing/out/0119020f.bsy: the directory missing does not exist");

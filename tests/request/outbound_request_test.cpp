@@ -140,6 +140,7 @@ TEST(OutboundRequest, AMissingOutboundIsPathNotFoundAndMakesNothing) {
     const RequestOutcome r = run(dir, kTwo, &c);
     EXPECT_EQ(r.kind, RequestOutcome::Kind::runTimeError) << zone;
     EXPECT_EQ(r.code, 3) << zone;
+    EXPECT_EQ(r.site, dos::CheckSite::busyFlagTake) << zone;  // the flag is made first
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{}) << zone;
   }
 }
@@ -150,6 +151,7 @@ TEST(OutboundRequest, ARequestFileThatIsADirectoryStopsBeforeTheFlowFile) {
   const RequestOutcome r = run(dir);
   EXPECT_EQ(r.kind, RequestOutcome::Kind::runTimeError);
   EXPECT_EQ(r.code, 5);
+  EXPECT_EQ(r.site, dos::CheckSite::requestFileOpen);
   EXPECT_EQ(r.path, dir.file("out/0119020F.REQ"));
   // No flow file, and the busy flag is gone again.
   EXPECT_EQ(entries(dir.file("out")), std::vector<std::string>{"0119020F.REQ"});
@@ -172,16 +174,23 @@ TEST(OutboundRequest, FilesThatCannotBeWrittenAreAccessDenied) {
     }
     const auto seen = test_support::runUnprivileged(dir.path(), [&] {
       const RequestOutcome r = run(dir);
-      return std::tuple{r.kind, r.code, dir.read("out/0119020F.REQ"),
-                        static_cast<int>(entries(dir.file("out")).size()), r.path};
+      return std::tuple{r.kind,
+                        r.code,
+                        dir.read("out/0119020F.REQ"),
+                        static_cast<int>(entries(dir.file("out")).size()),
+                        r.path,
+                        r.site};
     });
     if (seen.skipped) GTEST_SKIP() << seen.reason;
     ASSERT_TRUE(seen.seen) << seen.reason;
-    const auto [kind, code, request, count, path] = *seen.seen;
+    const auto [kind, code, request, count, path, site] = *seen.seen;
     EXPECT_EQ(kind, RequestOutcome::Kind::runTimeError) << c.what;
     EXPECT_EQ(code, 5) << c.what;
     // The file refused: the request file, or the busy flag that comes first.
     EXPECT_EQ(path, dir.file(c.readOnlyRequest ? "out/0119020F.REQ" : "out/0119020f.bsy"))
+        << c.what;
+    EXPECT_EQ(site,
+              c.readOnlyRequest ? dos::CheckSite::requestFileOpen : dos::CheckSite::busyFlagTake)
         << c.what;
     EXPECT_EQ(request, "OLD.ZIP\r\n") << c.what;
     EXPECT_EQ(count, 1) << c.what;  // no flow file, no flag left
@@ -204,7 +213,9 @@ TEST(OutboundRequest, AFullDiskLeavesTheRequestFileAsItWasAndNoFlowFile) {
     }
     const int code = request_test::runWithFileLimit(200, [&] {
       const RequestOutcome r = run(dir, many);
-      return r.kind == RequestOutcome::Kind::runTimeError ? r.code : 0;
+      // 0 for any other ending, or the error at another site.
+      const bool atWrite = r.site == dos::CheckSite::requestFileWrite;
+      return r.kind == RequestOutcome::Kind::runTimeError && atWrite ? r.code : 0;
     });
     EXPECT_EQ(code, 101) << c.what;
     if (c.before.empty()) {
