@@ -27,32 +27,34 @@ std::string readHeaderString(ListFile& list, std::size_t keep, const std::string
 }  // namespace
 
 void Lister::OpenEmbeddedList() {
-  ioCheck(list.open(exePath, listBufferSize), "0001:0010", exePath);
+  ioCheck(page_.open(), "0001:0010", exePath_);
+  ListFile& list = page_.list();
   std::array<std::uint8_t, kDosHeaderSize> dosHeader{};
-  ioCheck(list.read(dosHeader.data(), dosHeader.size()), "0001:0014", exePath, kDosHeaderCut);
+  ioCheck(list.read(dosHeader.data(), dosHeader.size()), "0001:0014", exePath_, kDosHeaderCut);
   const std::int64_t start = listStartFromDosHeader(dosHeader);
   list.seek(start);
 
-  header = ListHeader{};
-  header.bbsName =
-      readHeaderString(list, 49, exePath, start >= list.size() ? kStartPastEnd : kHeaderCut);
-  header.sysopName = readHeaderString(list, 49, exePath, kHeaderCut);
-  header.phoneNumber = readHeaderString(list, 49, exePath, kHeaderCut);
-  for (std::string& line : header.infoLines) line = readHeaderString(list, 65, exePath, kHeaderCut);
-  ioCheck(list.read(&header.listKind, 1), "0001:0045", exePath, kHeaderCut);
-  firstLineOffset = list.position();
+  header_ = ListHeader{};
+  header_.bbsName =
+      readHeaderString(list, 49, exePath_, start >= list.size() ? kStartPastEnd : kHeaderCut);
+  header_.sysopName = readHeaderString(list, 49, exePath_, kHeaderCut);
+  header_.phoneNumber = readHeaderString(list, 49, exePath_, kHeaderCut);
+  for (std::string& line : header_.infoLines)
+    line = readHeaderString(list, 65, exePath_, kHeaderCut);
+  ioCheck(list.read(&header_.listKind, 1), "0001:0045", exePath_, kHeaderCut);
+  page_.setFirstLineOffset(list.position());
 }
 
-std::int64_t Lister::readListLine(std::int64_t p, std::string& row) {
-  list.seek(p);
-  ioCheck(list.readLine(row), "0002:0012", exePath, kListFileShrunk);
-  return list.position();
+std::int64_t Page::readListLine(std::int64_t p, std::string& row) {
+  list_.seek(p);
+  ioCheck(list_.readLine(row), "0002:0012", path_, kListFileShrunk);
+  return list_.position();
 }
 
-void Lister::readNextLine(int b) {
-  ioCheck(list.readLine(buffer(b)), "0002:0020", exePath, kListFileShrunk);
-  ++N;
-  offsets.set(N, list.position());
+void Page::readNextLine(int b) {
+  ioCheck(list_.readLine(bufferAt(b)), "0002:0020", path_, kListFileShrunk);
+  ++N_;
+  offsets_.set(N_, list_.position());
 }
 
 }  // namespace lister

@@ -17,7 +17,7 @@ namespace lister {
 namespace {
 
 void ShowIntroduction(Lister& lister) {
-  console::Console& c = lister.console;
+  console::Console& c = lister.console();
   const char* const fixed[] = {
       "",
       kVersionBanner,
@@ -30,18 +30,18 @@ void ShowIntroduction(Lister& lister) {
       "If you don't want to use this lister you may export the contents of",
   };
   for (const char* line : fixed) console::writeLine(c, line);
-  console::writeLine(c, "this file to a text-file by entering: " + lister.programNameExt + " /x");
+  console::writeLine(c, "this file to a text-file by entering: " + lister.programNameExt() + " /x");
   console::writeLine(
-      c, "Then the file " + exportShownName(lister.exePath) + " will be created which you can");
+      c, "Then the file " + exportShownName(lister.exePath()) + " will be created which you can");
   console::writeLine(c, "list/view or whatever using your favourite program for that purpose.");
   console::writeLine(c, "");
   console::writeLine(c, "<Press a key to continue>");
 }
 
 void ShowMissingInf(Lister& lister) {
-  console::Console& c = lister.console;
-  const std::string& inf = lister.infName;
-  const std::string& name = lister.programName;
+  console::Console& c = lister.console();
+  const std::string& inf = lister.overview().infName();
+  const std::string& name = lister.programName();
   const std::string lines[] = {
       "",
       "The INFfile " + inf + " does not exist!",
@@ -51,7 +51,7 @@ void ShowMissingInf(Lister& lister) {
       "about the area-overview of the all/newfiles-listing.",
       "The best thing to do at the moment is to enter",
       name + " /x , so that a file",
-      "named " + exportShownName(lister.exePath) + " will be created",
+      "named " + exportShownName(lister.exePath()) + " will be created",
       "which you can view with your favourite viewer.",
       "In case the INF-file wasn't included, you should contact",
       "the sysop to point him on this problem.",
@@ -62,9 +62,9 @@ void ShowMissingInf(Lister& lister) {
 }
 
 void ShowEmptyList(Lister& lister) {
-  console::Console& c = lister.console;
+  console::Console& c = lister.console();
   console::writeLine(c, "");
-  console::writeLine(c, "The list in " + lister.programNameExt + " is empty.");
+  console::writeLine(c, "The list in " + lister.programNameExt() + " is empty.");
   console::writeLine(c, "");
   console::writeLine(c, "Press a key to exit...");
 }
@@ -96,7 +96,7 @@ int RunSequence(console::Console& console, const std::string& exePath,
   console.followWindowSize(kMinCols, kMinRows);
   ShowIntroduction(lister);
   waitShowing(console, [&] { ShowIntroduction(lister); });
-  if (lister.atEnd()) {
+  if (lister.page().atEnd()) {
     // Nothing after the header: no overview to load, no lister to enter. The
     // notice comes below the introduction, which stays.
     ShowEmptyList(lister);
@@ -108,7 +108,7 @@ int RunSequence(console::Console& console, const std::string& exePath,
     return 0;
   }
   lister.LoadOverview();
-  if (!lister.overviewPresent) {
+  if (!lister.overview().present()) {
     lister.ErrorBeep();
     ShowMissingInf(lister);
     waitShowing(console, [&] {

@@ -78,8 +78,8 @@ struct Following : DrivenLister {
     push(console, steps);
     run();
   }
-  [[nodiscard]] std::vector<int> shown() const { return shownLines(console, lister->R); }
-  [[nodiscard]] long long status() const { return statusOf(console, lister->P + 1); }
+  [[nodiscard]] std::vector<int> shown() const { return shownLines(console, lister->page().R()); }
+  [[nodiscard]] long long status() const { return statusOf(console, lister->P() + 1); }
 };
 
 // ---- the page ----
@@ -106,8 +106,8 @@ TEST_P(PageAfterResize, KeepsTheTopLineAndTheInvariantForTheNewPage) {
   Following t(numbered(c.lines), c.startRows);
   t.play(c.before);
   ASSERT_EQ(t.console.screen().rows(), c.before.back().rows);
-  EXPECT_EQ(t.lister->P, c.P);
-  EXPECT_EQ(t.lister->R, c.P - 1);
+  EXPECT_EQ(t.lister->P(), c.P);
+  EXPECT_EQ(t.lister->page().R(), c.P - 1);
   EXPECT_EQ(t.shown(), rowsOf(c.first, c.last, c.P - 1));
   EXPECT_EQ(t.status(), c.status);
   EXPECT_EQ(rowOf(t.console, 1), std::string(23, ' ') + "An allfileslisting from Test BBS");
@@ -258,7 +258,7 @@ TEST(PageAfterResize, BelowTheMinimumNothingChangesUntilTheWindowFitsAgain) {
   Following t(numbered(1000), 25);
   t.play({window(80, 20), press(kDown), press(kDown), window(80, 40)});
   EXPECT_EQ(t.console.droppedKeys(), 2);
-  EXPECT_EQ(t.lister->R, 38);
+  EXPECT_EQ(t.lister->page().R(), 38);
   EXPECT_EQ(t.shown(), rowsOf(1, 38, 38));
   EXPECT_EQ(t.console.bells(), 0);
 }
@@ -271,7 +271,7 @@ TEST(PageAfterResize, SmoothScrollingGoesOnOverTheNewPage) {
   t.console.pushKeys({kDown, kSpace});
   t.console.pushResize(80, 40);
   t.run();
-  EXPECT_EQ(t.lister->R, 38);
+  EXPECT_EQ(t.lister->page().R(), 38);
   EXPECT_EQ(t.console.delays().size(), 60u);
   EXPECT_EQ(t.shown(), rowsOf(62, 99, 38));
   EXPECT_EQ(t.status(), 99);
@@ -349,7 +349,7 @@ TEST_P(ModalAtResize, IsShownAsIfOpenedInTheNewSize) {
     EXPECT_EQ(resized.cursor, fresh.cursor) << c.name;
     // What the answer does, it does on the new page.
     EXPECT_EQ(resized.t.console.screen(), fresh.t.console.screen()) << c.name << " after";
-    EXPECT_EQ(resized.t.lister->tagList.names(), fresh.t.lister->tagList.names()) << c.name;
+    EXPECT_EQ(resized.t.lister->tagList().names(), fresh.t.lister->tagList().names()) << c.name;
     EXPECT_EQ(resized.t.console.bells(), fresh.t.console.bells()) << c.name;
   }
 }
@@ -441,8 +441,8 @@ TEST(ModalAtResize, TheNotFoundBarGoesOnTheNewLastListRowOverThePageAsBefore) {
 
 TEST(ModalAtResize, TheListFullBarGoesOnTheNewLastListRow) {
   Following t(fileList(), 25);
-  for (int i = 0; t.lister->tagList.size() < 99; ++i)
-    (void)t.lister->tagList.add("N" + std::to_string(i));
+  for (int i = 0; t.lister->tagList().size() < 99; ++i)
+    (void)t.lister->tagList().add("N" + std::to_string(i));
   std::optional<console::Screen> seen;
   t.console.onScriptEnd = [&](console::TestConsole& c) {
     if (seen) return;
@@ -455,7 +455,7 @@ TEST(ModalAtResize, TheListFullBarGoesOnTheNewLastListRow) {
   EXPECT_EQ(seen->rowText(49).substr(0, 20), " The list is full: i");
   EXPECT_EQ(seen->rowText(48).substr(0, 10), "FILE47.ZIP");  // the page, no box over it
   EXPECT_EQ(seen->rowText(8).substr(0, 10), "FILE07.ZIP");
-  EXPECT_EQ(t.lister->tagList.size(), 100u);
+  EXPECT_EQ(t.lister->tagList().size(), 100u);
   EXPECT_EQ(rowOf(t.console, 49).substr(0, 10), "FILE48.ZIP");  // the page drawn after the key
 }
 

@@ -194,8 +194,9 @@ namespace {
 // Random key sequences over lists of every length around a page: after every
 // key the page invariant holds (buffers 1 to R + 1 hold lines top to top + R,
 // blank past the end, N = top + R + 1, the read position at line N), or the
-// page is the short one at the top that the invariant exempts; the list rows
-// show the page or, after a refused Down or End at the end, the page moved up.
+// page is the short one at the top that the invariant exempts, by the page's
+// own check and by the lines of the list; the list rows show the page or,
+// after a refused Down or End at the end, the page moved up.
 TEST(PageInvariant, HoldsAfterEveryKeyOfRandomSequences) {
   const std::vector<Key> keys = {U, D, PD, PU, HOME, END, SPACE};
   unsigned seed = 12345;
@@ -205,10 +206,10 @@ TEST(PageInvariant, HoldsAfterEveryKeyOfRandomSequences) {
   };
   for (int count : {1, 2, 10, 22, 23, 24, 25, 26, 46, 47, 48, 49, 70, 100}) {
     StartedLister s(lister_test::numberedLines(count));
-    lister::Lister& l = *s.lister;
-    const int R = l.R;
+    const lister::Page& page = s.lister->page();
+    const int R = page.R();
     // Offsets of the lines: "L<n>\r\n" after the first-line offset.
-    std::vector<std::int64_t> offset{0, l.firstLineOffset};
+    std::vector<std::int64_t> offset{0, page.firstLineOffset()};
     for (int n = 1; n <= count; ++n) {
       offset.push_back(offset.back() + static_cast<std::int64_t>(std::to_string(n).size()) + 3);
     }
@@ -224,27 +225,28 @@ TEST(PageInvariant, HoldsAfterEveryKeyOfRandomSequences) {
       ASSERT_TRUE(s.press(k));
       while (s.console.keysLeft() > 0) (void)s.console.readKey();
       const std::string where = std::to_string(count) + " lines, step " + std::to_string(step);
-      const std::int64_t top = l.N - R - 1;
+      ASSERT_EQ(page.checkInvariant(), "") << where;
+      const std::int64_t top = page.N() - R - 1;
       if (top >= 1) {
-        for (int b = 1; b <= R + 1; ++b) ASSERT_EQ(l.buffer(b), rowFor(top + b - 1)) << where;
+        for (int b = 1; b <= R + 1; ++b) ASSERT_EQ(page.buffer(b), rowFor(top + b - 1)) << where;
         const std::int64_t expected =
-            l.N <= count ? offset[static_cast<std::size_t>(l.N)] : l.list.size();
-        ASSERT_EQ(l.list.position(), expected) << where;
+            page.N() <= count ? offset[static_cast<std::size_t>(page.N())] : page.list().size();
+        ASSERT_EQ(page.list().position(), expected) << where;
       } else {
-        ASSERT_TRUE(l.atEnd()) << where;
-        ASSERT_EQ(l.N - 1, count) << where;
+        ASSERT_TRUE(page.atEnd()) << where;
+        ASSERT_EQ(page.N() - 1, count) << where;
         for (int b = 1; b <= R + 1; ++b)
-          ASSERT_EQ(l.buffer(b), rowFor(b <= count ? b : 0)) << where;
+          ASSERT_EQ(page.buffer(b), rowFor(b <= count ? b : 0)) << where;
       }
       // The list rows: the page, or the page moved up by one row.
-      bool page = true;
+      bool asPage = true;
       bool movedUp = true;
       for (int b = 1; b <= R; ++b) {
         const std::string shownRow = s.console.screen().rowText(b + 1);
-        page = page && shownRow == l.buffer(b);
-        movedUp = movedUp && shownRow == l.buffer(b + 1);
+        asPage = asPage && shownRow == page.buffer(b);
+        movedUp = movedUp && shownRow == page.buffer(b + 1);
       }
-      ASSERT_TRUE(page || movedUp) << where;
+      ASSERT_TRUE(asPage || movedUp) << where;
     }
   }
 }

@@ -100,14 +100,14 @@ class HelpWindow : public ::testing::TestWithParam<HelpCase> {};
 TEST_P(HelpWindow, ShowsTheKeysAndPutsTheScreenBack) {
   const HelpCase& c = GetParam();
   DrivenLister t(lister_test::ListSpec{.text = lister_test::numberedLines(100)}, c.rows);
-  t.lister->config.outboundConfigured = c.outbound;
-  t.lister->config.netmailConfigured = c.netmail;
+  t.lister->config().outboundConfigured = c.outbound;
+  t.lister->config().netmailConfigured = c.netmail;
   t.press({key(console::scan::down)});
   const console::Screen before = t.console.screen();
   const console::Cursor cursorBefore = t.console.cursor();
-  const std::uint8_t scrollKey = t.lister->scrollKey;
+  const std::uint8_t scrollKey = t.lister->scrollKey();
 
-  const int m = t.lister->P / 2;
+  const int m = t.lister->P() / 2;
   ASSERT_EQ(c.boxTop, m - 10);
   t.whenWaiting(
       [&](console::TestConsole& con) {
@@ -130,9 +130,9 @@ TEST_P(HelpWindow, ShowsTheKeysAndPutsTheScreenBack) {
   EXPECT_TRUE(t.console.screen() == before);
   EXPECT_FALSE(t.console.cursor().visible);
   EXPECT_EQ(t.console.cursor().col, cursorBefore.col);
-  EXPECT_EQ(t.lister->scrollKey, scrollKey);
+  EXPECT_EQ(t.lister->scrollKey(), scrollKey);
   EXPECT_EQ(t.console.bells(), 0);
-  EXPECT_FALSE(t.lister->slots.holds(2)) << "the copy is discarded";
+  EXPECT_FALSE(t.lister->slots().holds(2)) << "the copy is discarded";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HelpWindow, ::testing::ValuesIn(kHelpCases));
@@ -206,7 +206,7 @@ TEST_P(InfoWindow, ShowsTheHeaderAndPutsTheScreenBack) {
   spec.text = lister_test::numberedLines(100);
   DrivenLister t(spec, c.rows);
   const console::Screen before = t.console.screen();
-  const int m = t.lister->P / 2;
+  const int m = t.lister->P() / 2;
   t.whenWaiting(
       [&](console::TestConsole& con) {
         expectFrame(con, 5, m - 6, 75, m + 4);
