@@ -16,7 +16,7 @@ namespace lister {
 
 namespace {
 
-void ShowIntroduction(Lister& lister) {
+void showIntroduction(Lister& lister) {
   console::Console& c = lister.console();
   const char* const fixed[] = {
       "",
@@ -38,7 +38,7 @@ void ShowIntroduction(Lister& lister) {
   console::writeLine(c, "<Press a key to continue>");
 }
 
-void ShowMissingInf(Lister& lister) {
+void showMissingInf(Lister& lister) {
   console::Console& c = lister.console();
   const std::string& inf = lister.overview().infName();
   const std::string& name = lister.programName();
@@ -61,7 +61,7 @@ void ShowMissingInf(Lister& lister) {
   for (const std::string& line : lines) console::writeLine(c, line);
 }
 
-void ShowEmptyList(Lister& lister) {
+void showEmptyList(Lister& lister) {
   console::Console& c = lister.console();
   console::writeLine(c, "");
   console::writeLine(c, "The list in " + lister.programNameExt() + " is empty.");
@@ -78,14 +78,14 @@ void waitShowing(console::Console& console, const std::function<void()>& lines) 
   });
 }
 
-int RunSequence(console::Console& console, const std::string& exePath,
+int runSequence(console::Console& console, const std::string& exePath,
                 const std::vector<std::string>& args) {
   Lister lister(console, exePath);
   console.cursor().visible = false;
   lister.OpenEmbeddedList();
   console::clearScreen(console);
 
-  if (IsExportRequest(args)) {
+  if (isExportRequest(args)) {
     ExportList(lister);
     console.present();
     return 0;
@@ -94,15 +94,15 @@ int RunSequence(console::Console& console, const std::string& exePath,
   // From here on the screen follows the window's size; every key wait lays
   // out again what it shows.
   console.followWindowSize(kMinCols, kMinRows);
-  ShowIntroduction(lister);
-  waitShowing(console, [&] { ShowIntroduction(lister); });
+  showIntroduction(lister);
+  waitShowing(console, [&] { showIntroduction(lister); });
   if (lister.page().atEnd()) {
     // Nothing after the header: no overview to load, no lister to enter. The
     // notice comes below the introduction, which stays.
-    ShowEmptyList(lister);
+    showEmptyList(lister);
     waitShowing(console, [&] {
-      ShowIntroduction(lister);
-      ShowEmptyList(lister);
+      showIntroduction(lister);
+      showEmptyList(lister);
     });
     console.cursor().visible = true;
     return 0;
@@ -110,10 +110,10 @@ int RunSequence(console::Console& console, const std::string& exePath,
   lister.LoadOverview();
   if (!lister.overview().present()) {
     lister.ErrorBeep();
-    ShowMissingInf(lister);
+    showMissingInf(lister);
     waitShowing(console, [&] {
-      ShowIntroduction(lister);
-      ShowMissingInf(lister);
+      showIntroduction(lister);
+      showMissingInf(lister);
     });
     console.cursor().visible = true;
     return 0;
@@ -125,7 +125,7 @@ int RunSequence(console::Console& console, const std::string& exePath,
 
 }  // namespace
 
-bool IsExportRequest(const std::vector<std::string>& args) {
+bool isExportRequest(const std::vector<std::string>& args) {
   return !args.empty() && console::upperCase(args.front()) == "/X";
 }
 
@@ -133,7 +133,7 @@ int RunProgram(console::Console& console, const std::string& exePath,
                const std::vector<std::string>& args, std::string& report) {
   report.clear();
   try {
-    return RunSequence(console, exePath, args);
+    return runSequence(console, exePath, args);
   } catch (const RunTimeError& e) {
     report = e.report() + "\n" + e.plainWords();
     return e.code;
