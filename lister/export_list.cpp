@@ -103,20 +103,20 @@ std::string exportShownName(const std::string& exePath) {
 }
 
 void ExportList(Lister& lister, std::size_t pieceSize) {
-  console::Console& console = lister.console;
+  console::Console& console = lister.console();
   console::Screen& screen = console.screen();
-  const std::string txtName = exportShownName(lister.exePath);
+  const std::string txtName = exportShownName(lister.exePath());
 
   ListFile input;
-  ioCheck(input.open(lister.exePath), dos::CheckSite::exportListOpen, lister.exePath);
-  input.seek(lister.firstLineOffset);
-  const std::string outputName = exportFileName(lister.exePath);
+  ioCheck(input.open(lister.exePath()), dos::CheckSite::exportListOpen, lister.exePath());
+  input.seek(lister.page().firstLineOffset());
+  const std::string outputName = exportFileName(lister.exePath());
 
   console::writeAt(
       screen, 1, 1, 7, 0,
-      "Exporting the list contained in " + lister.programNameExt + " to " + txtName + ".");
+      "Exporting the list contained in " + lister.programNameExt() + " to " + txtName + ".");
   // Creating the export file would empty the executable it is read from.
-  if (sameFile(lister.exePath, outputName)) {
+  if (sameFile(lister.exePath(), outputName)) {
     throw RunTimeError{dos::code(dos::DosError::accessDenied), dos::CheckSite::exportIntoList,
                        outputName, "is the list executable itself, which the export would empty"};
   }
@@ -159,7 +159,7 @@ void ExportList(Lister& lister, std::size_t pieceSize) {
   while (!ended) {
     std::size_t got = 0;
     ioCheck(input.readSome(in.get() + carried, pieceSize, got), dos::CheckSite::exportRead,
-            lister.exePath, kListFileShrunk);
+            lister.exePath(), kListFileShrunk);
     const std::size_t count = carried + got;
     if (count == 0) break;
     const bool last = input.atEnd();
@@ -223,9 +223,9 @@ void ExportList(Lister& lister, std::size_t pieceSize) {
   writer.flush();
   ioCheck(output.close(), dos::CheckSite::exportClose, outputName);
 
-  console::writeAt(
-      screen, 1, 5, 7, 0,
-      "The list contained in " + lister.programNameExt + " has been exported to " + txtName + ".");
+  console::writeAt(screen, 1, 5, 7, 0,
+                   "The list contained in " + lister.programNameExt() + " has been exported to " +
+                       txtName + ".");
   console.cursor().col = 1;
   console.cursor().row = 6;
   console.cursor().visible = true;

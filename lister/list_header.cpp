@@ -38,7 +38,8 @@ std::int64_t listStartFromDosHeader(const std::array<std::uint8_t, kDosHeaderSiz
 ListHeader readListHeader(ListFile& list, const std::string& path) {
   list.seek(0);
   std::array<std::uint8_t, kDosHeaderSize> dosHeader{};
-  ioCheck(list.read(dosHeader.data(), dosHeader.size()), dos::CheckSite::listDosHeader, path, kDosHeaderCut);
+  ioCheck(list.read(dosHeader.data(), dosHeader.size()), dos::CheckSite::listDosHeader, path,
+          kDosHeaderCut);
   const std::int64_t start = listStartFromDosHeader(dosHeader);
   list.seek(start);
 

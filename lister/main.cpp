@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   const std::string exePath = args.front();
   args.erase(args.begin());
 
-  const bool exporting = lister::IsExportRequest(args);
+  const bool exporting = lister::isExportRequest(args);
   const bool onTerminal = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
 
   std::string report;

@@ -66,11 +66,11 @@ TEST(ListHeader, OffsetsBeyond64KAreUsedInFull) {
   spec.listKind = 2;
   spec.text = "first\r\n";
   Opened o(spec);
-  EXPECT_EQ(o.lister.firstLineOffset, 71862);
-  EXPECT_EQ(o.lister.header.bbsName, spec.bbsName);
-  EXPECT_EQ(o.lister.header.infoLines[2], spec.infoLines[2]);
-  EXPECT_EQ(o.lister.header.listKind, 2);
-  EXPECT_EQ(o.lister.list.position(), 71862);
+  EXPECT_EQ(o.lister.page().firstLineOffset(), 71862);
+  EXPECT_EQ(o.lister.header().bbsName, spec.bbsName);
+  EXPECT_EQ(o.lister.header().infoLines[2], spec.infoLines[2]);
+  EXPECT_EQ(o.lister.header().listKind, 2);
+  EXPECT_EQ(o.lister.page().list().position(), 71862);
 }
 
 TEST(ListHeader, LongStringsAreCutButConsumedWhole) {
@@ -84,15 +84,15 @@ TEST(ListHeader, LongStringsAreCutButConsumedWhole) {
   spec.infoLines = {std::string(60, 'i'), std::string(66, 'j'), std::string(255, 'k')};
   spec.listKind = 1;
   Opened o(spec);
-  EXPECT_EQ(o.lister.header.bbsName, std::string(49, 'N'));
-  EXPECT_EQ(o.lister.header.sysopName, std::string(49, 'S'));
-  EXPECT_EQ(o.lister.header.phoneNumber, "555");
-  EXPECT_EQ(o.lister.header.infoLines[0], std::string(60, 'i'));
-  EXPECT_EQ(o.lister.header.infoLines[1], std::string(65, 'j'));
-  EXPECT_EQ(o.lister.header.infoLines[2], std::string(65, 'k'));
-  EXPECT_EQ(o.lister.header.listKind, 1);
-  EXPECT_EQ(o.lister.firstLineOffset, 100 + 7 + 60 + 255 + 3 + 60 + 66 + 255);
-  EXPECT_TRUE(o.lister.atEnd());  // no text
+  EXPECT_EQ(o.lister.header().bbsName, std::string(49, 'N'));
+  EXPECT_EQ(o.lister.header().sysopName, std::string(49, 'S'));
+  EXPECT_EQ(o.lister.header().phoneNumber, "555");
+  EXPECT_EQ(o.lister.header().infoLines[0], std::string(60, 'i'));
+  EXPECT_EQ(o.lister.header().infoLines[1], std::string(65, 'j'));
+  EXPECT_EQ(o.lister.header().infoLines[2], std::string(65, 'k'));
+  EXPECT_EQ(o.lister.header().listKind, 1);
+  EXPECT_EQ(o.lister.page().firstLineOffset(), 100 + 7 + 60 + 255 + 3 + 60 + 66 + 255);
+  EXPECT_TRUE(o.lister.page().atEnd());  // no text
 }
 
 TEST(ListHeader, AllLengthsZeroIsSevenBytes) {
@@ -103,9 +103,9 @@ TEST(ListHeader, AllLengthsZeroIsSevenBytes) {
   spec.listKind = 9;
   spec.text = "x\r\n";
   Opened o(spec);
-  EXPECT_EQ(o.lister.firstLineOffset, 1024 + 7);
-  EXPECT_EQ(o.lister.header.listKind, 9);
-  EXPECT_FALSE(o.lister.atEnd());
+  EXPECT_EQ(o.lister.page().firstLineOffset(), 1024 + 7);
+  EXPECT_EQ(o.lister.header().listKind, 9);
+  EXPECT_FALSE(o.lister.page().atEnd());
 }
 
 // The report's two lines: "Runtime error N at XXXX:YYYY." with the site's
@@ -240,13 +240,13 @@ TEST(ReadListLine, EveryByteValueReachesTheRow) {
   spec.text = text;
   Opened o(spec);
   std::string r;
-  std::int64_t p = o.lister.firstLineOffset;
+  std::int64_t p = o.lister.page().firstLineOffset();
   for (std::size_t from = 0; from < 256; from += 82) {
     p = o.lister.readListLine(p, r);
     EXPECT_EQ(r, row(text.substr(from, 82))) << from;
   }
-  EXPECT_EQ(p, o.lister.list.size());
-  EXPECT_TRUE(o.lister.atEnd());
+  EXPECT_EQ(p, o.lister.page().list().size());
+  EXPECT_TRUE(o.lister.page().atEnd());
 }
 
 TEST(ReadListLine, OffsetsOutsideTheFileReadNothing) {
@@ -255,11 +255,12 @@ TEST(ReadListLine, OffsetsOutsideTheFileReadNothing) {
   spec.text = "one\r\n";
   Opened o(spec);
   std::string r = "old";
-  EXPECT_EQ(o.lister.readListLine(o.lister.list.size() + 1000, r), o.lister.list.size() + 1000);
+  EXPECT_EQ(o.lister.readListLine(o.lister.page().list().size() + 1000, r),
+            o.lister.page().list().size() + 1000);
   EXPECT_EQ(r, row(""));
   EXPECT_EQ(o.lister.readListLine(-5, r), -5);
   EXPECT_EQ(r, row(""));
-  EXPECT_TRUE(o.lister.atEnd());
+  EXPECT_TRUE(o.lister.page().atEnd());
 }
 
 TEST(ListFile, PositionedReadsAcrossBufferRefillsAgreeWithTheReference) {
@@ -278,10 +279,10 @@ TEST(ListFile, PositionedReadsAcrossBufferRefillsAgreeWithTheReference) {
   const std::string file = buildListExe(spec);
   ASSERT_GT(file.size(), 3 * lister::ListFile::kBufferSize);
   Opened o(spec);
-  const auto ref = test_support::referenceLines(file, o.lister.firstLineOffset);
+  const auto ref = test_support::referenceLines(file, o.lister.page().firstLineOffset());
 
   std::string r;
-  std::int64_t p = o.lister.firstLineOffset;
+  std::int64_t p = o.lister.page().firstLineOffset();
   for (const auto& line : ref) {  // forward, as End reads
     ASSERT_EQ(p, line.start);
     p = o.lister.readListLine(p, r);

@@ -71,7 +71,7 @@ TEST(AreaOverview, OffersItsTextsAtTheStart) {
                           infRecord(-5, "Minus", 0) + infRecord(1, name40, 0) +
                           infRecord(99, "", 0) + std::string(48, 'z');
   DrivenLister t(hundredLines(), 25, inf, {}, false);
-  ASSERT_EQ(t.lister->overviewTexts.size(), 5u) << "a trailing piece is no record";
+  ASSERT_EQ(t.lister->overview().texts().size(), 5u) << "a trailing piece is no record";
   t.whenWaiting(
       [&](console::TestConsole& c) {
         const int first = rowShowing(c, "  7 Seven");
@@ -87,17 +87,18 @@ TEST(AreaOverview, OffersItsTextsAtTheStart) {
   t.lister->StartLister();
   ASSERT_TRUE(t.waited());
   EXPECT_EQ(shownLines(t.console, kR), page(1));
-  EXPECT_EQ(t.lister->N, 25);
+  EXPECT_EQ(t.lister->page().N(), 25);
 }
 
 TEST(AreaOverview, EnterJumpsToTheHighlightedAreaAndNumbersFromThere) {
   const lister_test::ListSpec spec = hundredLines();
   DrivenLister t(spec, 25, threeAreas(), {kDown, kDown, kEnter});
   EXPECT_EQ(shownLines(t.console, kR), page(50)) << "the third record, whatever its number";
-  EXPECT_EQ(t.lister->N, 1 + kR + 1);
-  EXPECT_EQ(lister_test::statusOf(t.console, t.lister->P + 1), kR);
-  EXPECT_EQ(t.lister->offsets.get(1), lineOffset(spec, 50));
-  EXPECT_EQ(t.lister->list.position(), t.lister->offsets.get(t.lister->N));
+  EXPECT_EQ(t.lister->page().N(), 1 + kR + 1);
+  EXPECT_EQ(lister_test::statusOf(t.console, t.lister->P() + 1), kR);
+  EXPECT_EQ(t.lister->page().offsets().get(1), lineOffset(spec, 50));
+  EXPECT_EQ(t.lister->page().list().position(),
+            t.lister->page().offsets().get(t.lister->page().N()));
 
   t.press({kUp});
   EXPECT_EQ(t.console.bells(), 1) << "the area's first line is the top";
@@ -136,13 +137,13 @@ class NoJump : public ::testing::TestWithParam<NoJumpCase> {};
 TEST_P(NoJump, LeavesPageNumberingAndPositionAsTheyWere) {
   DrivenLister t(hundredLines(), 25, threeAreas(), {kEsc});
   t.press({kDown, kDown, kDown});
-  const std::int64_t n = t.lister->N;
-  const std::int64_t position = t.lister->list.position();
+  const std::int64_t n = t.lister->page().N();
+  const std::int64_t position = t.lister->page().list().position();
   t.press({kA, kDown, GetParam().endKey});
   EXPECT_EQ(shownLines(t.console, kR), page(4));
-  EXPECT_EQ(t.lister->N, n);
-  EXPECT_EQ(t.lister->list.position(), position);
-  EXPECT_EQ(t.lister->offsets.get(1), lineOffset(hundredLines(), 1));
+  EXPECT_EQ(t.lister->page().N(), n);
+  EXPECT_EQ(t.lister->page().list().position(), position);
+  EXPECT_EQ(t.lister->page().offsets().get(1), lineOffset(hundredLines(), 1));
   EXPECT_EQ(t.console.bells(), 0);
 }
 
@@ -152,7 +153,7 @@ TEST(AreaOverview, AnAreaEndingWithinThePageLeavesBlankRows) {
   const lister_test::ListSpec spec = hundredLines();
   DrivenLister t(spec, 25, infRecord(1, "Last", lineOffset(spec, 95)), {kEnter});
   EXPECT_EQ(shownLines(t.console, kR), page(95, 100));
-  EXPECT_EQ(t.lister->N, 1 + 6) << "no end-of-list rule after the jump";
+  EXPECT_EQ(t.lister->page().N(), 1 + 6) << "no end-of-list rule after the jump";
 
   // The search starts with the area's first line on such a page.
   t.console.pushKey(lister_test::charKey('s'));
@@ -187,9 +188,9 @@ TEST_P(OutsideOffset, ReadsNoLineAndEveryKeyStillWorks) {
   std::vector<int> expected(kR, 0);
   expected[0] = 1;  // the first row keeps what it showed
   EXPECT_EQ(shownLines(t.console, kR), expected);
-  EXPECT_EQ(t.lister->N, 1);
-  EXPECT_TRUE(t.lister->atEnd());
-  EXPECT_EQ(t.lister->offsets.get(1), offset < 0 ? t.lister->list.size() : offset)
+  EXPECT_EQ(t.lister->page().N(), 1);
+  EXPECT_TRUE(t.lister->page().atEnd());
+  EXPECT_EQ(t.lister->page().offsets().get(1), offset < 0 ? t.lister->page().list().size() : offset)
       << "a negative offset is taken as the end of the file";
 
   // Every page operation sees a list that has ended; none of them crashes.
@@ -200,8 +201,8 @@ TEST_P(OutsideOffset, ReadsNoLineAndEveryKeyStillWorks) {
   t.run();
   EXPECT_TRUE(t.waited());
   EXPECT_GE(t.console.bells(), 4);
-  EXPECT_TRUE(t.lister->atTop());
-  EXPECT_TRUE(t.lister->atEnd());
+  EXPECT_TRUE(t.lister->page().atTop());
+  EXPECT_TRUE(t.lister->page().atEnd());
   for (int line : shownLines(t.console, kR)) EXPECT_LE(line, 1);
 }
 
@@ -210,13 +211,13 @@ INSTANTIATE_TEST_SUITE_P(Offsets, OutsideOffset, ::testing::ValuesIn(kOutside));
 TEST(AreaOverview, AnOffsetInsideTheImageIsUsedAsItStands) {
   DrivenLister t(hundredLines(), 25, infRecord(1, "Image", 0), {kEnter});
   EXPECT_EQ(t.console.screen().rowText(2).substr(0, 2), "MZ");
-  EXPECT_EQ(t.lister->offsets.get(1), 0);
+  EXPECT_EQ(t.lister->page().offsets().get(1), 0);
 }
 
 TEST(AreaOverview, WithoutRecordsItOnlyDrawsThePage) {
   DrivenLister t(hundredLines(), 25, std::string(48, '\x01'));
-  EXPECT_TRUE(t.lister->overviewPresent);
-  EXPECT_TRUE(t.lister->overviewTexts.empty());
+  EXPECT_TRUE(t.lister->overview().present());
+  EXPECT_TRUE(t.lister->overview().texts().empty());
   EXPECT_EQ(shownLines(t.console, kR), page(1));
   t.press({kDown, kA});
   EXPECT_EQ(t.console.bells(), 0);
@@ -231,9 +232,9 @@ TEST(AreaOverview, ThousandsOfAreasAreOfferedWhole) {
     inf +=
         infRecord(static_cast<std::int16_t>(k), "Area " + std::to_string(k), lineOffset(spec, k));
   DrivenLister t(spec, 25, inf, {key(console::scan::end), kEnter});
-  EXPECT_EQ(t.lister->overviewTexts.size(), 5000u);
+  EXPECT_EQ(t.lister->overview().texts().size(), 5000u);
   EXPECT_EQ(shownLines(t.console, kR), page(5000, 5000)) << "the last of 5000 areas";
-  EXPECT_EQ(t.lister->N, 2);
+  EXPECT_EQ(t.lister->page().N(), 2);
 }
 
 // Records of random bytes: any length byte, any name byte, any offset.
@@ -250,11 +251,11 @@ TEST(AreaOverview, TenThousandRandomRecordsNeverCrash) {
   inf[49 + 2] = 40;
   inf[98 + 2] = static_cast<char>(255);
   DrivenLister t(hundredLines(), 25, inf, {key(console::scan::pgDn), kEnter});
-  ASSERT_EQ(t.lister->overviewTexts.size(), 10000u);
-  for (const std::string& text : t.lister->overviewTexts) ASSERT_LE(text.size(), 40u);
-  EXPECT_EQ(t.lister->overviewTexts[0].size(), 4u) << "number and blank, no name";
-  EXPECT_EQ(t.lister->overviewTexts[1].size(), 40u);
-  EXPECT_EQ(t.lister->overviewTexts[2].size(), 40u);
+  ASSERT_EQ(t.lister->overview().texts().size(), 10000u);
+  for (const std::string& text : t.lister->overview().texts()) ASSERT_LE(text.size(), 40u);
+  EXPECT_EQ(t.lister->overview().texts()[0].size(), 4u) << "number and blank, no name";
+  EXPECT_EQ(t.lister->overview().texts()[1].size(), 40u);
+  EXPECT_EQ(t.lister->overview().texts()[2].size(), 40u);
   const std::vector<console::Key> picks[] = {
       {key(console::scan::end), kEnter},
       {kDown, kDown, kDown, kEnter},
@@ -265,7 +266,7 @@ TEST(AreaOverview, TenThousandRandomRecordsNeverCrash) {
     for (const console::Key& k : keys) t.console.pushKey(k);
     t.console.pushKeys({kDown, kUp, key(console::scan::end), key(console::scan::pgUp)});
     t.run();
-    EXPECT_GE(t.lister->N, 1);
+    EXPECT_GE(t.lister->page().N(), 1);
   }
 }
 

@@ -50,7 +50,7 @@ TEST(Tagging, TheKeyOfTheModeOpensThePickListAndTheOtherOneBeeps) {
   };
   for (const auto& c : cases) {
     DrivenLister t(fileList(), 25);
-    t.lister->config.netmailConfigured = c.requestMode;
+    t.lister->config().netmailConfigured = c.requestMode;
     const console::Screen page = t.console.screen();
     const int bells = t.console.bells();
     bool opened = false;
@@ -64,7 +64,7 @@ TEST(Tagging, TheKeyOfTheModeOpensThePickListAndTheOtherOneBeeps) {
     EXPECT_EQ(t.waited(), c.opens) << c.what;
     EXPECT_EQ(t.console.bells() - bells, c.opens ? 0 : 1) << c.what;
     EXPECT_EQ(t.console.screen(), page) << c.what << ": the page drawn again";
-    EXPECT_TRUE(t.lister->tagList.empty()) << c.what;
+    EXPECT_TRUE(t.lister->tagList().empty()) << c.what;
   }
 }
 
@@ -73,7 +73,7 @@ TEST(Tagging, MarkedNamesAreAddedAndVShowsThem) {
   const console::Screen page = t.console.screen();
   // The page shows FILE01 to FILE12 (23 rows): mark the first and the third.
   t.press({charKey('T'), kSpace, kDown, kDown, kSpace, kEnter});
-  EXPECT_EQ(t.lister->tagList.names(), (std::vector<std::string>{"FILE01.ZIP", "FILE03.ZIP"}));
+  EXPECT_EQ(t.lister->tagList().names(), (std::vector<std::string>{"FILE01.ZIP", "FILE03.ZIP"}));
   EXPECT_EQ(t.console.screen(), page);
 
   std::string viewRows;
@@ -88,7 +88,7 @@ TEST(Tagging, MarkedNamesAreAddedAndVShowsThem) {
             "\xb3\x10"
             "FILE01.ZIP  \x11\xb3\xb3 FILE03.ZIP   \xb3");
   EXPECT_EQ(t.console.screen(), page);
-  EXPECT_EQ(t.lister->tagList.size(), 2u);
+  EXPECT_EQ(t.lister->tagList().size(), 2u);
 }
 
 TEST(Tagging, VWithAnEmptyListOnlyRedraws) {
@@ -144,7 +144,7 @@ TEST(Tagging, TheNamesAreTheListsBytesNotTheSearchMark) {
   t.searchFor(charKey('S'), "files05");
   ASSERT_EQ(lister_test::rowOf(t.console, 2).substr(0, 11), "FILES05.zip");
   t.press({charKey('T'), kSpace, kEnter});
-  EXPECT_EQ(t.lister->tagList.names(), std::vector<std::string>{"files05.zip"});
+  EXPECT_EQ(t.lister->tagList().names(), std::vector<std::string>{"files05.zip"});
 }
 
 // The whole program on ALLFILES.EXE with the keys `keys` (the introduction's
