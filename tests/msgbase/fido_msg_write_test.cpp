@@ -14,6 +14,7 @@
 #include "msgbase/date_time.h"
 #include "msgbase/fido_msg_base.h"
 #include "msgbase/msg_base.h"
+#include "msgbase/msg_writer.h"
 #include "tests/support/unprivileged.h"
 
 namespace msgbase {
@@ -44,8 +45,10 @@ struct Header {
   }
 };
 
-// The sequence the netmail file request uses for one file.
-std::uint16_t writeRequest(MsgBase& b, const FidoAddress& own, const FidoAddress& bbs, bool crash) {
+// The sequence the netmail file request uses for one file, through the calls
+// it has of the base.
+std::uint16_t writeRequest(MsgWriter& b, const FidoAddress& own, const FidoAddress& bbs,
+                           bool crash) {
   EXPECT_TRUE(b.lock());
   b.setSpareMode(2);
   b.startNewMessage();
