@@ -18,29 +18,29 @@
 #include <vector>
 
 #include "console/test_console.h"
-#include "fake_msg_base.h"
+#include "fake_msg_writer.h"
 #include "request_test_support.h"
 #include "tests/support/unprivileged.h"
 
 namespace request {
 namespace {
 
-using request_test::FakeMsgBase;
+using request_test::FakeMsgWriter;
 using request_test::netmailConfig;
 using request_test::tagListOf;
 using request_test::WorkDir;
 
-// An opener that hands out recording bases; `setUp` configures the n-th one
+// An opener that hands out recording writers; `setUp` configures the n-th one
 // (from 0), and returning false from it makes that open fail.
 struct FakeOpener {
   std::shared_ptr<std::vector<std::string>> calls = std::make_shared<std::vector<std::string>>();
-  std::function<bool(int, FakeMsgBase&)> setUp = [](int, FakeMsgBase&) { return true; };
+  std::function<bool(int, FakeMsgWriter&)> setUp = [](int, FakeMsgWriter&) { return true; };
   int opened = 0;
 
-  MsgBaseOpener opener() {
-    return [this](std::unique_ptr<msgbase::MsgBase>& ref, std::string_view id) {
+  MsgWriterOpener opener() {
+    return [this](std::unique_ptr<msgbase::MsgWriter>& ref, std::string_view id) {
       calls->push_back("openMsgBase(" + std::string(id) + ")");
-      auto base = std::make_unique<FakeMsgBase>(calls);
+      auto base = std::make_unique<FakeMsgWriter>(calls);
       if (!setUp(opened++, *base)) {
         ref.reset();
         return false;
@@ -217,26 +217,26 @@ std::string firstLine(const console::TestConsole& con) {
 TEST(NetmailRequest, EachFailureStopsWithItsLineAndExitCodeOne) {
   const struct {
     const char* what;
-    std::function<bool(int, FakeMsgBase&)> setUp;
+    std::function<bool(int, FakeMsgWriter&)> setUp;
     const char* line;
     long saves;  // the first name's save, and the second's when it got that far
   } cases[] = {
-      {"the base does not open for the second name", [](int n, FakeMsgBase&) { return n != 1; },
+      {"the base does not open for the second name", [](int n, FakeMsgWriter&) { return n != 1; },
        "Error opening msgbase", 1},
       {"lock refused",
-       [](int n, FakeMsgBase& b) {
+       [](int n, FakeMsgWriter& b) {
          b.lockResult = n != 1;
          return true;
        },
        "Unable to lock the message base", 1},
       {"unlock refused",
-       [](int n, FakeMsgBase& b) {
+       [](int n, FakeMsgWriter& b) {
          b.unlockResult = n != 1;
          return true;
        },
        "Unable to unlock message base", 1},
       {"save fails",
-       [](int n, FakeMsgBase& b) {
+       [](int n, FakeMsgWriter& b) {
          if (n == 1) b.saveCodes = {3};
          return true;
        },
@@ -270,7 +270,7 @@ TEST(NetmailRequest, ANumberTakenByAnotherProgramIsTriedAgainUpToTwentyTimes) {
   };
   for (const auto& c : cases) {
     FakeOpener fake;
-    fake.setUp = [&](int, FakeMsgBase& b) {
+    fake.setUp = [&](int, FakeMsgWriter& b) {
       b.saveCodes = c.codes;
       return true;
     };
