@@ -19,7 +19,8 @@ constexpr std::size_t kMaxLine = 255;
 
 dos::DosError LoadColours(ListColours& colours, std::string_view fileName) {
   colours = ListColours{};
-  if (!dos::fileExists(fileName)) return dos::DosError::ok;
+  bool exists = false;
+  if (const dos::DosError err = dos::fileExists(fileName, exists); !exists) return err;
 
   TextLineReader reader;
   if (const dos::DosError err = reader.open(fileName); err != dos::DosError::ok) return err;

@@ -66,9 +66,13 @@ class DosFile {
 [[nodiscard]] DosError erase(std::string_view name);
 [[nodiscard]] DosError makeDirectory(std::string_view name);
 
-// The program's file-exists test: true when the name can be opened for reading.
-// An empty name is missing; failures are not reported.
-[[nodiscard]] bool fileExists(std::string_view name);
+// The program's file-exists test. `exists` is true when the name opens for
+// reading as a file; it is false with ok when nothing stands there (no such
+// entry, a directory on the way that is missing or none, a symbolic link to
+// nothing) or the name is empty. Any other failure of the open is its code
+// (5 no permission or a directory, 4 no descriptor left), for the caller to
+// report: a file that is there but cannot be read is not a missing one.
+[[nodiscard]] DosError fileExists(std::string_view name, bool& exists);
 
 // Creates an empty file with a fresh 8-character name (no extension) in `dir`
 // (which may be empty for the current directory, with or without a trailing

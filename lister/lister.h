@@ -143,7 +143,8 @@ class Lister {
 
   // Builds infName (program name + ".INF"); when that file exists, sets
   // overviewPresent and loads every whole record with its overview text.
-  // Run-time error when reading fails after the file was found.
+  // Run-time error when the file is there but cannot be opened (no
+  // permission, a directory, no descriptor left), or reading it fails.
   void LoadOverview();
 
   // ---- the lister proper ----

@@ -14,7 +14,9 @@ void Lister::LoadOverview() {
   infName = programName + ".INF";
   overview.clear();
   overviewTexts.clear();
-  overviewPresent = dos::fileExists(infName);
+  // A file that is there but cannot be read is no missing one: that is the
+  // open's run-time error, not the notice.
+  ioCheck(dos::fileExists(infName, overviewPresent), "0008:0012", infName);
   if (!overviewPresent) return;
 
   dos::DosFile file;

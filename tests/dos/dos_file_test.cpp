@@ -175,12 +175,16 @@ TEST_F(DosFileTest, FileWithoutReadPermissionIsAccessDenied) {
   const auto run = test_support::runUnprivileged(dir_, [&] {
     DosFile f;
     const DosError opened = f.open(path("secret"), Access::readOnly);
-    return std::tuple{opened, fileExists(path("secret"))};
+    bool exists = true;
+    const DosError tested = fileExists(path("secret"), exists);
+    return std::tuple{opened, tested, exists};
   });
   if (run.skipped) GTEST_SKIP() << run.reason;
   ASSERT_TRUE(run.seen) << run.reason;
-  const auto [opened, exists] = *run.seen;
+  const auto [opened, tested, exists] = *run.seen;
   EXPECT_EQ(opened, DosError::accessDenied);
+  // The file is there: the existence test reports the refusal, not a missing file.
+  EXPECT_EQ(tested, DosError::accessDenied);
   EXPECT_FALSE(exists);
 }
 

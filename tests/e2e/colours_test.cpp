@@ -60,17 +60,14 @@ TEST_F(ListerStory, ColourKeysChangeTheListAndCKeepsThemForTheNextRun) {
                              "the saved colours at the next start"));
 }
 
-TEST_F(ListerStory, AColourFileThatCannotBeWrittenEndsWithTheRunTimeError) {
-  // A directory where the colour file should go: the lister starts with the
-  // default colours, and C fails to create the file (access denied, even for root).
+TEST_F(ListerStory, ADirectoryInPlaceOfTheColourFileEndsWithTheRunTimeError) {
+  // A directory is there but is no colour file: the lister does not start with
+  // the default colours as if there were none (access denied, even for root).
   ScratchDir work;
   work.write("ALLFILES.INF", "");
   std::filesystem::create_directory(work.path() / "VIVOVERA.COL");
   PtySession s(listerRun(work.path().string(), {listDir().file("ALLFILES.EXE")}));
   ASSERT_TRUE(passIntroduction(s));
-  ASSERT_TRUE(waitForPage(s, 1, kLines, 23));
-  ASSERT_TRUE(s.waitFor([&] { return coloured(s.screen(), 7, 0); }, "the default colours"));
-  s.send("c");
   ASSERT_TRUE(s.waitForExit());
   EXPECT_EQ(s.exitCode(), 5);
   EXPECT_TRUE(
