@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/escaped_text.h"
 #include "console/headless_console.h"
 #include "console/terminal_console.h"
 #include "lister/program.h"
@@ -57,7 +58,8 @@ int main(int argc, char** argv) {
   if (!args.empty() && args.front() == "--") {
     args.erase(args.begin());
   } else if (!args.empty() && args.front().rfind("--", 0) == 0) {
-    std::fprintf(stderr, "quobrix: unknown option %s\n", args.front().c_str());
+    std::fprintf(stderr, "quobrix: unknown option %s\n",
+                 console::escapeControls(args.front()).c_str());
     std::fputs(kUsage, stderr);
     return kUsageError;
   }
@@ -111,6 +113,7 @@ int main(int argc, char** argv) {
     run(*terminal);
   }  // the terminal is given back here
   if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
-  if (!failure.empty()) std::fprintf(stderr, "quobrix: %s\n", failure.c_str());
+  if (!failure.empty())
+    std::fprintf(stderr, "quobrix: %s\n", console::escapeControls(failure).c_str());
   return code;
 }

@@ -2,6 +2,7 @@
 // and output check.
 #include "lister/run_time_error.h"
 
+#include "console/escaped_text.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 
@@ -68,7 +69,8 @@ std::string RunTimeError::report() const {
 
 std::string RunTimeError::plainWords() const {
   const std::string why = reason.empty() ? plainReason(code, path) : reason;
-  return "quobrix: " + (path.empty() ? why : path + ": " + why);
+  // A name from a downloaded archive may carry escape sequences for the terminal.
+  return console::escapeControls("quobrix: " + (path.empty() ? why : path + ": " + why));
 }
 
 void ioCheck(dos::DosError error, const char* location, std::string_view path,

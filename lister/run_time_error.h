@@ -29,7 +29,7 @@ struct RunTimeError {
   // "Runtime error " + code + " at " + location + "."
   [[nodiscard]] std::string report() const;
   // "quobrix: " + path + ": " + the reason in plain words (without a path,
-  // "quobrix: " + the reason).
+  // "quobrix: " + the reason), control bytes shown as escapes (\e, \x07).
   [[nodiscard]] std::string plainWords() const;
 };
 
