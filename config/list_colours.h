@@ -40,7 +40,8 @@ void NextBackground(ListColours& colours);
 
 // Creates the colour file (replacing an existing one, whatever the case of its
 // name) and writes "fg\r\nbg\r\n". Returns ok or the DOS code of the failed
-// create (2, 3, 5) or write (101).
+// create (2, 3, 5; 5 also for a symbolic link in its place, which is not
+// written through) or write (101).
 [[nodiscard]] dos::DosError SaveColours(const ListColours& colours,
                                         std::string_view fileName = kColourFileName);
 

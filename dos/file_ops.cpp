@@ -133,6 +133,13 @@ DosError fileSize(std::string_view name, std::int64_t& out) {
   return DosError::ok;
 }
 
+bool isSymbolicLink(std::string_view name) {
+  if (name.empty()) return false;
+  const std::string path = resolveName(name);
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool isDirectory(std::string_view name) {
   if (name.empty()) return false;
   const std::string path = resolveName(name);

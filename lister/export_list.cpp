@@ -121,7 +121,7 @@ void ExportList(Lister& lister, std::size_t pieceSize) {
                        "is the list executable itself, which the export would empty"};
   }
   dos::DosFile output;
-  ioCheck(output.create(outputName), "0003:0020", outputName);
+  createCheck(output.createNoLink(outputName), "0003:0020", outputName);
   ExportWriter writer(output);
 
   std::int64_t counter = 1;

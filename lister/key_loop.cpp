@@ -63,7 +63,7 @@ int Lister::RunLister() {
     case request::RequestOutcome::Kind::done:
       break;
     case request::RequestOutcome::Kind::runTimeError:
-      throw RunTimeError{outcome.code, outcome.location, outcome.path, {}};
+      throw RunTimeError{outcome.code, outcome.location, outcome.path, outcome.reason};
     case request::RequestOutcome::Kind::stop:
       // Its line stays on the screen for the user to read.
       console.cursor().visible = true;
@@ -147,7 +147,7 @@ bool Lister::HandleKey(const console::Key& key) {
       PageDraw();
       return true;
     case 'C':
-      ioCheck(config::SaveColours(colours), "0005:0040", config::kColourFileName);
+      createCheck(config::SaveColours(colours), "0005:0040", config::kColourFileName);
       return true;
     default:
       break;

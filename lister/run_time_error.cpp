@@ -81,4 +81,10 @@ void ioCheck(dos::DosError error, const char* location, std::string_view path,
   throw e;
 }
 
+void createCheck(dos::DosError error, const char* location, std::string_view path) {
+  if (error == dos::DosError::accessDenied && dos::isSymbolicLink(path))
+    throw RunTimeError{dos::code(error), location, std::string(path), dos::kSymbolicLinkRefused};
+  ioCheck(error, location, path);
+}
+
 }  // namespace lister

@@ -44,4 +44,8 @@ struct RunTimeError {
 void ioCheck(dos::DosError error, const char* location, std::string_view path,
              const char* pastEnd = nullptr);
 
+// ioCheck for the create of a file written beside the list (dos::createNoLink):
+// a symbolic link refused in its place is said as such.
+void createCheck(dos::DosError error, const char* location, std::string_view path);
+
 }  // namespace lister

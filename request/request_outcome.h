@@ -24,14 +24,19 @@ struct RequestOutcome {
   std::string location;
   // The file or directory a run-time error happened on.
   std::string path;
+  // What a run-time error means where its code alone says too little; empty:
+  // said by the code.
+  std::string reason;
 
   [[nodiscard]] static RequestOutcome done() { return {}; }
   [[nodiscard]] static RequestOutcome runTimeError(dos::DosError error, std::string_view location,
-                                                   std::string_view path) {
-    return {Kind::runTimeError, dos::code(error), std::string(location), std::string(path)};
+                                                   std::string_view path,
+                                                   std::string_view reason = {}) {
+    return {Kind::runTimeError, dos::code(error), std::string(location), std::string(path),
+            std::string(reason)};
   }
   [[nodiscard]] static RequestOutcome stop(std::uint16_t exitCode) {
-    return {Kind::stop, exitCode, {}, {}};
+    return {Kind::stop, exitCode, {}, {}, {}};
   }
   [[nodiscard]] bool isDone() const { return kind == Kind::done; }
 };

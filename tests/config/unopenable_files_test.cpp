@@ -11,7 +11,7 @@
 #include "config/list_colours.h"
 #include "config/lister_config.h"
 #include "temp_dir.h"
-#include "tests/support/descriptor_limit.h"
+#include "tests/support/child_check.h"
 #include "tests/support/unprivileged.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -141,6 +142,37 @@ TEST_F(DosFileTest, CreateTruncatesAndCreateNewRefusesAnExistingFile) {
   EXPECT_EQ(g.createNew(path("t")), DosError::accessDenied);
   EXPECT_FALSE(g.isOpen());
   EXPECT_EQ(g.createNew(path("fresh")), DosError::ok);
+}
+
+TEST_F(DosFileTest, CreateNoLinkRefusesASymbolicLinkInItsPlaceOnly) {
+  writeFile("target", "kept");
+  writeFile("Plain", "long old content");
+  makeDir("real");
+  ASSERT_EQ(::symlink("target", path("link").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere", path("dangling").c_str()), 0);
+  ASSERT_EQ(::symlink("real", path("dirlink").c_str()), 0);
+  struct Case {
+    const char* name;
+    DosError code;
+  } cases[] = {
+      {.name = "link", .code = DosError::accessDenied},
+      {.name = "LINK", .code = DosError::accessDenied},  // found without regard to case
+      {.name = "dangling", .code = DosError::accessDenied},
+      {.name = "plain", .code = DosError::ok},  // replaced, as create does
+      {.name = "new", .code = DosError::ok},
+      {.name = "dirlink/in", .code = DosError::ok},  // a directory on the way may be a link
+  };
+  for (const Case& c : cases) {
+    DosFile f;
+    EXPECT_EQ(f.createNoLink(path(c.name)), c.code) << c.name;
+    EXPECT_EQ(f.isOpen(), c.code == DosError::ok) << c.name;
+  }
+  EXPECT_EQ(readFile("target"), "kept");
+  EXPECT_FALSE(std::filesystem::exists(path("nowhere")));
+  EXPECT_EQ(readFile("Plain"), "");
+  EXPECT_TRUE(std::filesystem::exists(path("real/in")));
+  EXPECT_TRUE(isSymbolicLink(path("LINK")));
+  EXPECT_FALSE(isSymbolicLink(path("plain")));
 }
 
 TEST_F(DosFileTest, FailedOpensGiveDosCodes) {

@@ -12,7 +12,7 @@
 #include "dos/dos_file.h"
 #include "dos/rename_by_link.h"
 #include "temp_dir.h"
-#include "tests/support/descriptor_limit.h"
+#include "tests/support/child_check.h"
 
 namespace dos {
 namespace {

@@ -77,5 +77,26 @@ TEST_F(ListerStory, ADirectoryInPlaceOfTheColourFileEndsWithTheRunTimeError) {
   ASSERT_TRUE(waitForRestoredTerminal(s));
 }
 
+TEST_F(ListerStory, ASymbolicLinkInPlaceOfTheColourFileIsNotWrittenThrough) {
+  // The link points nowhere yet: the lister starts with the default colours,
+  // and C refuses to create the file it points to.
+  ScratchDir work;
+  work.write("ALLFILES.INF", "");
+  std::filesystem::create_symlink("victim", work.path() / "VIVOVERA.COL");
+  PtySession s(listerRun(work.path().string(), {listDir().file("ALLFILES.EXE")}));
+  ASSERT_TRUE(passIntroduction(s));
+  ASSERT_TRUE(waitForPage(s, 1, kLines, 23));
+  ASSERT_TRUE(s.waitFor([&] { return coloured(s.screen(), 7, 0); }, "the default colours"));
+  s.send("c");
+  ASSERT_TRUE(s.waitForExit());
+  EXPECT_EQ(s.exitCode(), 5);
+  EXPECT_EQ(s.errorOutput(),
+            "Runtime error 5 at 0005:0040.\nquobrix: VIVOVERA.COL: is a symbolic link, and nothing "
+            "is written through it\n")
+      << s.dump();
+  EXPECT_FALSE(std::filesystem::exists(work.path() / "victim"));
+  ASSERT_TRUE(waitForRestoredTerminal(s));
+}
+
 }  // namespace
 }  // namespace e2e

@@ -12,7 +12,7 @@
 
 #include "list_fixture.h"
 #include "lister/program.h"
-#include "tests/support/descriptor_limit.h"
+#include "tests/support/child_check.h"
 #include "tests/support/unprivileged.h"
 
 namespace {
