@@ -5,6 +5,7 @@
 // failure) on standard error.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -44,6 +45,10 @@ bool tooSmall(int cols, int rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Under a file-size limit the kernel would end the program at the first
+  // write past it, the terminal raw and a busy flag left standing; ignored,
+  // the write fails with EFBIG and takes the way a full disk takes.
+  ::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args.front() == "-h" || args.front() == "--help")) {
     std::fputs(kUsage, stdout);
