@@ -34,6 +34,8 @@ void MsgBase::setSpareFlag(bool) {}
 
 std::uint32_t MsgBase::getDisplayNumber() { return getMessageNumber(); }
 
+void MsgBase::discardNewMessage() {}
+
 bool openMsgBase(std::unique_ptr<MsgBase>& ref, std::string_view id) {
   ref.reset();
   if (id.empty() || (id.front() != 'F' && id.front() != 'f')) return false;

@@ -123,6 +123,10 @@ class MsgBase {
   /* 97 */ [[nodiscard]] virtual std::uint8_t readHeaderByte(std::uint16_t offset) = 0;
   /* 98 */ [[nodiscard]] virtual std::string readHeaderString(std::uint16_t offset,
                                                               std::uint16_t maximum) = 0;
+  // Gives up the new message that is not saved (also one whose save found its
+  // number taken and that waits for another): nothing of it stays behind.
+  // The default has nothing to give up.
+  /* 99 */ virtual void discardNewMessage();
 
  protected:
   // True when the last line readLine returned was cut by word wrap rather than

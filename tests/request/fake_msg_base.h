@@ -77,6 +77,7 @@ class FakeMsgBase : public msgbase::MsgBase {
   void writeText(std::string_view t) override { note("writeText", shown(t)); }
   void writeChar(char c) override { note("writeChar", shown(c)); }
   void writeLine(std::string_view t) override { note("writeLine", shown(t)); }
+  void discardNewMessage() override { note("discardNewMessage", ""); }
   [[nodiscard]] std::uint16_t save() override {
     note("save", "");
     return nextSaveCode();
