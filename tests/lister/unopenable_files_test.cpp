@@ -117,6 +117,10 @@ INSTANTIATE_TEST_SUITE_P(Files, UnopenableFile, testing::ValuesIn(kCases),
 TEST(UnopenableFile, NoDescriptorLeftForTheInfIsRunTimeErrorFour) {
   lister_test::ScratchDir dir;
   writeList();
+  // With descriptors to spare the same run finds the .INF and enters the
+  // lister. (It also lets the sanitizers' checks of the classes on the way
+  // happen here: under the limit their own opens would fail.)
+  EXPECT_EQ(runProgram(), std::make_tuple(0, std::string()));
   // One descriptor for the list file, which stays open; none for the .INF.
   const auto seen = test_support::runWithSpareDescriptors(1, [] {
     const auto [code, report] = runProgram();
