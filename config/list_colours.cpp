@@ -19,7 +19,8 @@ constexpr std::size_t kMaxLine = 255;
 
 dos::DosError LoadColours(ListColours& colours, std::string_view fileName) {
   colours = ListColours{};
-  if (!dos::fileExists(fileName)) return dos::DosError::ok;
+  bool exists = false;
+  if (const dos::DosError err = dos::fileExists(fileName, exists); !exists) return err;
 
   TextLineReader reader;
   if (const dos::DosError err = reader.open(fileName); err != dos::DosError::ok) return err;
@@ -50,7 +51,7 @@ dos::DosError SaveColours(const ListColours& colours, std::string_view fileName)
   // later load does not find an old copy beside the new one.
   const std::string name = dos::resolveName(fileName);
   dos::DosFile file;
-  if (const dos::DosError err = file.create(name); err != dos::DosError::ok) return err;
+  if (const dos::DosError err = file.createNoLink(name); err != dos::DosError::ok) return err;
   const std::string text =
       std::to_string(colours.foreground) + "\r\n" + std::to_string(colours.background) + "\r\n";
   if (const dos::DosError err = file.write(text.data(), text.size()); err != dos::DosError::ok)

@@ -103,7 +103,8 @@ void parseBbsLine(std::string_view bbsLine, std::size_t nameLength, char separat
 dos::DosError LoadConfig(const std::string& exePath, ListerConfig& config,
                          std::string_view fileName) {
   config = ListerConfig{};
-  if (!dos::fileExists(fileName)) return dos::DosError::ok;
+  bool exists = false;
+  if (const dos::DosError err = dos::fileExists(fileName, exists); !exists) return err;
 
   TextLineReader reader;
   if (const dos::DosError err = reader.open(fileName); err != dos::DosError::ok) return err;

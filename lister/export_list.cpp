@@ -121,7 +121,7 @@ void ExportList(Lister& lister, std::size_t pieceSize) {
                        outputName, "is the list executable itself, which the export would empty"};
   }
   dos::DosFile output;
-  ioCheck(output.create(outputName), dos::CheckSite::exportCreate, outputName);
+  createCheck(output.createNoLink(outputName), dos::CheckSite::exportCreate, outputName);
   ExportWriter writer(output);
 
   std::int64_t counter = 1;

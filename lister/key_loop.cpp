@@ -54,7 +54,7 @@ int Lister::RunLister() {
     case request::RequestOutcome::Kind::done:
       break;
     case request::RequestOutcome::Kind::runTimeError:
-      throw RunTimeError{outcome.code, outcome.site, outcome.path, {}};
+      throw RunTimeError{outcome.code, outcome.site, outcome.path, outcome.reason};
     case request::RequestOutcome::Kind::stop:
       // Its line stays on the screen for the user to read.
       console_.cursor().visible = true;
@@ -132,7 +132,7 @@ bool Lister::HandleKey(const console::Key& key) {
       PageDraw();
       return true;
     case 'C':
-      ioCheck(config::SaveColours(colours_), dos::CheckSite::coloursSave, config::kColourFileName);
+      createCheck(config::SaveColours(colours_), dos::CheckSite::coloursSave, config::kColourFileName);
       return true;
     default:
       break;

@@ -78,6 +78,8 @@ class Lister {
   std::int64_t readListLine(std::int64_t p, std::string& row) { return page_.readListLine(p, row); }
   // Looks for the .INF file (program name + ".INF") and, when it exists,
   // loads every whole record with its overview text (OverviewStore::load).
+  // Run-time error when the file is there but cannot be opened (no
+  // permission, a directory, no descriptor left), or reading it fails.
   void LoadOverview() { overview_.load(programName_); }
 
   // ---- the lister proper ----

@@ -15,7 +15,9 @@ void OverviewStore::load(const std::string& programName) {
   infName_ = programName + ".INF";
   entries_.clear();
   texts_.clear();
-  present_ = dos::fileExists(infName_);
+  // A file that is there but cannot be read is no missing one: that is the
+  // open's run-time error, not the notice.
+  ioCheck(dos::fileExists(infName_, present_), dos::CheckSite::overviewOpen, infName_);
   if (!present_) return;
 
   dos::DosFile file;

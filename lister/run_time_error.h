@@ -29,7 +29,7 @@ struct RunTimeError {
   // "Runtime error " + code + " at " + the site's "XXXX:YYYY" text + "."
   [[nodiscard]] std::string report() const;
   // "quobrix: " + path + ": " + the reason in plain words (without a path,
-  // "quobrix: " + the reason).
+  // "quobrix: " + the reason), control bytes shown as escapes (\e, \x07).
   [[nodiscard]] std::string plainWords() const;
 };
 
@@ -43,5 +43,9 @@ struct RunTimeError {
 // past the end (code 100) means at this site.
 void ioCheck(dos::DosError error, dos::CheckSite site, std::string_view path,
              const char* pastEnd = nullptr);
+
+// ioCheck for the create of a file written beside the list (dos::createNoLink):
+// a symbolic link refused in its place is said as such.
+void createCheck(dos::DosError error, dos::CheckSite site, std::string_view path);
 
 }  // namespace lister

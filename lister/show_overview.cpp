@@ -2,6 +2,7 @@
 // the jump that makes the chosen area's first line line 1 on the first list row.
 #include "console/pick_list.h"
 #include "lister/lister.h"
+#include "lister/offered_areas.h"
 
 namespace lister {
 
@@ -12,20 +13,19 @@ constexpr int kEnterKey = 13;
 
 }  // namespace
 
-// The offset is used as it stands (Page::jumpTo): one at or beyond the end of
-// the file reads no line, and a negative one, which points before the file, is
-// taken as the end of the file, so that every later page operation sees a list
-// that has ended instead of a position it cannot read from.
+// Only the areas whose offset lies in the list's text are offered, so that a
+// jump always reads the area's first line.
 void Lister::ShowOverview() {
-  const std::vector<std::string>& texts = overview_.texts();
-  if (texts.empty()) {
+  const OfferedAreas offered = offeredAreas(overview_.entries(), overview_.texts(),
+                                            page_.firstLineOffset(), page_.list().size());
+  if (offered.texts.empty()) {
     PageDraw();
     return;
   }
   const console::PickResult picked =
-      console::pickList(console_, texts, kOverviewWidth, false, [this] { LayOut(); });
-  if (picked.endKey == kEnterKey && picked.highlighted < overview_.entries().size()) {
-    page_.jumpTo(overview_.entries()[picked.highlighted].listOffset);
+      console::pickList(console_, offered.texts, kOverviewWidth, false, [this] { LayOut(); });
+  if (picked.endKey == kEnterKey && picked.highlighted < offered.records.size()) {
+    page_.jumpTo(overview_.entries()[offered.records[picked.highlighted]].listOffset);
   }
   PageDraw();
 }

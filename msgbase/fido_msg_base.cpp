@@ -154,9 +154,11 @@ std::string FidoMsgBase::readHeaderString(std::uint16_t offset, std::uint16_t ma
 }
 
 void FidoMsgBase::discardNewMessage() {
-  (void)s_->file.close();
+  if (!s_->tempOpen && !s_->awaitingNumber) return;
+  if (s_->tempOpen) (void)s_->file.close();
   (void)dos::erase(s_->tempName);
   s_->tempOpen = false;
+  s_->awaitingNumber = false;
 }
 
 void FidoMsgBase::closeMessage() {

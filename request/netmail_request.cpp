@@ -48,6 +48,9 @@ RequestOutcome NetmailFileRequest(console::Console& console, std::string_view na
   // message waits in its temporary file for the next free one.
   std::uint16_t code = base->save();
   for (int retry = 0; code == kNumberTaken && retry < kSaveRetries; ++retry) code = base->save();
+  // Given up, the message would stay in its temporary file, one more with
+  // every run, and no tosser would ever see it.
+  if (code != 0) base->discardNewMessage();
   msgbase::closeMsgWriter(base);
   if (code != 0)
     return StopWithMessage(console, "Error while saving message...", kExitNetmailFailed);

@@ -32,9 +32,11 @@ using MsgWriterOpener = std::function<bool(std::unique_ptr<msgbase::MsgWriter>&,
 // it, builds the message (crash only for the flavours C and I, origin before
 // destination, so the text holds FMPT, then INTL, then the PID line), unlocks
 // it, saves it and closes it. A save that finds its number taken by another
-// program is tried again up to 20 times. A failure is a stop with its console
-// line ("Error opening msgbase", "Unable to lock the message base", "Unable to
-// unlock message base", "Error while saving message...") and exit code 1.
+// program is tried again up to 20 times; a message that still has no number
+// then is given up, its temporary file removed. A failure is a stop with its
+// console line ("Error opening msgbase", "Unable to lock the message base",
+// "Unable to unlock message base", "Error while saving message...") and exit
+// code 1.
 [[nodiscard]] RequestOutcome NetmailFileRequest(
     console::Console& console, std::string_view name, const config::ListerConfig& config,
     const MsgWriterOpener& open = msgbase::openMsgWriter);

@@ -57,7 +57,9 @@ dos::DosError appendPosition(dos::DosFile& file, std::int64_t& at) {
 // when it was made here.
 RequestOutcome appendToRequestFile(const std::string& name, const std::string& lines) {
   dos::DosFile file;
-  const bool existed = dos::fileExists(name);
+  bool existed = false;
+  if (const dos::DosError e = dos::fileExists(name, existed); e != dos::DosError::ok)
+    return RequestOutcome::runTimeError(e, dos::CheckSite::requestFileOpen, name);
   std::int64_t at = 0;
   if (existed) {
     if (const dos::DosError e = file.open(name, dos::Access::readWrite); e != dos::DosError::ok)
@@ -87,7 +89,10 @@ RequestOutcome appendToRequestFile(const std::string& name, const std::string& l
 // exclusive, so a flow file that another program makes meanwhile is never
 // emptied.
 RequestOutcome makeFlowFile(const std::string& name) {
-  if (dos::fileExists(name)) return RequestOutcome::done();
+  bool exists = false;
+  if (const dos::DosError e = dos::fileExists(name, exists); e != dos::DosError::ok)
+    return RequestOutcome::runTimeError(e, dos::CheckSite::flowFileCreate, name);
+  if (exists) return RequestOutcome::done();
   dos::DosFile file;
   const dos::DosError e = file.createNew(name);
   if (e != dos::DosError::ok) {

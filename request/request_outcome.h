@@ -25,14 +25,18 @@ struct RequestOutcome {
   dos::CheckSite site{};
   // The file or directory a run-time error happened on.
   std::string path;
+  // What a run-time error means where its code alone says too little; empty:
+  // said by the code.
+  std::string reason;
 
   [[nodiscard]] static RequestOutcome done() { return {}; }
   [[nodiscard]] static RequestOutcome runTimeError(dos::DosError error, dos::CheckSite site,
-                                                   std::string_view path) {
-    return {Kind::runTimeError, dos::code(error), site, std::string(path)};
+                                                   std::string_view path,
+                                                   std::string_view reason = {}) {
+    return {Kind::runTimeError, dos::code(error), site, std::string(path), std::string(reason)};
   }
   [[nodiscard]] static RequestOutcome stop(std::uint16_t exitCode) {
-    return {Kind::stop, exitCode, {}, {}};
+    return {Kind::stop, exitCode, {}, {}, {}};
   }
   [[nodiscard]] bool isDone() const { return kind == Kind::done; }
 };

@@ -25,8 +25,11 @@ std::string requestLines(const TagList& tagList) {
 RequestOutcome WriteTagFile(const TagList& tagList, std::string_view exePath) {
   const std::string name = tagFileName(exePath);
   dos::DosFile file;
-  if (const dos::DosError e = file.create(name); e != dos::DosError::ok)
-    return RequestOutcome::runTimeError(e, dos::CheckSite::tagFileCreate, name);
+  if (const dos::DosError e = file.createNoLink(name); e != dos::DosError::ok) {
+    const bool link = e == dos::DosError::accessDenied && dos::isSymbolicLink(name);
+    return RequestOutcome::runTimeError(e, dos::CheckSite::tagFileCreate, name,
+                                        link ? dos::kSymbolicLinkRefused : "");
+  }
   const std::string lines = requestLines(tagList);
   const std::string written = file.name();
   if (const dos::DosError e = file.write(lines.data(), lines.size()); e != dos::DosError::ok) {

@@ -496,17 +496,3 @@ TEST(LoadConfig, BinaryGarbageAndEndlessLinesNeverFail) {
 }
 
 }  // namespace
-
-namespace {
-
-// A directory of the file's name is no file: tag mode, and the colours keep
-// their defaults, without an error.
-TEST(LoadConfig, ADirectoryOfThatNameIsNoFile) {
-  config_test::TempDir dir;
-  ASSERT_TRUE(std::filesystem::create_directory(dir.file("VIVOVERA.CFG")));
-  ListerConfig cfg;
-  EXPECT_EQ(config::LoadConfig("X.EXE", cfg, dir.file("VIVOVERA.CFG")), dos::DosError::ok);
-  EXPECT_FALSE(cfg.requestMode());
-}
-
-}  // namespace

@@ -63,6 +63,8 @@ TEST(CommandLine, UsageErrorsGiveTheUsageOnStandardErrorAndCode2) {
   } cases[] = {
       {{"--frobnicate"}, "quobrix: unknown option --frobnicate\n"},
       {{"--x", "ALLFILES.EXE"}, "quobrix: unknown option --x\n"},
+      // The option as typed may hold escape sequences: shown, never sent raw.
+      {{"--\x1b]0;PWN\a\x1b[31m"}, "quobrix: unknown option --\\e]0;PWN\\x07\\e[31m\n"},
       {{}, "Usage: quobrix LIST.EXE [/x]\n"},
       {{"--"}, "Usage: quobrix LIST.EXE [/x]\n"},
   };

@@ -155,6 +155,26 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenFile{"ADirectory", 5, "/", "is a directory", dos::CheckSite::listOpen}),
     [](const testing::TestParamInfo<BrokenFile>& p) { return p.param.name; });
 
+// A name given on the command line (or carried by an archive) reaches the
+// terminal through the run-time error's line; its escape sequences show as
+// text and neither set the window's title nor its colours.
+TEST(RunTimeError, ControlBytesOfANameAreShownEscaped) {
+  ScratchDir dir;
+  SessionOptions o = listerRun(dir.path().string(), {"\x1b]0;PWN\a\x1b[31mX.EXE"});
+  o.stderrToTerminal = true;
+  PtySession s(o);
+  ASSERT_TRUE(s.waitForExit());
+  EXPECT_EQ(s.exitCode(), 2);
+  const std::string line = "quobrix: \\e]0;PWN\\x07\\e[31mX.EXE: no such file";
+  const int row = s.screen().findRow(line);
+  ASSERT_NE(row, 0) << s.dump();
+  EXPECT_TRUE(s.screen().cell(1, row).fgDefault) << "the name set a colour";
+  for (const std::string& title : s.screen().titles())
+    EXPECT_EQ(title.find("PWN"), std::string::npos) << "the name set the window title";
+  EXPECT_EQ(s.screen().bells(), 0);
+  EXPECT_EQ(s.rawOutput().find("\x1b]0;PWN"), std::string::npos);
+}
+
 class Signal : public ListerStory, public testing::WithParamInterface<int> {};
 
 TEST_P(Signal, WhileTheListIsShownGivesTheTerminalBack) {

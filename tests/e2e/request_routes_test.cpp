@@ -133,6 +133,32 @@ TEST(RequestRoutes, AMissingOutboundIsRunTimeErrorThree) {
   EXPECT_TRUE(waitForRestoredTerminal(*s));
 }
 
+// Under a file-size limit the request file meets the write that fails as on a
+// full disk: run-time error 101, the request file as it was, no busy flag
+// left to block the mailer and the next run, no flow file.
+TEST(RequestRoutes, PastAFileSizeLimitTheRequestFileIsPutBack) {
+  RequestStory story;
+  story.dir.write("VIVOVERA.CFG", vivoveraCfg(story.dir.path().string() + "/out", ""));
+  story.dir.write("out/0119020F.REQ", "OLD.ZIP\r\n");
+  SessionOptions o = listerRun(story.dir.path().string(), {"ALLFILES.EXE"});
+  o.fileSizeLimit = 16;  // room for the old line and part of one name
+  PtySession s(o);
+  ASSERT_TRUE(passIntroduction(s));
+  ASSERT_TRUE(waitForPage(s, 1, story.lines, 23));
+  ASSERT_TRUE(pickNames(s, "r", {0, 1}, story.lines));
+  ASSERT_TRUE(answerExitWithYes(s));
+  ASSERT_TRUE(s.waitForExit());
+  EXPECT_EQ(s.termSignal(), 0) << s.dump();
+  EXPECT_EQ(s.exitCode(), 101) << s.dump();
+  const std::string request = story.dir.path().string() + "/out/0119020F.REQ";
+  EXPECT_EQ(s.errorOutput(), "Runtime error 101 at 0008:0014.\nquobrix: " + request +
+                                 ": could not be written (the disk may be full)\n");
+  EXPECT_EQ(story.dir.read("out/0119020F.REQ"), "OLD.ZIP\r\n");
+  EXPECT_FALSE(story.dir.exists("out/0119020f.bsy"));
+  EXPECT_FALSE(story.dir.exists("out/0119020F.CLO"));
+  EXPECT_TRUE(waitForRestoredTerminal(s));
+}
+
 TEST(RequestRoutes, WithoutABbsLineTheNamesGoToTheTagFile) {
   RequestStory story;
   std::string cfg = vivoveraCfg(story.dir.path().string() + "/out", "");

@@ -407,7 +407,7 @@ TEST(ModalAtResize, TheOverviewKeepsItsHighlightAndJumpsOnTheNewPage) {
 }
 
 TEST(ModalAtResize, TheOverviewOfTheStartStandsOverBlankListRows) {
-  const std::string inf = lister_test::infRecord(1, "All", 0);
+  const std::string inf = lister_test::infRecord(1, "All", lineOffset(numbered(100), 1));
   WaitingRun fresh(numbered(100), 50, {}, {kEsc}, inf, false);
   push(fresh.t.console, {press(kDown)});
   fresh.t.lister->StartLister();

@@ -67,9 +67,10 @@ int rowShowing(const console::TestConsole& c, const std::string& text) {
 
 TEST(AreaOverview, OffersItsTextsAtTheStart) {
   const std::string name40 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn";
-  const std::string inf = infRecord(7, "Seven", 0) + infRecord(1234, "Big", 0) +
-                          infRecord(-5, "Minus", 0) + infRecord(1, name40, 0) +
-                          infRecord(99, "", 0) + std::string(48, 'z');
+  const std::int32_t at = lineOffset(hundredLines(), 1);
+  const std::string inf = infRecord(7, "Seven", at) + infRecord(1234, "Big", at) +
+                          infRecord(-5, "Minus", at) + infRecord(1, name40, at) +
+                          infRecord(99, "", at) + std::string(48, 'z');
   DrivenLister t(hundredLines(), 25, inf, {}, false);
   ASSERT_EQ(t.lister->overview().texts().size(), 5u) << "a trailing piece is no record";
   t.whenWaiting(
@@ -169,10 +170,16 @@ struct OffsetCase {
   std::int32_t offset;
 };
 
+// Offsets that name no line of the list's text. kEndOfFile and kBeforeText are
+// replaced by the file's size and the first-line offset minus one.
+constexpr std::int32_t kEndOfFile = -1;
+constexpr std::int32_t kBeforeText = -2;
 const OffsetCase kOutside[] = {
-    {"the end of the file", -1},  // replaced by the file size below
+    {"the end of the file", kEndOfFile},
     {"beyond the end", 1'000'000},
     {"the largest offset", std::numeric_limits<std::int32_t>::max()},
+    {"the byte before the text", kBeforeText},
+    {"the start of the image", 0},
     {"negative", -5},
     {"the most negative", std::numeric_limits<std::int32_t>::min()},
 };
@@ -181,37 +188,51 @@ void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.what; }
 
 class OutsideOffset : public ::testing::TestWithParam<OffsetCase> {};
 
-TEST_P(OutsideOffset, ReadsNoLineAndEveryKeyStillWorks) {
+// Such a record is not offered: a jump there would read no line and leave a
+// page that no key can move ("Line : -1"). The records around it are offered.
+TEST_P(OutsideOffset, IsNotOfferedAndTheAreasAroundItAre) {
   const lister_test::ListSpec spec = hundredLines();
-  const std::int32_t offset = GetParam().offset == -1 ? lineOffset(spec, 101) : GetParam().offset;
-  DrivenLister t(spec, 25, infRecord(1, "Nowhere", offset), {kEnter});
-  std::vector<int> expected(kR, 0);
-  expected[0] = 1;  // the first row keeps what it showed
-  EXPECT_EQ(shownLines(t.console, kR), expected);
-  EXPECT_EQ(t.lister->page().N(), 1);
-  EXPECT_TRUE(t.lister->page().atEnd());
-  EXPECT_EQ(t.lister->page().offsets().get(1), offset < 0 ? t.lister->page().list().size() : offset)
-      << "a negative offset is taken as the end of the file";
+  std::int32_t offset = GetParam().offset;
+  if (offset == kEndOfFile) offset = lineOffset(spec, 101);
+  if (offset == kBeforeText) offset = lineOffset(spec, 1) - 1;
+  const std::string inf =
+      infRecord(1, "Nowhere", offset) + infRecord(2, "Games", lineOffset(spec, 40)) +
+      infRecord(3, "Nowhere", offset) + infRecord(4, "Last line", lineOffset(spec, 100));
+  DrivenLister t(spec, 25, inf, {}, false);
+  t.whenWaiting(
+      [&](console::TestConsole& c) {
+        const int first = rowShowing(c, "  2 Games");
+        EXPECT_NE(first, 0);
+        EXPECT_EQ(rowShowing(c, "  4 Last line"), first + 1);
+        EXPECT_EQ(rowShowing(c, "Nowhere"), 0);
+        c.pushKey(kDown);
+      },
+      kEnter);
+  t.lister->StartLister();
+  ASSERT_TRUE(t.waited());
+  EXPECT_EQ(shownLines(t.console, kR), page(100, 100)) << "the second area offered";
+  EXPECT_EQ(t.lister->page().N(), 2);
 
-  // Every page operation sees a list that has ended; none of them crashes.
-  t.whenWaiting([](console::TestConsole&) {}, kEsc);  // the search's miss
-  t.console.pushKeys({kUp, kDown, key(console::scan::pgDn), key(console::scan::pgUp),
-                      key(console::scan::end), key(console::scan::space), lister_test::charKey('s'),
-                      lister_test::charKey('x'), kEnter});
-  t.run();
-  EXPECT_TRUE(t.waited());
-  EXPECT_GE(t.console.bells(), 4);
-  EXPECT_TRUE(t.lister->page().atTop());
-  EXPECT_TRUE(t.lister->page().atEnd());
-  for (int line : shownLines(t.console, kR)) EXPECT_LE(line, 1);
+  // Alone, such a record leaves nothing to offer: A only draws the page.
+  DrivenLister alone(spec, 25, infRecord(1, "Nowhere", offset));
+  EXPECT_EQ(shownLines(alone.console, kR), page(1));
+  alone.press({kDown, kA});
+  EXPECT_EQ(alone.console.bells(), 0);
+  EXPECT_EQ(shownLines(alone.console, kR), page(2));
+  EXPECT_EQ(rowShowing(alone.console, "Nowhere"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, OutsideOffset, ::testing::ValuesIn(kOutside));
 
-TEST(AreaOverview, AnOffsetInsideTheImageIsUsedAsItStands) {
-  DrivenLister t(hundredLines(), 25, infRecord(1, "Image", 0), {kEnter});
-  EXPECT_EQ(t.console.screen().rowText(2).substr(0, 2), "MZ");
-  EXPECT_EQ(t.lister->page().offsets().get(1), 0);
+TEST(AreaOverview, TheFirstAndLastByteOfTheTextAreOffered) {
+  const lister_test::ListSpec spec = hundredLines();
+  const std::string inf = infRecord(1, "First", lineOffset(spec, 1)) +
+                          infRecord(2, "Last byte", lineOffset(spec, 101) - 1);
+  DrivenLister t(spec, 25, inf, {kEnter});
+  EXPECT_EQ(shownLines(t.console, kR), page(1));
+  t.press({kA, kDown, kEnter});
+  EXPECT_EQ(t.lister->page().offsets().get(1), lineOffset(spec, 101) - 1);
+  EXPECT_EQ(t.lister->page().N(), 2) << "the LF of the last line, read as a line";
 }
 
 TEST(AreaOverview, WithoutRecordsItOnlyDrawsThePage) {
@@ -250,6 +271,13 @@ TEST(AreaOverview, TenThousandRandomRecordsNeverCrash) {
   inf[2] = 0;
   inf[49 + 2] = 40;
   inf[98 + 2] = static_cast<char>(255);
+  // Every other record points at a line of the list, so that the overview
+  // offers half of them and the jumps land.
+  for (std::size_t r = 0; r < 10000; r += 2) {
+    const std::int32_t at = lineOffset(hundredLines(), static_cast<int>(1 + r % 100));
+    for (std::size_t b = 0; b < 4; ++b)
+      inf[r * 49 + 43 + b] = static_cast<char>((static_cast<std::uint32_t>(at) >> (8 * b)) & 0xFF);
+  }
   DrivenLister t(hundredLines(), 25, inf, {key(console::scan::pgDn), kEnter});
   ASSERT_EQ(t.lister->overview().texts().size(), 10000u);
   for (const std::string& text : t.lister->overview().texts()) ASSERT_LE(text.size(), 40u);

@@ -58,6 +58,7 @@ class FakeMsgWriter : public msgbase::MsgWriter {
     saveCodes.pop_front();
     return code;
   }
+  void discardNewMessage() override { note("discardNewMessage", ""); }
 
  private:
   static std::string shown(std::string_view t) { return std::string(t); }

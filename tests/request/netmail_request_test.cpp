@@ -325,21 +325,38 @@ TEST(NetmailRequest, ADirectoryThatCannotBeWrittenOrAFullDiskIsASaveError) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.file("net")));
 }
 
-TEST(NetmailRequest, ANumberThatStaysTakenEndsWithTheSaveErrorAndKeepsTheMessage) {
-  WorkDir dir;
-  dir.makeDir("net/2.msg");  // a directory: no message, but its name cannot be taken
-  console::TestConsole con;
-  const RequestOutcome r =
-      WriteNetmailRequests(con, tagListOf({"ONE.ZIP"}), netmailConfig(dir.file("net")));
-  EXPECT_EQ(r.kind, RequestOutcome::Kind::stop);
-  EXPECT_EQ(firstLine(con), "Error while saving message...");
-  // The message waits in its temporary file beside the directory.
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir.file("net")))
-    names.push_back(e.path().filename().string());
-  ASSERT_EQ(names.size(), 2u);
-  const std::string temp = names[0] == "2.msg" ? names[1] : names[0];
-  EXPECT_NE(dir.read("net/" + temp).find("ONE.ZIP"), std::string::npos);
+// A message the route gives up must not stay in its temporary file: one more
+// with every run, under a random name no tosser looks at.
+TEST(NetmailRequest, AMessageGivenUpLeavesNoTemporaryFile) {
+  const struct {
+    const char* what;
+    const char* entry;  // what stands in the netmail directory
+    bool directory;
+  } cases[] = {
+      // After 65535 the next number wraps to 0, which names no message.
+      {.what = "the highest number taken", .entry = "65535.msg", .directory = false},
+      // No message, but its name cannot be taken, every time it is tried.
+      {.what = "a number that stays taken", .entry = "2.msg", .directory = true},
+  };
+  for (const auto& c : cases) {
+    WorkDir dir;
+    const std::string entry = std::string("net/") + c.entry;
+    if (c.directory) {
+      dir.makeDir(entry);
+    } else {
+      dir.write(entry, std::string(190, '\0'));
+    }
+    console::TestConsole con;
+    const RequestOutcome r = WriteNetmailRequests(con, tagListOf({"ONE.ZIP", "TWO.ZIP"}),
+                                                  netmailConfig(dir.file("net")));
+    EXPECT_EQ(r.kind, RequestOutcome::Kind::stop) << c.what;
+    EXPECT_EQ(r.code, 1) << c.what;
+    EXPECT_EQ(firstLine(con), "Error while saving message...") << c.what;
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.file("net")))
+      names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{c.entry}) << c.what;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "request/outbound_request.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -194,6 +195,43 @@ TEST(OutboundRequest, FilesThatCannotBeWrittenAreAccessDenied) {
         << c.what;
     EXPECT_EQ(request, "OLD.ZIP\r\n") << c.what;
     EXPECT_EQ(count, 1) << c.what;  // no flow file, no flag left
+  }
+}
+
+// A request or flow file that is there but cannot be read is no missing one:
+// taken for missing, a write-only request file would be made anew (its old
+// lines lost) and an unreadable flow file passed by in silence.
+TEST(OutboundRequest, FilesThatAreThereButCannotBeReadAreAccessDenied) {
+  const struct {
+    const char* what;
+    const char* unreadable;  // the file in out/ that only its owner may write
+    const char* request;     // the request file after the run
+  } cases[] = {
+      {.what = "write-only request file", .unreadable = "0119020F.REQ", .request = "OLD.ZIP\r\n"},
+      {.what = "write-only flow file",
+       .unreadable = "0119020F.CLO",
+       .request = "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
+  };
+  for (const auto& c : cases) {
+    WorkDir dir;
+    dir.write("out/0119020F.REQ", "OLD.ZIP\r\n");
+    dir.write("out/0119020F.CLO", "flow");
+    const std::string unreadable = dir.file(std::string("out/") + c.unreadable);
+    ASSERT_EQ(::chmod(unreadable.c_str(), 0200), 0);
+    const auto seen = test_support::runUnprivileged(dir.path(), [&] {
+      const RequestOutcome r = run(dir);
+      return std::tuple{r.kind, r.code, r.path};
+    });
+    if (seen.skipped) GTEST_SKIP() << seen.reason;
+    ASSERT_TRUE(seen.seen) << seen.reason;
+    const auto [kind, code, path] = *seen.seen;
+    EXPECT_EQ(kind, RequestOutcome::Kind::runTimeError) << c.what;
+    EXPECT_EQ(code, 5) << c.what;
+    EXPECT_EQ(path, unreadable) << c.what;
+    EXPECT_EQ(dir.read("out/0119020F.REQ"), c.request) << c.what;
+    EXPECT_EQ(dir.read("out/0119020F.CLO"), "flow") << c.what;
+    EXPECT_EQ(entries(dir.file("out")), (std::vector<std::string>{"0119020F.CLO", "0119020F.REQ"}))
+        << c.what << ": no flag left";
   }
 }
 

@@ -61,6 +61,26 @@ TEST(TagFile, ADirectoryOfThatNameIsAccessDenied) {
   EXPECT_EQ(r.site, dos::CheckSite::tagFileCreate);
 }
 
+// The .TAG file lies beside a downloaded list, whose archive may carry a
+// symbolic link in its place: refused, and nothing is written through it.
+TEST(TagFile, ASymbolicLinkInItsPlaceIsRefused) {
+  for (const bool dangling : {false, true}) {
+    WorkDir dir;
+    if (!dangling) dir.write("victim", "keep me");
+    std::filesystem::create_symlink("victim", dir.file("ALLFILES.TAG"));
+    const RequestOutcome r = WriteTagFile(tagListOf({"ONE.ZIP"}), "ALLFILES.EXE");
+    EXPECT_EQ(r.kind, RequestOutcome::Kind::runTimeError) << dangling;
+    EXPECT_EQ(r.code, 5) << dangling;
+    EXPECT_EQ(r.path, "ALLFILES.TAG") << dangling;
+    EXPECT_EQ(r.reason, "is a symbolic link, and nothing is written through it") << dangling;
+    if (dangling) {
+      EXPECT_FALSE(dir.exists("victim"));
+    } else {
+      EXPECT_EQ(dir.read("victim"), "keep me");
+    }
+  }
+}
+
 TEST(TagFile, ACurrentDirectoryThatCannotBeWrittenIsAccessDenied) {
   WorkDir dir;
   dir.makeDir("ro");
