@@ -59,6 +59,7 @@ int Lister::RunLister() {
     });
   }
   releaseMemory();
+  unsavedNames = outcome.unsaved;
   switch (outcome.kind) {
     case request::RequestOutcome::Kind::done:
       break;
@@ -70,6 +71,8 @@ int Lister::RunLister() {
       return outcome.code;
   }
   console::clearScreen(console);
+  // What was written where, on the cleared screen.
+  if (!outcome.summary.empty()) console::writeLine(console, outcome.summary);
   console.cursor().visible = true;
   return 0;
 }

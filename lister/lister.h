@@ -77,6 +77,8 @@ class Lister {
 
   std::string searchText;    // the last search text
   request::TagList tagList;  // picked file names
+  // Names the exit could not write anywhere, for standard error.
+  std::vector<std::string> unsavedNames;
   console::ScreenSlots slots;
 
   // ---- the embedded list ----

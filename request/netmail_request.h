@@ -33,15 +33,22 @@ using MsgBaseOpener = std::function<bool(std::unique_ptr<msgbase::MsgBase>&, std
 // it, saves it and closes it. A save that finds its number taken by another
 // program is tried again up to 20 times. A failure is a stop with its console
 // line ("Error opening msgbase", "Unable to lock the message base", "Unable to
-// unlock message base", "Error while saving message...") and exit code 1.
+// unlock message base", "Error while saving message...") and exit code 1;
+// `beforeStop` (when given) runs before that line is written. Done carries the
+// saved message's number in `code`.
 [[nodiscard]] RequestOutcome NetmailFileRequest(console::Console& console, std::string_view name,
                                                 const config::ListerConfig& config,
-                                                const MsgBaseOpener& open = msgbase::openMsgBase);
+                                                const MsgBaseOpener& open = msgbase::openMsgBase,
+                                                const std::function<void()>& beforeStop = {});
 
 // NetmailFileRequest for every name, in order, until one fails; the messages
-// saved before a failure stay.
+// saved before a failure stay, and the names from the failing one on go to the
+// .TAG file named by `exePath` (a console line says so) before the failure's
+// line. Without a good BBS line no message is made: the names go to the .TAG
+// file (stop, exit code 1). Done says how many messages were saved where.
 [[nodiscard]] RequestOutcome WriteNetmailRequests(console::Console& console, const TagList& tagList,
                                                   const config::ListerConfig& config,
+                                                  std::string_view exePath,
                                                   const MsgBaseOpener& open = msgbase::openMsgBase);
 
 }  // namespace request

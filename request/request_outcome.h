@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "dos/dos_error.h"
@@ -24,14 +25,21 @@ struct RequestOutcome {
   std::string location;
   // The file or directory a run-time error happened on.
   std::string path;
+  // Done: what was written where, for the line after the screen is cleared.
+  std::string summary;
+  // Names that reached no file at all (not even the .TAG file): they go to
+  // standard error, one a line, after the terminal is given back.
+  std::vector<std::string> unsaved;
 
-  [[nodiscard]] static RequestOutcome done() { return {}; }
+  [[nodiscard]] static RequestOutcome done(std::string summary = {}) {
+    return {Kind::done, 0, {}, {}, std::move(summary), {}};
+  }
   [[nodiscard]] static RequestOutcome runTimeError(dos::DosError error, std::string_view location,
                                                    std::string_view path) {
-    return {Kind::runTimeError, dos::code(error), std::string(location), std::string(path)};
+    return {Kind::runTimeError, dos::code(error), std::string(location), std::string(path), {}, {}};
   }
   [[nodiscard]] static RequestOutcome stop(std::uint16_t exitCode) {
-    return {Kind::stop, exitCode, {}, {}};
+    return {Kind::stop, exitCode, {}, {}, {}, {}};
   }
   [[nodiscard]] bool isDone() const { return kind == Kind::done; }
 };

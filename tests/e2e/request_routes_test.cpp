@@ -15,14 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A route's line as the user finds it after the end on a 25-row window: the
-// lister's screen moved up for it, its status line on row 23, the line on row
-// 24 below it, and the cursor, where the shell's prompt comes, at the start of
-// row 25.
+// A route's last line as the user finds it after the end on a 25-row window:
+// the lister's screen moved up for it, its status line on row 23 (or higher,
+// for more lines), the line on row 24 below it, and the cursor, where the
+// shell's prompt comes, at the start of row 25.
 testing::AssertionResult lineBelowTheListAndThePromptBelowIt(const TerminalEmulator& screen,
-                                                             const std::string& line) {
-  if (screen.findRow("Press F1 for Help") != 23)
-    return testing::AssertionFailure() << "the status line is not on row 23";
+                                                             const std::string& line,
+                                                             int statusRow = 23) {
+  if (screen.findRow("Press F1 for Help") != statusRow)
+    return testing::AssertionFailure() << "the status line is not on row " << statusRow;
   if (trimRight(screen.rowText(24)) != line)
     return testing::AssertionFailure() << "row 24 is not \"" << line << "\"";
   if (trimRight(screen.rowText(25)) != "") return testing::AssertionFailure() << "row 25 is used";
@@ -108,8 +109,12 @@ TEST(RequestRoutes, ANetmailErrorStaysOnTheScreenAndEndsWithExitCodeOne) {
   EXPECT_EQ(s->exitCode(), 1);
   EXPECT_EQ(s->errorOutput(), "");
   ASSERT_TRUE(waitForRestoredTerminal(*s));
-  EXPECT_TRUE(lineBelowTheListAndThePromptBelowIt(s->screen(), "Error while saving message..."))
+  // The name kept in the .TAG file, said on the row before the error's own.
+  EXPECT_TRUE(lineBelowTheListAndThePromptBelowIt(s->screen(), "Error while saving message...", 22))
       << s->dump();
+  EXPECT_EQ(trimRight(s->screen().rowText(23)),
+            "1 name was not requested; the names are in ALLFILES.TAG.");
+  EXPECT_EQ(story.dir.read("ALLFILES.TAG"), "FILE0001.ZIP\r\n");
   EXPECT_FALSE(fs::exists(story.dir.path() / "missing"));
 }
 

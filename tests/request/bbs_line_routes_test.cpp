@@ -1,7 +1,9 @@
-// VIVOVERA.CFG lines of the malformed kinds the parse takes as they come
-// (no colon, no slash, no flavour, numbers past 16 bits, a line 1 too short)
-// carried through the parse to the files the request output writes: the
-// names are built from whatever the parse yields, and nothing fails.
+// BBS lines of VIVOVERA.CFG carried through the parse and the request output
+// to the files written on a real disk: good lines (a domain, tabs, no zone, a
+// point, another zone) give the outbound files where binkd looks for them, and
+// a refused line addresses nothing: the names go to the .TAG file and the
+// console line names the file, the line and what is wrong (exit code 1), by
+// the outbound route and by the netmail route alike.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,83 +22,154 @@ namespace {
 using request_test::tagListOf;
 using request_test::WorkDir;
 
-// Every file under `root`, as paths relative to it, sorted.
+// Every file under `root` but VIVOVERA.CFG, as paths relative to it, sorted.
 std::vector<std::string> filesUnder(const std::string& root) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::recursive_directory_iterator(root))
-    if (e.is_regular_file())
+    if (e.is_regular_file() && e.path().filename() != "VIVOVERA.CFG")
       names.push_back(std::filesystem::relative(e.path(), root).generic_string());
   std::sort(names.begin(), names.end());
   return names;
 }
 
-TEST(MalformedConfig, TheOutboundFilesAreNamedAsTheParseGoes) {
+std::string trimmedRow(const console::TestConsole& con, int row) {
+  std::string text = con.screen().rowText(row);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// The caller 2:280/1 with an outbound `out` and/or a netmail directory `net`.
+std::string cfgFor(const WorkDir& dir, bool outbound, const std::string& bbsLine) {
+  return "Outbound " + (outbound ? dir.file("out") : std::string()) + "\r\nNetmail " +
+         (outbound ? std::string() : dir.file("net")) + "\r\n2\r\n280\r\n1\r\n0\r\n" + bbsLine +
+         "\r\n";
+}
+
+const char* const kRefusedFlavour =
+    "VIVOVERA.CFG line 7: the flavour X is not one of N, F, C, I, D, H; the names are in "
+    "ALLFILES.TAG.";
+
+TEST(BbsLineRoutes, TheOutboundFilesLieWhereTheAddressSays) {
   const struct {
     const char* what;
     const char* bbsLine;
-    std::vector<std::string> files;  // under the scratch directory, VIVOVERA.CFG aside
+    std::vector<std::string> files;
+    int exitCode;      // 0: done
+    const char* line;  // the console's first row
   } cases[] = {
-      {"the worked form", "ALLFILES.EXE 2:281/527 C", {"out/0119020F.CLO", "out/0119020F.REQ"}},
-      {"no colon: zone 0, a zone outbound",
+      {"the plain form",
+       "ALLFILES.EXE 2:281/527 C",
+       {"out/0119020F.CLO", "out/0119020F.REQ"},
+       0,
+       ""},
+      {"a domain and tabs",
+       "ALLFILES.EXE\t2:281/527@fidonet\tc",
+       {"out/0119020F.CLO", "out/0119020F.REQ"},
+       0,
+       ""},
+      {"no zone: the own zone's outbound",
        "ALLFILES.EXE 281/527 C",
-       {"out.000/0119020F.CLO", "out.000/0119020F.REQ"}},
-      {"no slash: net 0, the node from the start",
-       "ALLFILES.EXE 2:281 527 C",
-       {"out/00000119.527 CLO", "out/00000119.REQ"}},
-      {"no flavour: node 0, the node's digits the flavour",
-       "ALLFILES.EXE 2:281/527",
-       {"out/01190000.527LO", "out/01190000.REQ"}},
-      {"blanks before a lower-case flavour",
-       "  allfiles.exe   2:281/527    h  ",
-       {"out/0119020F.HLO", "out/0119020F.REQ"}},
-      {"numbers keep their low 16 bits",
-       "ALLFILES.EXE 2:99999/70000 N",
-       {"out/869F1170.FLO", "out/869F1170.REQ"}},
+       {"out/0119020F.CLO", "out/0119020F.REQ"},
+       0,
+       ""},
+      {"a point: the boss's point directory, made",
+       "ALLFILES.EXE 2:281/527.3 C",
+       {"out/0119020f.pnt/00000003.CLO", "out/0119020f.pnt/00000003.REQ"},
+       0,
+       ""},
+      {"a point of another zone: both directories made",
+       "ALLFILES.EXE 1:105/42.10 D",
+       {"out.001/0069002a.pnt/0000000A.DLO", "out.001/0069002a.pnt/0000000A.REQ"},
+       0,
+       ""},
       {"zone 21 of another zone",
-       "ALLFILES.EXE 21:1/2 D",
-       {"out.015/00010002.DLO", "out.015/00010002.REQ"}},
+       "ALLFILES.EXE 21:1/2 f",
+       {"out.015/00010002.FLO", "out.015/00010002.REQ"},
+       0,
+       ""},
+      {"another flavour letter", "ALLFILES.EXE 2:281/527 X", {"ALLFILES.TAG"}, 1, kRefusedFlavour},
+      {"no flavour",
+       "ALLFILES.EXE 2:281/527",
+       {"ALLFILES.TAG"},
+       1,
+       "VIVOVERA.CFG line 7: no flavour after the address; the names are in ALLFILES.TAG."},
+      {"no slash",
+       "ALLFILES.EXE 2:281 527 C",
+       {"ALLFILES.TAG"},
+       1,
+       "VIVOVERA.CFG line 7: the address 281 has no / between net and node; the names are in "
+       "ALLFILES.TAG."},
   };
   for (const auto& c : cases) {
     WorkDir dir;
     dir.makeDir("out");
-    dir.write("VIVOVERA.CFG", "Outbound " + dir.file("out") +
-                                  "\r\nNetmail \r\n2\r\n280\r\n1\r\n0\r\n" + c.bbsLine + "\r\n");
+    dir.write("VIVOVERA.CFG", cfgFor(dir, true, c.bbsLine));
     config::ListerConfig cfg;
     ASSERT_EQ(config::LoadConfig(dir.file("ALLFILES.EXE"), cfg), dos::DosError::ok) << c.what;
     console::TestConsole con;
     const RequestOutcome r =
-        WriteRequests(con, tagListOf({"ONE.ZIP"}), cfg, dir.file("ALLFILES.EXE"));
-    ASSERT_TRUE(r.isDone()) << c.what << ": " << r.code << " " << r.path;
-    std::vector<std::string> files = filesUnder(dir.path());
-    files.erase(std::remove(files.begin(), files.end(), "VIVOVERA.CFG"), files.end());
-    EXPECT_EQ(files, c.files) << c.what;
+        WriteRequests(con, tagListOf({"ONE.ZIP", "TWO.ARJ"}), cfg, dir.file("ALLFILES.EXE"));
+    EXPECT_EQ(filesUnder(dir.path()), c.files) << c.what;
+    if (c.exitCode == 0) {
+      EXPECT_TRUE(r.isDone()) << c.what << ": " << r.code << " " << r.path;
+      EXPECT_EQ(dir.read(c.files[1]), "ONE.ZIP\r\nTWO.ARJ\r\n") << c.what;
+    } else {
+      EXPECT_EQ(r.kind, RequestOutcome::Kind::stop) << c.what;
+      EXPECT_EQ(r.code, c.exitCode) << c.what;
+      EXPECT_EQ(dir.read("ALLFILES.TAG"), "ONE.ZIP\r\nTWO.ARJ\r\n") << c.what;
+    }
+    // Wrapped at 80 columns: the line as one text.
+    EXPECT_EQ(trimmedRow(con, 1) + trimmedRow(con, 2), c.line) << c.what;
   }
 }
 
-TEST(MalformedConfig, AShortFirstLineIsTheTagModeAndAGarbledAddressIsZero) {
+TEST(BbsLineRoutes, TheNetmailRouteAddressesAPointOrNothing) {
   {
-    WorkDir dir;
-    dir.write("VIVOVERA.CFG", "Outbound\r\nNetmail\r\n2\r\n");  // 8 and 7 characters
-    config::ListerConfig cfg;
-    ASSERT_EQ(config::LoadConfig("ALLFILES.EXE", cfg), dos::DosError::ok);
-    console::TestConsole con;
-    ASSERT_TRUE(WriteRequests(con, tagListOf({"ONE.ZIP"}), cfg, "ALLFILES.EXE").isDone());
-    EXPECT_EQ(dir.read("ALLFILES.TAG"), "ONE.ZIP\r\n");
-  }
-  {
-    // A netmail set-up whose own address lines are garbage: zone 0, no INTL line.
+    // A point: TOPT carries it; INTL names the boss.
     WorkDir dir;
     dir.makeDir("net");
-    dir.write("VIVOVERA.CFG", "Outbound \r\nNetmail " + dir.file("net") +
-                                  "\r\ntwo\r\n280 \r\n-1\r\n\r\nALLFILES.EXE x:y/z\r\n");
+    dir.write("VIVOVERA.CFG", cfgFor(dir, false, "ALLFILES.EXE 2:281/527.3@fidonet N"));
     config::ListerConfig cfg;
-    ASSERT_EQ(config::LoadConfig("ALLFILES.EXE", cfg), dos::DosError::ok);
+    ASSERT_EQ(config::LoadConfig(dir.file("ALLFILES.EXE"), cfg), dos::DosError::ok);
     console::TestConsole con;
-    ASSERT_TRUE(WriteRequests(con, tagListOf({"ONE.ZIP"}), cfg, "ALLFILES.EXE").isDone());
+    ASSERT_TRUE(WriteRequests(con, tagListOf({"ONE.ZIP"}), cfg, dir.file("ALLFILES.EXE")).isDone());
     const std::string msg = dir.read("net/2.msg");
     ASSERT_GT(msg.size(), 190u);
-    EXPECT_EQ(msg.substr(190), std::string("\x01PID: REVIDUDARO v1.21\r") + '\0');
+    EXPECT_EQ(msg.substr(190), std::string("\x01TOPT 3\r\x01INTL 2:281/527 2:280/1\r"
+                                           "\x01PID: REVIDUDARO v1.21\r") +
+                                   '\0');
   }
+  for (const char* bbsLine : {"ALLFILES.EXE 2:281/527 X", "NEWFILES.EXE 2:281/527 C"}) {
+    WorkDir dir;
+    dir.makeDir("net");
+    dir.write("VIVOVERA.CFG", cfgFor(dir, false, bbsLine));
+    config::ListerConfig cfg;
+    ASSERT_EQ(config::LoadConfig(dir.file("ALLFILES.EXE"), cfg), dos::DosError::ok);
+    console::TestConsole con;
+    const RequestOutcome r =
+        WriteRequests(con, tagListOf({"ONE.ZIP", "TWO.ARJ"}), cfg, dir.file("ALLFILES.EXE"));
+    EXPECT_EQ(r.kind, RequestOutcome::Kind::stop) << bbsLine;
+    EXPECT_EQ(r.code, 1) << bbsLine;
+    EXPECT_EQ(filesUnder(dir.path()), std::vector<std::string>{"ALLFILES.TAG"}) << bbsLine;
+    EXPECT_EQ(dir.read("ALLFILES.TAG"), "ONE.ZIP\r\nTWO.ARJ\r\n") << bbsLine;
+    EXPECT_EQ(trimmedRow(con, 1) + trimmedRow(con, 2),
+              bbsLine[0] == 'A'
+                  ? kRefusedFlavour
+                  : "VIVOVERA.CFG has no line for ALLFILES.EXE; the names are in ALLFILES.TAG.")
+        << bbsLine;
+  }
+}
+
+TEST(BbsLineRoutes, AShortFirstLineIsTheTagMode) {
+  WorkDir dir;
+  dir.write("VIVOVERA.CFG", "Outbound\r\nNetmail\r\n2\r\n");  // 8 and 7 characters
+  config::ListerConfig cfg;
+  ASSERT_EQ(config::LoadConfig("ALLFILES.EXE", cfg), dos::DosError::ok);
+  console::TestConsole con;
+  const RequestOutcome r = WriteRequests(con, tagListOf({"ONE.ZIP"}), cfg, "ALLFILES.EXE");
+  ASSERT_TRUE(r.isDone());
+  EXPECT_EQ(dir.read("ALLFILES.TAG"), "ONE.ZIP\r\n");
+  EXPECT_EQ(r.summary, "1 name written to ALLFILES.TAG");
 }
 
 }  // namespace

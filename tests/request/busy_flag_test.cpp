@@ -207,7 +207,8 @@ TEST(BusyFlag, TheOutboundRouteGivingUpKeepsTheNamesInTheTagFile) {
   EXPECT_FALSE(dir.exists("out/0119020F.CLO"));
   EXPECT_TRUE(dir.exists("out/0119020F.BSY"));
   const int last = con.cursor().row - 1;
-  std::string line = "Gave up waiting for 0119020f.bsy; the names are in ALLFILES.TAG.";
+  // The flag as it stands, in the other program's case.
+  std::string line = "Gave up waiting for 0119020F.BSY; the names are in ALLFILES.TAG.";
   line.resize(80, ' ');
   EXPECT_EQ(con.screen().rowText(last), line);
 }

@@ -60,6 +60,7 @@ class WorkDir : public test_support::ScratchDir {
   c.bbsAddress = {2, 281, 527, 0};
   c.netmailConfigured = !netmail.empty();
   c.netmailPath = netmail;
+  c.bbsLineNumber = 7;
   return c;
 }
 
@@ -70,6 +71,7 @@ class WorkDir : public test_support::ScratchDir {
   c.ownZoneText = "2";
   c.ownAddress = {2, 280, 1, 0};
   c.bbsAddress = {2, 281, 527, 0};
+  c.bbsLineNumber = 7;
   return c;
 }
 
