@@ -59,6 +59,9 @@ TEST(RequestRoutes, TagModeTagsViewsAndWritesTheTagFile) {
   EXPECT_EQ(story.dir.read("ALLFILES.TAG"), "FILE0001.ZIP\r\nFILE0003.ZIP\r\n");
   EXPECT_FALSE(screen.screenContains("FILE0001.ZIP")) << "the screen is cleared";
   EXPECT_TRUE(waitForRestoredTerminal(*s));
+  // The cleared screen says what was written where; the prompt comes below.
+  EXPECT_EQ(trimRight(screen.rowText(1)), "2 names written to ALLFILES.TAG") << s->dump();
+  EXPECT_EQ(screen.cursorRow(), 2);
 }
 
 TEST(RequestRoutes, OutboundRouteWritesTheRequestAndFlowFiles) {
@@ -79,6 +82,10 @@ TEST(RequestRoutes, OutboundRouteWritesTheRequestAndFlowFiles) {
   EXPECT_FALSE(real.dir.exists("out/0119020f.bsy"));
   EXPECT_FALSE(real.dir.exists("ALLFILES.TAG"));
   EXPECT_TRUE(waitForRestoredTerminal(*s));
+  EXPECT_EQ(
+      trimRight(s->screen().rowText(1)) + trimRight(s->screen().rowText(2)),
+      "2 file requests for 2:281/527 added to " + real.dir.path().string() + "/out/0119020F.REQ")
+      << s->dump();
 }
 
 TEST(RequestRoutes, NetmailRouteStoresOneMessagePerName) {
@@ -162,7 +169,9 @@ TEST(RequestRoutes, ABusyFlagMakesItWaitThenWrite) {
   auto s = story.start();
   ASSERT_TRUE(pickNames(*s, "r", {0}, story.lines));
   ASSERT_TRUE(answerExitWithYes(*s));
+  // The line names the flag as it stands, in its case.
   ASSERT_TRUE(s->waitForText("Another program holds "));
+  ASSERT_TRUE(s->waitForText("/out/0119020F.BSY;"));
   EXPECT_FALSE(story.dir.exists("out/0119020F.REQ"));
   fs::remove(story.dir.path() / "out/0119020F.BSY");
   ASSERT_TRUE(s->waitForExit());

@@ -132,7 +132,11 @@ TEST(BbsLineRoutes, TheNetmailRouteAddressesAPointOrNothing) {
     config::ListerConfig cfg;
     ASSERT_EQ(config::LoadConfig(dir.file("ALLFILES.EXE"), cfg), dos::DosError::ok);
     console::TestConsole con;
-    ASSERT_TRUE(WriteRequests(con, tagListOf({"ONE.ZIP"}), cfg, dir.file("ALLFILES.EXE")).isDone());
+    const RequestOutcome r =
+        WriteRequests(con, tagListOf({"ONE.ZIP"}), cfg, dir.file("ALLFILES.EXE"));
+    ASSERT_TRUE(r.isDone());
+    EXPECT_EQ(r.summary,
+              "1 netmail file request for 2:281/527.3 saved in " + dir.file("net") + " (2.msg)");
     const std::string msg = dir.read("net/2.msg");
     ASSERT_GT(msg.size(), 190u);
     EXPECT_EQ(msg.substr(190), std::string("\x01TOPT 3\r\x01INTL 2:281/527 2:280/1\r"

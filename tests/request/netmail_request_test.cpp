@@ -153,8 +153,11 @@ TEST(NetmailRequest, StoresOneMessagePerNameWithConsecutiveNumbers) {
   dir.write("net/7.msg", std::string(190, '\0') + "older\r" + '\0');
   console::TestConsole con;
   const config::ListerConfig c = netmailConfig(dir.file("net"));
-  ASSERT_TRUE(WriteNetmailRequests(con, tagListOf({"ONE.ZIP", "two.arj", "2.1"}), c, "ALLFILES.EXE")
-                  .isDone());
+  const RequestOutcome r =
+      WriteNetmailRequests(con, tagListOf({"ONE.ZIP", "two.arj", "2.1"}), c, "ALLFILES.EXE");
+  ASSERT_TRUE(r.isDone());
+  EXPECT_EQ(r.summary, "3 netmail file requests for 2:281/527 saved in " + dir.file("net") +
+                           " (8.msg to 10.msg)");
   const char* subjects[] = {"ONE.ZIP", "two.arj", "2.1"};
   for (int i = 0; i < 3; ++i) {
     const Stored s = stored(dir, 8 + i);

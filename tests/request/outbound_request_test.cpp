@@ -45,7 +45,9 @@ std::vector<std::string> entries(const std::string& path) {
 TEST(OutboundRequest, MakesTheRequestFileAndAnEmptyUpperCaseFlowFile) {
   WorkDir dir;
   dir.makeDir("out");
-  ASSERT_TRUE(run(dir).isDone());
+  const RequestOutcome r = run(dir);
+  ASSERT_TRUE(r.isDone());
+  EXPECT_EQ(r.summary, "2 file requests for 2:281/527 added to " + dir.file("out/0119020F.REQ"));
   EXPECT_EQ(dir.read("out/0119020F.REQ"), "ONE.ZIP\r\nTWO.ARJ\r\n");
   EXPECT_EQ(entries(dir.file("out")), (std::vector<std::string>{"0119020F.CLO", "0119020F.REQ"}));
   EXPECT_EQ(std::filesystem::file_size(dir.file("out/0119020F.CLO")), 0u);
