@@ -7,6 +7,7 @@
 #include "console/key.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "request/shared_outbound.h"
 #include "request/signal_guard.h"
 
 namespace request {
@@ -62,6 +63,7 @@ BusyFlag::Take BusyFlag::tryTake(dos::DosError& error) {
   if (made == dos::DosError::ok) {
     held_ = true;
     SignalGuard::flagHeld(true);
+    shareLikeItsDirectory(name_);
     error = file.close();
     return error == dos::DosError::ok ? Take::taken : Take::failed;
   }

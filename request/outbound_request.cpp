@@ -56,11 +56,16 @@ dos::DosError makeOutboundDirectories(const config::ListerConfig& config, std::s
     base = base.substr(0, dot);
   }
   if (!dos::isDirectory(base)) return dos::DosError::ok;
+  // Each is made like the one it is made after: the zone outbound like the
+  // outbound directory, the point directory like its zone's.
+  std::string like = base;
   for (auto it = made.rbegin(); it != made.rend(); ++it) {
     dir = *it;
-    if (dos::isDirectory(dir)) continue;
-    if (const dos::DosError e = dos::makeDirectory(dir); e != dos::DosError::ok) return e;
-    shareLikeItsDirectory(dir);
+    if (!dos::isDirectory(dir)) {
+      if (const dos::DosError e = dos::makeDirectory(dir); e != dos::DosError::ok) return e;
+      shareLikeItsDirectory(dir, like);
+    }
+    like = dir;
   }
   return dos::DosError::ok;
 }
@@ -172,7 +177,6 @@ RequestOutcome writeRequest(console::Console& console, const TagList& tagList,
     case BusyWait::failed:
       return RequestOutcome::runTimeError(flagError, kFlagSite, flag.name());
   }
-  shareLikeItsDirectory(flag.name());
 
   const std::string flowName = flowFileNameAsWritten(config.flowFileName);
   SignalGuard::prepareFlow(flowName);

@@ -10,9 +10,9 @@
 
 namespace request {
 
-void shareLikeItsDirectory(std::string_view name) {
+void shareLikeItsDirectory(std::string_view name, std::string_view like) {
   const std::string entry = dos::resolveName(name);
-  std::string dir = dos::directoryPart(entry);
+  std::string dir = like.empty() ? dos::directoryPart(entry) : dos::resolveName(like);
   if (dir.empty()) dir = ".";
   struct stat dirStat {};
   struct stat entryStat {};

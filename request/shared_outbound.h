@@ -11,9 +11,11 @@
 namespace request {
 
 // Gives the entry `name`, just made, the group and the group write permission
-// of the directory it lies in, when that directory is group-writable; a
-// directory made also keeps the directory's setgid bit. Failures change
-// nothing and are not reported: the entry then stays as the umask made it.
-void shareLikeItsDirectory(std::string_view name);
+// of the directory `like` (by default the one it lies in), when that directory
+// is group-writable; a directory made also takes its setgid bit. A zone
+// outbound, made beside the outbound directory, is made like that one.
+// Failures change nothing and are not reported: the entry then stays as the
+// umask made it.
+void shareLikeItsDirectory(std::string_view name, std::string_view like = {});
 
 }  // namespace request
