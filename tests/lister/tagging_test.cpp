@@ -84,9 +84,10 @@ TEST(Tagging, MarkedNamesAreAddedAndVShowsThem) {
       kEnter);
   t.press({charKey('v')});
   ASSERT_TRUE(t.waited());
-  EXPECT_EQ(viewRows.substr(32, 16) + viewRows.substr(81 + 32, 16),
-            "\xb3\x10"
-            "FILE01.ZIP  \x11\xb3\xb3 FILE03.ZIP   \xb3");
+  // Both shown marked, in the box with the mark column from column 32.
+  EXPECT_EQ(viewRows.substr(31, 17) + viewRows.substr(81 + 31, 17),
+            "\xb3\xfb\x10"
+            "FILE01.ZIP  \x11\xb3\xb3\xfb FILE03.ZIP   \xb3");
   EXPECT_EQ(t.console.screen(), page);
   EXPECT_EQ(t.lister->tagList.size(), 2u);
 }
