@@ -64,6 +64,39 @@ TEST(RequestRoutes, TagModeTagsViewsAndWritesTheTagFile) {
   EXPECT_EQ(screen.cursorRow(), 2);
 }
 
+TEST(RequestRoutes, TheTagListIsChangedInTheViewAndOnThePage) {
+  RequestStory story;
+  auto s = story.start();
+  const TerminalEmulator& screen = s->screen();
+  const std::string mark = "\xe2\x88\x9a";  // 251, the check mark
+  const auto markOf = [&](int item) { return screen.text(33, 8 + item, 1); };
+  ASSERT_TRUE(pickNames(*s, "t", {0, 1, 2}, story.lines));
+
+  // V: all three marked; Space takes the second one's mark, Enter keeps the others.
+  s->send("v");
+  ASSERT_TRUE(s->waitFor([&] { return markOf(0) == mark && markOf(2) == mark; }, "all marked"));
+  s->send(keys::kDown);
+  s->send(keys::kSpace);
+  ASSERT_TRUE(s->waitFor([&] { return markOf(1) == " "; }, "the second unmarked"));
+  s->send(keys::kEnter);
+  ASSERT_TRUE(waitForPage(*s, 1, story.lines, 23));
+
+  // T: the page's listed names marked, the one taken out not; unmark the first.
+  s->send("t");
+  ASSERT_TRUE(s->waitFor([&] { return markOf(0) == mark && markOf(1) == " " && markOf(2) == mark; },
+                         "the listed names marked"));
+  s->send(keys::kSpace);
+  ASSERT_TRUE(s->waitFor([&] { return markOf(0) == " "; }, "the first unmarked"));
+  s->send(keys::kEnter);
+  ASSERT_TRUE(waitForPage(*s, 1, story.lines, 23));
+
+  ASSERT_TRUE(answerExitWithYes(*s));
+  ASSERT_TRUE(s->waitForExit());
+  EXPECT_EQ(s->exitCode(), 0);
+  EXPECT_EQ(story.dir.read("ALLFILES.TAG"), "FILE0003.ZIP\r\n");
+  EXPECT_TRUE(waitForRestoredTerminal(*s));
+}
+
 TEST(RequestRoutes, OutboundRouteWritesTheRequestAndFlowFiles) {
   RequestStory real;
   real.dir.write("VIVOVERA.CFG", vivoveraCfg(real.dir.path().string() + "/out/", "", "c"));
