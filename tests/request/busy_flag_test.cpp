@@ -21,16 +21,7 @@ namespace {
 
 using request_test::WorkDir;
 
-// A test console on which the program's pauses let the test act: `onDelay`
-// sees the clock after each pause.
-class WaitingConsole : public console::TestConsole {
- public:
-  std::function<void(std::uint64_t nowMs)> onDelay;
-  void delay(int ms) override {
-    TestConsole::delay(ms);
-    if (onDelay) onDelay(nowMs());
-  }
-};
+using request_test::WaitingConsole;
 
 TEST(BusyFlag, NameIsTheNodeInLowerCaseBesideTheRequestFile) {
   const struct {

@@ -24,16 +24,7 @@ namespace {
 using request_test::tagListOf;
 using request_test::WorkDir;
 
-// A console whose pauses call `onDelay` with the clock, so that a signal can
-// come while the route waits.
-class PausingConsole : public console::TestConsole {
- public:
-  std::function<void(std::uint64_t nowMs)> onDelay;
-  void delay(int ms) override {
-    TestConsole::delay(ms);
-    if (onDelay) onDelay(nowMs());
-  }
-};
+using request_test::WaitingConsole;
 
 struct Death {
   int signal = 0;  // the signal the child died of (0: it did not)
@@ -71,7 +62,7 @@ TEST(SignalGuard, SigtermDuringTheBusyWaitKeepsTheNamesInTheTagFile) {
   WorkDir dir;
   dir.write("out/0119020F.BSY", "");  // another program's
   const Death death = runChild([&] {
-    PausingConsole con;
+    WaitingConsole con;
     con.onDelay = [](std::uint64_t now) {
       if (now >= 2000) ::raise(SIGTERM);
     };
@@ -123,7 +114,7 @@ TEST(SignalGuard, WithoutATagFileTheNamesGoToStandardError) {
   dir.makeDir("ALLFILES.TAG");  // cannot be written
   dir.write("out/0119020f.bsy", "");
   const Death death = runChild([&] {
-    PausingConsole con;
+    WaitingConsole con;
     con.onDelay = [](std::uint64_t) { ::raise(SIGTERM); };
     (void)WriteRequests(con, kThree, request_test::outboundConfig(dir.file("out")),
                         dir.file("ALLFILES.EXE"));
