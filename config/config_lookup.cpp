@@ -1,7 +1,9 @@
 // The places the companion files are looked for; see config_lookup.h.
 #include "config/config_lookup.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -50,17 +52,30 @@ std::vector<std::string> companionPlaces(std::string_view listPath) {
   return places;
 }
 
-std::optional<std::string> findInPlaces(std::string_view fileName,
-                                        const std::vector<std::string>& places) {
+dos::DosError findInPlaces(std::string_view fileName, const std::vector<std::string>& places,
+                           std::string& found) {
+  found.clear();
   for (const std::string& place : places) {
-    const std::string name = place + std::string(fileName);
-    if (dos::fileExists(name)) return dos::resolveName(name);
+    // A place that cannot be entered (HOME kept by sudo for another user, a
+    // directory of no permission) holds nothing that could be read.
+    if (!place.empty() &&
+        ::faccessat(AT_FDCWD, dos::toPosix(dos::resolveName(place)).c_str(), X_OK, AT_EACCESS) != 0)
+      continue;
+    const std::string name = dos::resolveName(place + std::string(fileName));
+    bool exists = false;
+    const dos::DosError err = dos::fileExists(name, exists);
+    if (err != dos::DosError::ok || exists) {
+      found = name;
+      return err;
+    }
   }
-  return std::nullopt;
+  return dos::DosError::ok;
 }
 
-std::string configFilePath(std::string_view fileName) {
-  return findInPlaces(fileName, configPlaces()).value_or(std::string(fileName));
+dos::DosError configFilePath(std::string_view fileName, std::string& path) {
+  const dos::DosError err = findInPlaces(fileName, configPlaces(), path);
+  if (path.empty()) path = fileName;
+  return err;
 }
 
 std::string describePlace(const std::string& place) {

@@ -104,15 +104,24 @@ DosError makeDirectory(std::string_view name) {
   return DosError::ok;
 }
 
-bool fileExists(std::string_view name) {
-  if (name.empty()) return false;
+DosError fileExists(std::string_view name, bool& exists) {
+  exists = false;
+  if (name.empty()) return DosError::ok;
   const std::string path = resolveName(name);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    // ENOENT also stands for a dangling symbolic link.
+    if (errno == ENOENT || errno == ENOTDIR) return DosError::ok;
+    return fromErrno(errno, path.c_str());
+  }
   struct stat st {};
-  const bool isFile = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+  const bool statted = ::fstat(fd, &st) == 0;
+  const int err = errno;
   ::close(fd);
-  return isFile;
+  if (!statted) return fromErrno(err);
+  if (S_ISDIR(st.st_mode)) return DosError::accessDenied;
+  exists = true;
+  return DosError::ok;
 }
 
 DosError fileSize(std::string_view name, std::int64_t& out) {
@@ -122,6 +131,13 @@ DosError fileSize(std::string_view name, std::int64_t& out) {
   if (::stat(path.c_str(), &st) != 0) return fromErrno(errno, path.c_str());
   out = static_cast<std::int64_t>(st.st_size);
   return DosError::ok;
+}
+
+bool isSymbolicLink(std::string_view name) {
+  if (name.empty()) return false;
+  const std::string path = resolveName(name);
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool isDirectory(std::string_view name) {

@@ -5,21 +5,22 @@
 namespace lister {
 
 void Lister::OpenEmbeddedList() {
-  ioCheck(list.open(exePath, listBufferSize), "0001:0010", exePath);
-  header = readListHeader(list, exePath);
-  firstLineOffset = list.position();
+  ioCheck(page_.open(), dos::CheckSite::listOpen, exePath_);
+  ListFile& list = page_.list();
+  header_ = readListHeader(list, exePath_);
+  page_.setFirstLineOffset(list.position());
 }
 
-std::int64_t Lister::readListLine(std::int64_t p, std::string& row) {
-  list.seek(p);
-  ioCheck(list.readLine(row), "0002:0012", exePath, kListFileShrunk);
-  return list.position();
+std::int64_t Page::readListLine(std::int64_t p, std::string& row) {
+  list_.seek(p);
+  ioCheck(list_.readLine(row), dos::CheckSite::lineRead, path_, kListFileShrunk);
+  return list_.position();
 }
 
-void Lister::readNextLine(int b) {
-  ioCheck(list.readLine(buffer(b)), "0002:0020", exePath, kListFileShrunk);
-  ++N;
-  offsets.set(N, list.position());
+void Page::readNextLine(int b) {
+  ioCheck(list_.readLine(bufferAt(b)), dos::CheckSite::pageLineRead, path_, kListFileShrunk);
+  ++N_;
+  offsets_.set(N_, list_.position());
 }
 
 }  // namespace lister

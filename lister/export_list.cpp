@@ -10,10 +10,11 @@
 
 #include "console/code_page.h"
 #include "console/fast_write.h"
-#include "console/text_helpers.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 #include "lister/byte_marks.h"
+#include "text/ascii_case.h"
+#include "text/numbers.h"
 
 namespace lister {
 
@@ -87,7 +88,7 @@ class ExportWriter {
     }
   }
   void write(const void* bytes, std::size_t count) {
-    ioCheck(file_.write(bytes, count), "0003:0052", file_.name());
+    ioCheck(file_.write(bytes, count), dos::CheckSite::exportWrite, file_.name());
   }
 
   dos::DosFile& file_;
@@ -112,8 +113,8 @@ std::string exportFileName(const std::string& exePath) {
   return exePath.substr(0, keep) + "TXT";
 }
 
-bool IsUtf8Export(const std::vector<std::string>& args) {
-  return args.size() >= 2 && console::upperCase(args[1]) == "--UTF8";
+bool isUtf8Export(const std::vector<std::string>& args) {
+  return args.size() >= 2 && text::upperCase(args[1]) == "--UTF8";
 }
 
 std::string exportShownName(const std::string& exePath) {
@@ -121,25 +122,25 @@ std::string exportShownName(const std::string& exePath) {
 }
 
 void ExportList(Lister& lister, std::size_t pieceSize, bool utf8) {
-  console::Console& console = lister.console;
+  console::Console& console = lister.console();
   console::Screen& screen = console.screen();
-  const std::string txtName = exportShownName(lister.exePath);
+  const std::string txtName = exportShownName(lister.exePath());
 
   ListFile input;
-  ioCheck(input.open(lister.exePath), "0003:0010", lister.exePath);
-  input.seek(lister.firstLineOffset);
-  const std::string outputName = exportFileName(lister.exePath);
+  ioCheck(input.open(lister.exePath()), dos::CheckSite::exportListOpen, lister.exePath());
+  input.seek(lister.page().firstLineOffset());
+  const std::string outputName = exportFileName(lister.exePath());
 
   console::writeAt(
       screen, 1, 1, 7, 0,
-      "Exporting the list contained in " + lister.programNameExt + " to " + txtName + ".");
+      "Exporting the list contained in " + lister.programNameExt() + " to " + txtName + ".");
   // Creating the export file would empty the executable it is read from.
-  if (sameFile(lister.exePath, outputName)) {
-    throw RunTimeError{dos::code(dos::DosError::accessDenied), "0003:0018", outputName,
-                       "is the list executable itself, which the export would empty"};
+  if (sameFile(lister.exePath(), outputName)) {
+    throw RunTimeError{dos::code(dos::DosError::accessDenied), dos::CheckSite::exportIntoList,
+                       outputName, "is the list executable itself, which the export would empty"};
   }
   dos::DosFile output;
-  ioCheck(output.create(outputName), "0003:0020", outputName);
+  createCheck(output.createNoLink(outputName), dos::CheckSite::exportCreate, outputName);
   ExportWriter writer(output, utf8 ? &console.listCodePage() : nullptr);
 
   std::int64_t counter = 1;
@@ -150,7 +151,7 @@ void ExportList(Lister& lister, std::size_t pieceSize, bool utf8) {
   // the difference), so that a long list is not slowed down by its display.
   constexpr std::int64_t kCountEvery = 256;
   auto showCounter = [&](std::int64_t line) {
-    console::writeAt(screen, 1, 3, 7, 0, "Exporting line " + console::numberField(line, 5));
+    console::writeAt(screen, 1, 3, 7, 0, "Exporting line " + text::numberField(line, 5));
     console.presentThrottled();
   };
   auto emit = [&] {
@@ -176,8 +177,8 @@ void ExportList(Lister& lister, std::size_t pieceSize, bool utf8) {
   bool ended = false;
   while (!ended) {
     std::size_t got = 0;
-    ioCheck(input.readSome(in.get() + carried, pieceSize, got), "0003:0031", lister.exePath,
-            kListFileShrunk);
+    ioCheck(input.readSome(in.get() + carried, pieceSize, got), dos::CheckSite::exportRead,
+            lister.exePath(), kListFileShrunk);
     const std::size_t count = carried + got;
     if (count == 0) break;
     const bool last = input.atEnd();
@@ -239,11 +240,11 @@ void ExportList(Lister& lister, std::size_t pieceSize, bool utf8) {
   if (lineBegun) emit();
   if (counter > 1) showCounter(counter - 1);
   writer.flush();
-  ioCheck(output.close(), "0003:0060", outputName);
+  ioCheck(output.close(), dos::CheckSite::exportClose, outputName);
 
-  console::writeAt(
-      screen, 1, 5, 7, 0,
-      "The list contained in " + lister.programNameExt + " has been exported to " + txtName + ".");
+  console::writeAt(screen, 1, 5, 7, 0,
+                   "The list contained in " + lister.programNameExt() + " has been exported to " +
+                       txtName + ".");
   console.cursor().col = 1;
   console.cursor().row = 6;
   console.cursor().visible = true;

@@ -24,7 +24,8 @@ namespace lister {
 // text, the first 255 characters of a line are kept; each line is written with
 // CR LF. Shows the three messages on rows 1, 3 and 5 and leaves the cursor
 // shown on row 6. Run-time error when a file operation fails, and (5) when the
-// export file would be the executable itself. The input is read `pieceSize`
+// export file would be the executable itself or a symbolic link stands in its
+// place (nothing is written through it). The input is read `pieceSize`
 // bytes at a time (tests take small pieces to put piece edges everywhere).
 // With `utf8` the text is written in UTF-8 by the list's code page (bytes 0 to
 // 127 as they are), the lines cut as in the byte-for-byte export.
@@ -32,6 +33,6 @@ inline constexpr std::size_t kExportPiece = std::size_t{64} * 1024;
 void ExportList(Lister& lister, std::size_t pieceSize = kExportPiece, bool utf8 = false);
 
 // Whether the export is asked for in UTF-8: "--utf8" (any case) after "/X".
-[[nodiscard]] bool IsUtf8Export(const std::vector<std::string>& args);
+[[nodiscard]] bool isUtf8Export(const std::vector<std::string>& args);
 
 }  // namespace lister

@@ -20,9 +20,9 @@ constexpr const char* kStartPastEnd = "its DOS header puts the list past the end
 std::string readHeaderString(ListFile& list, std::size_t keep, const std::string& path,
                              const char* pastEnd) {
   std::uint8_t length = 0;
-  ioCheck(list.read(&length, 1), "0001:0031", path, pastEnd);
+  ioCheck(list.read(&length, 1), dos::CheckSite::listHeaderLength, path, pastEnd);
   std::array<char, 255> bytes{};
-  ioCheck(list.read(bytes.data(), length), "0001:0038", path, kHeaderCut);
+  ioCheck(list.read(bytes.data(), length), dos::CheckSite::listHeaderText, path, kHeaderCut);
   return std::string(bytes.data(), std::min<std::size_t>(length, keep));
 }
 
@@ -38,7 +38,8 @@ std::int64_t listStartFromDosHeader(const std::array<std::uint8_t, kDosHeaderSiz
 ListHeader readListHeader(ListFile& list, const std::string& path) {
   list.seek(0);
   std::array<std::uint8_t, kDosHeaderSize> dosHeader{};
-  ioCheck(list.read(dosHeader.data(), dosHeader.size()), "0001:0014", path, kDosHeaderCut);
+  ioCheck(list.read(dosHeader.data(), dosHeader.size()), dos::CheckSite::listDosHeader, path,
+          kDosHeaderCut);
   const std::int64_t start = listStartFromDosHeader(dosHeader);
   list.seek(start);
 
@@ -50,7 +51,7 @@ ListHeader readListHeader(ListFile& list, const std::string& path) {
   header.sysopName = readHeaderString(list, 49, path, kHeaderCut);
   header.phoneNumber = readHeaderString(list, 49, path, kHeaderCut);
   for (std::string& line : header.infoLines) line = readHeaderString(list, 65, path, kHeaderCut);
-  ioCheck(list.read(&header.listKind, 1), "0001:0045", path, kHeaderCut);
+  ioCheck(list.read(&header.listKind, 1), dos::CheckSite::listKind, path, kHeaderCut);
   return header;
 }
 

@@ -8,24 +8,28 @@
 
 #include "config/config_lookup.h"
 #include "dos/dos_file.h"
-#include "lister/lister.h"
+#include "lister/overview_store.h"
+#include "lister/run_time_error.h"
 
 namespace lister {
 
-void Lister::LoadOverview() {
-  infName = programName + ".INF";
-  overview.clear();
-  overviewTexts.clear();
-  infPlaces = config::companionPlaces(exePath);
-  const std::optional<std::string> found = config::findInPlaces(infName, infPlaces);
-  overviewPresent = found.has_value();
-  if (!overviewPresent) return;
-  const std::string& infPath = *found;
+void OverviewStore::load(const std::string& programName, const std::string& listPath) {
+  infName_ = programName + ".INF";
+  entries_.clear();
+  texts_.clear();
+  places_ = config::companionPlaces(listPath);
+  // A file that is there but cannot be read is no missing one: that is the
+  // open's run-time error, not the notice, and no other place is looked in.
+  std::string path;
+  const dos::DosError lookup = config::findInPlaces(infName_, places_, path);
+  ioCheck(lookup, dos::CheckSite::overviewOpen, path);
+  present_ = !path.empty();
+  if (!present_) return;
 
   dos::DosFile file;
-  ioCheck(file.open(infPath, dos::Access::readOnly), "0008:0012", infPath);
+  ioCheck(file.open(path, dos::Access::readOnly), dos::CheckSite::overviewOpen, path);
   std::int64_t size = 0;
-  ioCheck(file.size(size), "0008:0015", infPath);
+  ioCheck(file.size(size), dos::CheckSite::overviewSize, path);
   std::int64_t records = size / static_cast<std::int64_t>(kOverviewRecordSize);
 
   // Read in blocks of whole records rather than one system read per record.
@@ -35,16 +39,16 @@ void Lister::LoadOverview() {
   while (records > 0) {
     const auto count = static_cast<std::size_t>(
         std::min<std::int64_t>(records, static_cast<std::int64_t>(kBlockRecords)));
-    ioCheck(file.readExact(block.data(), count * kOverviewRecordSize), "0008:0021", infPath,
-            "the file got shorter while it was read");
+    ioCheck(file.readExact(block.data(), count * kOverviewRecordSize), dos::CheckSite::overviewRead,
+            path, "the file got shorter while it was read");
     for (std::size_t i = 0; i < count; ++i) {
       std::memcpy(record.data(), block.data() + i * kOverviewRecordSize, kOverviewRecordSize);
-      overview.push_back(parseOverviewRecord(record));
-      overviewTexts.push_back(overviewText(overview.back()));
+      entries_.push_back(parseOverviewRecord(record));
+      texts_.push_back(overviewText(entries_.back()));
     }
     records -= static_cast<std::int64_t>(count);
   }
-  ioCheck(file.close(), "0008:0027", infPath);
+  ioCheck(file.close(), dos::CheckSite::overviewClose, path);
 }
 
 }  // namespace lister

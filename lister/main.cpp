@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "console/code_page.h"
+#include "console/escaped_text.h"
 #include "console/headless_console.h"
 #include "console/terminal_console.h"
 #include "lister/program.h"
@@ -47,7 +49,7 @@ std::optional<console::CodePage> codePageFrom(const std::string& text, const cha
     if (std::optional<console::CodePage> page = console::CodePage::load(number)) return page;
   }
   std::fprintf(stderr, "quobrix: code page %s (%s) cannot be converted by this system\n",
-               text.c_str(), source);
+               console::escapeControls(text).c_str(), source);
   std::fputs(kUsage, stderr);
   return std::nullopt;
 }
@@ -64,6 +66,10 @@ bool tooSmall(int cols, int rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Under a file-size limit the kernel would end the program at the first
+  // write past it, the terminal raw and a busy flag left standing; ignored,
+  // the write fails with EFBIG and takes the way a full disk takes.
+  ::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args.front() == "-h" || args.front() == "--help")) {
     std::fputs(kUsage, stdout);
@@ -104,7 +110,8 @@ int main(int argc, char** argv) {
   if (!args.empty() && args.front() == "--") {
     args.erase(args.begin());
   } else if (!args.empty() && args.front().rfind("--", 0) == 0) {
-    std::fprintf(stderr, "quobrix: unknown option %s\n", args.front().c_str());
+    std::fprintf(stderr, "quobrix: unknown option %s\n",
+                 console::escapeControls(args.front()).c_str());
     std::fputs(kUsage, stderr);
     return kUsageError;
   }
@@ -115,7 +122,7 @@ int main(int argc, char** argv) {
   const std::string exePath = args.front();
   args.erase(args.begin());
 
-  const bool exporting = lister::IsExportRequest(args);
+  const bool exporting = lister::isExportRequest(args);
   const bool onTerminal = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
 
   std::string report;
@@ -159,6 +166,7 @@ int main(int argc, char** argv) {
     run(*terminal);
   }  // the terminal is given back here
   if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
-  if (!failure.empty()) std::fprintf(stderr, "quobrix: %s\n", failure.c_str());
+  if (!failure.empty())
+    std::fprintf(stderr, "quobrix: %s\n", console::escapeControls(failure).c_str());
   return code;
 }

@@ -9,16 +9,16 @@
 #include "config/config_lookup.h"
 #include "console/console_output.h"
 #include "console/modal_wait.h"
-#include "console/text_helpers.h"
 #include "lister/export_list.h"
 #include "lister/lister.h"
+#include "text/ascii_case.h"
 
 namespace lister {
 
 namespace {
 
-void ShowIntroduction(Lister& lister) {
-  console::Console& c = lister.console;
+void showIntroduction(Lister& lister) {
+  console::Console& c = lister.console();
   const char* const fixed[] = {
       "",
       kVersionBanner,
@@ -31,22 +31,22 @@ void ShowIntroduction(Lister& lister) {
       "If you don't want to use this lister you may export the contents of",
   };
   for (const char* line : fixed) console::writeLine(c, line);
-  console::writeLine(c, "this file to a text-file by entering: " + lister.programNameExt + " /x");
+  console::writeLine(c, "this file to a text-file by entering: " + lister.programNameExt() + " /x");
   console::writeLine(
-      c, "Then the file " + exportShownName(lister.exePath) + " will be created which you can");
+      c, "Then the file " + exportShownName(lister.exePath()) + " will be created which you can");
   console::writeLine(c, "list/view or whatever using your favourite program for that purpose.");
   console::writeLine(c, "");
   console::writeLine(c, "<Press a key to continue>");
 }
 
-void ShowMissingInf(Lister& lister) {
-  console::Console& c = lister.console;
-  const std::string& inf = lister.infName;
-  const std::string& name = lister.programName;
+void showMissingInf(Lister& lister) {
+  console::Console& c = lister.console();
+  const std::string& inf = lister.overview().infName();
+  const std::string& name = lister.programName();
   // Where it was looked for, so that a list viewed from elsewhere shows where
   // its area file should lie.
   std::string places;
-  for (const std::string& place : lister.infPlaces)
+  for (const std::string& place : lister.overview().places())
     places += (places.empty() ? "" : " nor in ") + config::describePlace(place);
   const std::string lines[] = {
       "",
@@ -58,7 +58,7 @@ void ShowMissingInf(Lister& lister) {
       "about the area-overview of the all/newfiles-listing.",
       "The best thing to do at the moment is to enter",
       name + " /x , so that a file",
-      "named " + exportShownName(lister.exePath) + " will be created",
+      "named " + exportShownName(lister.exePath()) + " will be created",
       "which you can view with your favourite viewer.",
       "In case the INF-file wasn't included, you should contact",
       "the sysop to point him on this problem.",
@@ -68,10 +68,10 @@ void ShowMissingInf(Lister& lister) {
   for (const std::string& line : lines) console::writeLine(c, line);
 }
 
-void ShowEmptyList(Lister& lister) {
-  console::Console& c = lister.console;
+void showEmptyList(Lister& lister) {
+  console::Console& c = lister.console();
   console::writeLine(c, "");
-  console::writeLine(c, "The list in " + lister.programNameExt + " is empty.");
+  console::writeLine(c, "The list in " + lister.programNameExt() + " is empty.");
   console::writeLine(c, "");
   console::writeLine(c, "Press a key to exit...");
 }
@@ -85,15 +85,20 @@ void waitShowing(console::Console& console, const std::function<void()>& lines) 
   });
 }
 
-int RunSequence(console::Console& console, const std::string& exePath,
-                const std::vector<std::string>& args) {
+// The names, one a line, after what goes to standard error.
+void appendNames(std::string& report, const std::vector<std::string>& names) {
+  for (const std::string& name : names) report += (report.empty() ? "" : "\n") + name;
+}
+
+int runSequence(console::Console& console, const std::string& exePath,
+                const std::vector<std::string>& args, std::string& report) {
   Lister lister(console, exePath);
   console.cursor().visible = false;
   lister.OpenEmbeddedList();
   console::clearScreen(console);
 
-  if (IsExportRequest(args)) {
-    ExportList(lister, kExportPiece, IsUtf8Export(args));
+  if (isExportRequest(args)) {
+    ExportList(lister, kExportPiece, isUtf8Export(args));
     console.present();
     return 0;
   }
@@ -101,30 +106,36 @@ int RunSequence(console::Console& console, const std::string& exePath,
   // From here on the screen follows the window's size; every key wait lays
   // out again what it shows.
   console.followWindowSize(kMinCols, kMinRows);
-  ShowIntroduction(lister);
-  waitShowing(console, [&] { ShowIntroduction(lister); });
-  if (lister.atEnd()) {
+  showIntroduction(lister);
+  waitShowing(console, [&] { showIntroduction(lister); });
+  if (lister.page().atEnd()) {
     // Nothing after the header: no overview to load, no lister to enter. The
     // notice comes below the introduction, which stays.
-    ShowEmptyList(lister);
+    showEmptyList(lister);
     waitShowing(console, [&] {
-      ShowIntroduction(lister);
-      ShowEmptyList(lister);
+      showIntroduction(lister);
+      showEmptyList(lister);
     });
     console.cursor().visible = true;
     return 0;
   }
   lister.LoadOverview();
-  if (!lister.overviewPresent) {
+  if (!lister.overview().present()) {
     lister.ErrorBeep();
-    ShowMissingInf(lister);
+    showMissingInf(lister);
     waitShowing(console, [&] {
-      ShowIntroduction(lister);
-      ShowMissingInf(lister);
+      showIntroduction(lister);
+      showMissingInf(lister);
     });
     console.cursor().visible = true;
     return 0;
   }
+  // Also on the way out of a run-time error: the names follow its report.
+  struct NamesAfter {
+    std::string& report;
+    const Lister& lister;
+    ~NamesAfter() { appendNames(report, lister.unsavedNames()); }
+  } namesAfter{report, lister};
   const int exitCode = lister.RunLister();
   console.present();
   return exitCode;
@@ -132,20 +143,20 @@ int RunSequence(console::Console& console, const std::string& exePath,
 
 }  // namespace
 
-bool IsExportRequest(const std::vector<std::string>& args) {
-  return !args.empty() && console::upperCase(args.front()) == "/X";
+bool isExportRequest(const std::vector<std::string>& args) {
+  return !args.empty() && text::upperCase(args.front()) == "/X";
 }
 
 int RunProgram(console::Console& console, const std::string& exePath,
                const std::vector<std::string>& args, std::string& report) {
   report.clear();
   try {
-    return RunSequence(console, exePath, args);
+    return runSequence(console, exePath, args, report);
   } catch (const RunTimeError& e) {
-    report = e.report() + "\n" + e.plainWords();
+    report = e.report() + "\n" + e.plainWords() + (report.empty() ? "" : "\n" + report);
     return e.code;
   } catch (const std::bad_alloc&) {
-    const RunTimeError e{dos::code(dos::DosError::outOfMemory), "0009:0001", exePath, {}};
+    const RunTimeError e{dos::code(dos::DosError::outOfMemory), dos::CheckSite::heap, exePath, {}};
     report = e.report() + "\n" + e.plainWords();
     return e.code;
   }

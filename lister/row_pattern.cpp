@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "lister/list_file.h"
+#include "text/ascii_case.h"
 
 namespace lister {
 
@@ -14,11 +15,7 @@ namespace {
 // The list bytes that upper-case to `u` (itself an upper-cased byte).
 void bytesMatching(std::uint8_t u, const console::CodePage* page, std::uint8_t (&out)[2]) {
   out[0] = u;
-  if (page != nullptr) {
-    out[1] = page->lowerOf(u);
-    return;
-  }
-  out[1] = (u >= 'A' && u <= 'Z') ? static_cast<std::uint8_t>(u + 32) : u;
+  out[1] = page != nullptr ? page->lowerOf(u) : text::lowerByte(u);
 }
 
 }  // namespace
@@ -63,7 +60,7 @@ bool RowPattern::matchesAt(const std::uint8_t* text, std::size_t length, std::si
   const std::size_t inText = column < length ? std::min(n, length - column) : 0;
   if (page_ == nullptr) {
     for (std::size_t i = 0; i < inText; ++i) {
-      if (upperByte(text[column + i]) != want[i]) return false;
+      if (text::upperByte(text[column + i]) != want[i]) return false;
     }
   } else {
     for (std::size_t i = 0; i < inText; ++i) {

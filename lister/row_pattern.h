@@ -12,13 +12,9 @@
 #include <string_view>
 
 #include "console/code_page.h"
+#include "text/ascii_case.h"
 
 namespace lister {
-
-// A byte upper-cased as the search does it: a to z become A to Z.
-[[nodiscard]] inline std::uint8_t upperByte(std::uint8_t b) {
-  return static_cast<std::uint8_t>(b - (static_cast<std::uint8_t>(b - 'a') < 26 ? 32 : 0));
-}
 
 class RowPattern {
  public:
@@ -56,11 +52,11 @@ class RowPattern {
 
  private:
   [[nodiscard]] std::uint8_t upperOf(std::uint8_t b) const {
-    return page_ == nullptr ? upperByte(b) : page_->upper(b);
+    return page_ == nullptr ? text::upperByte(b) : page_->upper(b);
   }
 
   // The case pairs beyond a to z; none in code page 437, whose bytes keep the
-  // plain arithmetic of upperByte in the inner loops.
+  // plain arithmetic of text::upperByte in the inner loops.
   const console::CodePage* page_ = nullptr;
   std::string upper_;
   Kind kind_ = Kind::never;

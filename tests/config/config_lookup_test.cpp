@@ -14,6 +14,7 @@
 #include "config/list_colours.h"
 #include "config/lister_config.h"
 #include "temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -135,13 +136,14 @@ TEST(ConfigLookup, WhichCopyIsReadAndWhereTheColoursAreSaved) {
     const EnvVar xdg("XDG_CONFIG_HOME", xdgValue);
     const InDirectory cwd(root.file("work"));
 
-    const std::string colourFile = config::configFilePath(config::kColourFileName);
+    std::string colourFile;
+    ASSERT_EQ(config::configFilePath(config::kColourFileName, colourFile), dos::DosError::ok);
     config::ListColours colours;
     ASSERT_EQ(config::LoadColours(colours, colourFile), dos::DosError::ok);
+    std::string configFile;
+    ASSERT_EQ(config::configFilePath(config::kConfigFileName, configFile), dos::DosError::ok);
     config::ListerConfig cfg;
-    ASSERT_EQ(
-        config::LoadConfig("ALLFILES.EXE", cfg, config::configFilePath(config::kConfigFileName)),
-        dos::DosError::ok);
+    ASSERT_EQ(config::LoadConfig("ALLFILES.EXE", cfg, configFile), dos::DosError::ok);
     if (c.used == Place::none) {
       EXPECT_EQ(colours, config::ListColours{});
       EXPECT_FALSE(cfg.outboundConfigured);
@@ -178,9 +180,52 @@ TEST(ConfigLookup, CompanionPlacesAreTheCurrentDirectoryThenTheListsOwn) {
     EXPECT_EQ(config::companionPlaces(r.list), r.places) << r.list;
   }
   root.write("lists/allfiles.inf", "x");
-  EXPECT_EQ(config::findInPlaces("ALLFILES.INF", config::companionPlaces("../lists/A.EXE")),
-            std::optional<std::string>("../lists/allfiles.inf"));
-  EXPECT_EQ(config::findInPlaces("ALLFILES.INF", {""}), std::nullopt);
+  std::string found = "stale";
+  EXPECT_EQ(config::findInPlaces("ALLFILES.INF", config::companionPlaces("../lists/A.EXE"), found),
+            dos::DosError::ok);
+  EXPECT_EQ(found, "../lists/allfiles.inf");
+  EXPECT_EQ(config::findInPlaces("ALLFILES.INF", {""}, found), dos::DosError::ok);
+  EXPECT_EQ(found, "") << "in no place";
+}
+
+TEST(ConfigLookup, AFileThereButNotOpenableEndsTheSearch) {
+  // A directory under the name in the first place is no missing file: its code
+  // and name come back, and the copy in the next place is not taken instead.
+  TempDir root;
+  root.makeDir("work/VIVOVERA.COL");
+  root.makeDir("xdg/quobrix");
+  root.write("xdg/quobrix/VIVOVERA.COL", "14\r\n1\r\n");
+  const EnvVar xdg("XDG_CONFIG_HOME", root.file("xdg"));
+  const InDirectory cwd(root.file("work"));
+  std::string path;
+  EXPECT_EQ(config::configFilePath(config::kColourFileName, path), dos::DosError::accessDenied);
+  EXPECT_EQ(path, "VIVOVERA.COL");
+  std::string found;
+  EXPECT_EQ(config::findInPlaces("vivovera.col", {"", root.file("xdg/quobrix/")}, found),
+            dos::DosError::accessDenied);
+  EXPECT_EQ(found, "VIVOVERA.COL") << "named as it stands";
+}
+
+TEST(ConfigLookup, APlaceThatCannotBeEnteredIsPassedOver) {
+  // HOME left to another user's directory (sudo -u ftn): the copy there cannot
+  // be reached, so the defaults count and C saves into the current directory,
+  // instead of the start failing on a file that may not even be there.
+  TempDir root;
+  root.makeDir("work");
+  root.write("home/.config/quobrix/VIVOVERA.COL", "14\r\n1\r\n");
+  std::filesystem::permissions(root.file("home"), std::filesystem::perms::none);
+  const EnvVar home("HOME", root.file("home"));
+  const EnvVar xdg("XDG_CONFIG_HOME", std::nullopt);
+  const InDirectory cwd(root.file("work"));
+  const auto run = test_support::runUnprivileged(root.path(), [] {
+    std::string path;
+    const dos::DosError err = config::configFilePath(config::kColourFileName, path);
+    return std::tuple{err, path};
+  });
+  if (run.skipped) GTEST_SKIP() << run.reason;
+  ASSERT_TRUE(run.seen) << run.reason;
+  EXPECT_EQ(std::get<0>(*run.seen), dos::DosError::ok);
+  EXPECT_EQ(std::get<1>(*run.seen), "VIVOVERA.COL");
 }
 
 }  // namespace

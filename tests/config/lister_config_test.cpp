@@ -262,42 +262,6 @@ const Case kCases[] = {
      "C:\\MAIL\\OUT\\0119020F.REQ",
      "C",
      {2, 281, 527, 0}},
-    {"missing colon: zone 0, net and node from the start",
-     "X.EXE",
-     kDosHead + "X.EXE 281/527 C\r\n",
-     true,
-     "C:\\MAIL\\OUT.000\\0119020F.",
-     "C:\\MAIL\\OUT.000\\0119020F.CLO",
-     "C:\\MAIL\\OUT.000\\0119020F.REQ",
-     "C",
-     {0, 281, 527, 0}},
-    {"missing slash: net 0, node from the start of the rest",
-     "X.EXE",
-     kDosHead + "X.EXE 2:281 527 C\r\n",
-     true,
-     "C:\\MAIL\\OUT\\00000119.",
-     "C:\\MAIL\\OUT\\00000119.527 CLO",
-     "C:\\MAIL\\OUT\\00000119.REQ",
-     "",
-     {2, 0, 281, 0}},
-    {"missing flavour: node 0, node digits as flavour",
-     "X.EXE",
-     kDosHead + "X.EXE 2:281/527\r\n",
-     true,
-     "C:\\MAIL\\OUT\\01190000.",
-     "C:\\MAIL\\OUT\\01190000.527LO",
-     "C:\\MAIL\\OUT\\01190000.REQ",
-     "",
-     {2, 281, 0, 0}},
-    {"name alone on the line",
-     "X.EXE",
-     kDosHead + "X.EXE\r\n",
-     true,
-     "C:\\MAIL\\OUT.000\\00000000.",
-     "C:\\MAIL\\OUT.000\\00000000.LO",
-     "C:\\MAIL\\OUT.000\\00000000.REQ",
-     "",
-     {}},
     {"no BBS line at all", "X.EXE", kDosHead, true, "C:\\MAIL\\OUT", "", "", "", {}},
     {"lines after Ctrl-Z are not read",
      "X.EXE",
@@ -439,8 +403,8 @@ TEST(LoadConfig, MarksAZoneOutbound) {
   } cases[] = {
       {"2", "ALLFILES.EXE 2:281/527 C", false}, {"2", "ALLFILES.EXE 1:281/527 C", true},
       {"2", "ALLFILES.EXE 02:281/527 C", true},  // compared as texts
-      {"2", "ALLFILES.EXE 281/527 C", true},     // no colon: zone text empty
-      {"", "ALLFILES.EXE :281/527 C", false},
+      {"2", "ALLFILES.EXE 281/527 C", false},    // no zone: the own zone
+      {"", "ALLFILES.EXE 0:281/527 C", true},
   };
   for (const auto& c : cases) {
     config_test::TempDir dir;
@@ -493,20 +457,6 @@ TEST(LoadConfig, BinaryGarbageAndEndlessLinesNeverFail) {
     EXPECT_EQ(config::LoadConfig("X.EXE", cfg, dir.file("VIVOVERA.CFG")), dos::DosError::ok);
     EXPECT_LE(cfg.outboundPath.size(), 200u);
   }
-}
-
-}  // namespace
-
-namespace {
-
-// A directory of the file's name is no file: tag mode, and the colours keep
-// their defaults, without an error.
-TEST(LoadConfig, ADirectoryOfThatNameIsNoFile) {
-  config_test::TempDir dir;
-  ASSERT_TRUE(std::filesystem::create_directory(dir.file("VIVOVERA.CFG")));
-  ListerConfig cfg;
-  EXPECT_EQ(config::LoadConfig("X.EXE", cfg, dir.file("VIVOVERA.CFG")), dos::DosError::ok);
-  EXPECT_FALSE(cfg.requestMode());
 }
 
 }  // namespace

@@ -63,12 +63,14 @@ TEST(CodePageSearch, LetterPairsOfTheListsCodePage) {
        .codePage = 437,
        .line = "L5 PHOTOS \x90T\x90",  // ÉTÉ
        .keys = {typed(U'é', 130), lister_test::charKey('t')},
-       .foundAt = 0},
+       .foundAt = 0,
+       .mark = ""},
       {.what = "866: Latin look-alikes do not find Cyrillic letters",
        .codePage = 866,
        .line = "L5 \xa0\xe0\xe5\xa8\xa2",  // архив
        .keys = {lister_test::charKey('a'), lister_test::charKey('p'), lister_test::charKey('x')},
-       .foundAt = 0},
+       .foundAt = 0,
+       .mark = ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

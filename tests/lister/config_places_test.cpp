@@ -25,8 +25,7 @@ TEST(ConfigPlaces, TheUserDirectorysFilesAreReadAndTheColoursSavedThere) {
     lister_test::ListSpec spec;
     spec.text = "L1 x\r\nL2 x\r\n";
     DrivenLister t(spec, 25);
-    EXPECT_EQ(t.lister->colours, (config::ListColours{14, 1}));
-    EXPECT_TRUE(t.lister->config.outboundConfigured);
+    EXPECT_TRUE(t.lister->config().outboundConfigured);
     EXPECT_EQ(t.console.screen().at(1, 2).attr, 0x1E) << "the list in yellow on blue";
     t.press({lister_test::key(console::scan::right, 0), lister_test::charKey('c')});
     EXPECT_EQ(xdg.read("quobrix/VIVOVERA.COL"), "15\r\n1\r\n");

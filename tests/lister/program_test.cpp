@@ -217,9 +217,9 @@ TEST(MissingInf, TheAreaFileIsLookedForHereThenBesideTheList) {
     lister::Lister l(console, "lists/ALLFILES.EXE");
     l.OpenEmbeddedList();
     l.LoadOverview();
-    EXPECT_EQ(l.overviewPresent, r.areas >= 0);
+    EXPECT_EQ(l.overview().present(), r.areas >= 0);
     if (r.areas >= 0) {
-      EXPECT_EQ(l.overview.size(), static_cast<std::size_t>(r.areas));
+      EXPECT_EQ(l.overview().entries().size(), static_cast<std::size_t>(r.areas));
     }
   }
   ScratchDir dir;

@@ -18,29 +18,29 @@
 #include <vector>
 
 #include "console/test_console.h"
-#include "fake_msg_base.h"
+#include "fake_msg_writer.h"
 #include "request_test_support.h"
 #include "tests/support/unprivileged.h"
 
 namespace request {
 namespace {
 
-using request_test::FakeMsgBase;
+using request_test::FakeMsgWriter;
 using request_test::netmailConfig;
 using request_test::tagListOf;
 using request_test::WorkDir;
 
-// An opener that hands out recording bases; `setUp` configures the n-th one
+// An opener that hands out recording writers; `setUp` configures the n-th one
 // (from 0), and returning false from it makes that open fail.
 struct FakeOpener {
   std::shared_ptr<std::vector<std::string>> calls = std::make_shared<std::vector<std::string>>();
-  std::function<bool(int, FakeMsgBase&)> setUp = [](int, FakeMsgBase&) { return true; };
+  std::function<bool(int, FakeMsgWriter&)> setUp = [](int, FakeMsgWriter&) { return true; };
   int opened = 0;
 
-  MsgBaseOpener opener() {
-    return [this](std::unique_ptr<msgbase::MsgBase>& ref, std::string_view id) {
+  MsgWriterOpener opener() {
+    return [this](std::unique_ptr<msgbase::MsgWriter>& ref, std::string_view id) {
       calls->push_back("openMsgBase(" + std::string(id) + ")");
-      auto base = std::make_unique<FakeMsgBase>(calls);
+      auto base = std::make_unique<FakeMsgWriter>(calls);
       if (!setUp(opened++, *base)) {
         ref.reset();
         return false;
@@ -74,6 +74,7 @@ std::vector<std::string> expectedCalls(const std::string& name, bool crash) {
                                          "writeLine(\x01PID: REVIDUDARO v1.21)",
                                          "unlock()",
                                          "save()",
+                                         "getMessageNumber()",
                                          "destroy()"};
   calls.insert(calls.end(), rest.begin(), rest.end());
   return calls;
@@ -95,8 +96,9 @@ TEST(NetmailRequest, CallsTheBaseInItsOrderForEveryName) {
     c.ownAddress.point = 5;
     c.crashMarker = crash ? "C" : "";
     console::TestConsole con;
-    ASSERT_TRUE(
-        WriteNetmailRequests(con, tagListOf({"ONE.ZIP", "TWO.ARJ"}), c, fake.opener()).isDone());
+    ASSERT_TRUE(WriteNetmailRequests(con, tagListOf({"ONE.ZIP", "TWO.ARJ"}), c, "ALLFILES.EXE",
+                                     fake.opener())
+                    .isDone());
     std::vector<std::string> calls = *fake.calls;
     // The date and time texts come from the clock: MM-DD-YY and HH:MM:SS.
     for (std::string& call : calls) {
@@ -151,7 +153,11 @@ TEST(NetmailRequest, StoresOneMessagePerNameWithConsecutiveNumbers) {
   dir.write("net/7.msg", std::string(190, '\0') + "older\r" + '\0');
   console::TestConsole con;
   const config::ListerConfig c = netmailConfig(dir.file("net"));
-  ASSERT_TRUE(WriteNetmailRequests(con, tagListOf({"ONE.ZIP", "two.arj", "2.1"}), c).isDone());
+  const RequestOutcome r =
+      WriteNetmailRequests(con, tagListOf({"ONE.ZIP", "two.arj", "2.1"}), c, "ALLFILES.EXE");
+  ASSERT_TRUE(r.isDone());
+  EXPECT_EQ(r.summary, "3 netmail file requests for 2:281/527 saved in " + dir.file("net") +
+                           " (8.msg to 10.msg)");
   const char* subjects[] = {"ONE.ZIP", "two.arj", "2.1"};
   for (int i = 0; i < 3; ++i) {
     const Stored s = stored(dir, 8 + i);
@@ -189,7 +195,7 @@ TEST(NetmailRequest, AttributesAndKludgeLinesFollowTheAddressesAndTheFlavour) {
        "",
        0x0900,
        "\x01"
-       "FMPT 5\r\x01INTL 2:281/527 2:280/1.5\r\x01PID: REVIDUDARO v1.21\r"},
+       "FMPT 5\r\x01INTL 2:281/527 2:280/1\r\x01PID: REVIDUDARO v1.21\r"},
       {"own zone 0: no INTL", {0, 280, 1, 0}, "", 0x0900, "\x01PID: REVIDUDARO v1.21\r"},
   };
   for (const auto& c : cases) {
@@ -214,43 +220,57 @@ std::string firstLine(const console::TestConsole& con) {
   return row;
 }
 
-TEST(NetmailRequest, EachFailureStopsWithItsLineAndExitCodeOne) {
+// The console's rows 1 and 2: the .TAG file's line, then the failure's own.
+using Lines = std::pair<std::string, std::string>;
+Lines twoLines(const console::TestConsole& con) {
+  std::string second = con.screen().rowText(2);
+  while (!second.empty() && second.back() == ' ') second.pop_back();
+  return {firstLine(con), second};
+}
+
+TEST(NetmailRequest, EachFailureKeepsTheRestInTheTagFileAndStopsWithItsLine) {
   const struct {
     const char* what;
-    std::function<bool(int, FakeMsgBase&)> setUp;
+    std::function<bool(int, FakeMsgWriter&)> setUp;
     const char* line;
     long saves;  // the first name's save, and the second's when it got that far
   } cases[] = {
-      {"the base does not open for the second name", [](int n, FakeMsgBase&) { return n != 1; },
+      {"the base does not open for the second name", [](int n, FakeMsgWriter&) { return n != 1; },
        "Error opening msgbase", 1},
       {"lock refused",
-       [](int n, FakeMsgBase& b) {
+       [](int n, FakeMsgWriter& b) {
          b.lockResult = n != 1;
          return true;
        },
        "Unable to lock the message base", 1},
       {"unlock refused",
-       [](int n, FakeMsgBase& b) {
+       [](int n, FakeMsgWriter& b) {
          b.unlockResult = n != 1;
          return true;
        },
        "Unable to unlock message base", 1},
       {"save fails",
-       [](int n, FakeMsgBase& b) {
+       [](int n, FakeMsgWriter& b) {
          if (n == 1) b.saveCodes = {3};
          return true;
        },
        "Error while saving message...", 2},
   };
   for (const auto& c : cases) {
+    WorkDir dir;
     FakeOpener fake;
     fake.setUp = c.setUp;
     console::TestConsole con;
-    const RequestOutcome r = WriteNetmailRequests(
-        con, tagListOf({"ONE.ZIP", "TWO.ARJ", "THREE.LZH"}), netmailConfig("/n"), fake.opener());
+    const RequestOutcome r =
+        WriteNetmailRequests(con, tagListOf({"ONE.ZIP", "TWO.ARJ", "THREE.LZH"}),
+                             netmailConfig("/n"), "ALLFILES.EXE", fake.opener());
     EXPECT_EQ(r.kind, RequestOutcome::Kind::stop) << c.what;
     EXPECT_EQ(r.code, 1) << c.what;
-    EXPECT_EQ(firstLine(con), c.line) << c.what;
+    // The first message stays saved; the two names after it are kept.
+    EXPECT_EQ(twoLines(con),
+              (Lines{"2 names were not requested; the names are in ALLFILES.TAG.", c.line}))
+        << c.what;
+    EXPECT_EQ(dir.read("ALLFILES.TAG"), "TWO.ARJ\r\nTHREE.LZH\r\n") << c.what;
     EXPECT_EQ(fake.opened, 2) << c.what;  // the third name is not tried
     EXPECT_EQ(fake.count("save()"), c.saves) << c.what;
     EXPECT_EQ(fake.count("destroy()"), 2) << c.what;  // none is left open
@@ -270,7 +290,7 @@ TEST(NetmailRequest, ANumberTakenByAnotherProgramIsTriedAgainUpToTwentyTimes) {
   };
   for (const auto& c : cases) {
     FakeOpener fake;
-    fake.setUp = [&](int, FakeMsgBase& b) {
+    fake.setUp = [&](int, FakeMsgWriter& b) {
       b.saveCodes = c.codes;
       return true;
     };
@@ -285,12 +305,14 @@ TEST(NetmailRequest, ANumberTakenByAnotherProgramIsTriedAgainUpToTwentyTimes) {
 TEST(NetmailRequest, AMissingNetmailDirectoryIsASaveError) {
   WorkDir dir;
   console::TestConsole con;
-  const RequestOutcome r =
-      WriteNetmailRequests(con, tagListOf({"ONE.ZIP"}), netmailConfig(dir.file("net")));
+  const RequestOutcome r = WriteNetmailRequests(con, tagListOf({"ONE.ZIP"}),
+                                                netmailConfig(dir.file("net")), "ALLFILES.EXE");
   EXPECT_EQ(r.kind, RequestOutcome::Kind::stop);
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(firstLine(con), "Error while saving message...");
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  EXPECT_EQ(twoLines(con), (Lines{"1 name was not requested; the names are in ALLFILES.TAG.",
+                                  "Error while saving message..."}));
+  EXPECT_EQ(dir.read("ALLFILES.TAG"), "ONE.ZIP\r\n");
+  EXPECT_FALSE(dir.exists("net"));
 }
 
 TEST(NetmailRequest, ADirectoryThatCannotBeWrittenOrAFullDiskIsASaveError) {
@@ -300,9 +322,9 @@ TEST(NetmailRequest, ADirectoryThatCannotBeWrittenOrAFullDiskIsASaveError) {
       dir.file("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   const auto run = test_support::runUnprivileged(dir.path(), [&] {
     console::TestConsole con;
-    const RequestOutcome r =
-        WriteNetmailRequests(con, tagListOf({"ONE.ZIP"}), netmailConfig(dir.file("ro")));
-    return std::tuple{r.kind, r.code, firstLine(con)};
+    const RequestOutcome r = WriteNetmailRequests(con, tagListOf({"ONE.ZIP"}),
+                                                  netmailConfig(dir.file("ro")), "ALLFILES.EXE");
+    return std::tuple{r.kind, r.code, twoLines(con).second};
   });
   if (run.skipped) GTEST_SKIP() << run.reason;
   ASSERT_TRUE(run.seen) << run.reason;
@@ -315,9 +337,10 @@ TEST(NetmailRequest, ADirectoryThatCannotBeWrittenOrAFullDiskIsASaveError) {
   dir.makeDir("net");
   const int code = request_test::runWithFileLimit(200, [&] {
     console::TestConsole con;
-    const RequestOutcome r =
-        WriteNetmailRequests(con, tagListOf({"ONE.ZIP"}), netmailConfig(dir.file("net")));
-    return r.kind == RequestOutcome::Kind::stop && firstLine(con) == "Error while saving message..."
+    const RequestOutcome r = WriteNetmailRequests(con, tagListOf({"ONE.ZIP"}),
+                                                  netmailConfig(dir.file("net")), "ALLFILES.EXE");
+    return r.kind == RequestOutcome::Kind::stop &&
+                   twoLines(con).second == "Error while saving message..."
                ? r.code
                : 99;
   });
@@ -325,21 +348,38 @@ TEST(NetmailRequest, ADirectoryThatCannotBeWrittenOrAFullDiskIsASaveError) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.file("net")));
 }
 
-TEST(NetmailRequest, ANumberThatStaysTakenEndsWithTheSaveErrorAndKeepsTheMessage) {
-  WorkDir dir;
-  dir.makeDir("net/2.msg");  // a directory: no message, but its name cannot be taken
-  console::TestConsole con;
-  const RequestOutcome r =
-      WriteNetmailRequests(con, tagListOf({"ONE.ZIP"}), netmailConfig(dir.file("net")));
-  EXPECT_EQ(r.kind, RequestOutcome::Kind::stop);
-  EXPECT_EQ(firstLine(con), "Error while saving message...");
-  // The message waits in its temporary file beside the directory.
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir.file("net")))
-    names.push_back(e.path().filename().string());
-  ASSERT_EQ(names.size(), 2u);
-  const std::string temp = names[0] == "2.msg" ? names[1] : names[0];
-  EXPECT_NE(dir.read("net/" + temp).find("ONE.ZIP"), std::string::npos);
+// A message the route gives up must not stay in its temporary file: one more
+// with every run, under a random name no tosser looks at.
+TEST(NetmailRequest, AMessageGivenUpLeavesNoTemporaryFile) {
+  const struct {
+    const char* what;
+    const char* entry;  // what stands in the netmail directory
+    bool directory;
+  } cases[] = {
+      // After 65535 the next number wraps to 0, which names no message.
+      {.what = "the highest number taken", .entry = "65535.msg", .directory = false},
+      // No message, but its name cannot be taken, every time it is tried.
+      {.what = "a number that stays taken", .entry = "2.msg", .directory = true},
+  };
+  for (const auto& c : cases) {
+    WorkDir dir;
+    const std::string entry = std::string("net/") + c.entry;
+    if (c.directory) {
+      dir.makeDir(entry);
+    } else {
+      dir.write(entry, std::string(190, '\0'));
+    }
+    console::TestConsole con;
+    const RequestOutcome r = WriteNetmailRequests(con, tagListOf({"ONE.ZIP", "TWO.ZIP"}),
+                                                  netmailConfig(dir.file("net")), "ALLFILES.EXE");
+    EXPECT_EQ(r.kind, RequestOutcome::Kind::stop) << c.what;
+    EXPECT_EQ(r.code, 1) << c.what;
+    EXPECT_EQ(twoLines(con).second, "Error while saving message...") << c.what;
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.file("net")))
+      names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{c.entry}) << c.what;
+  }
 }
 
 }  // namespace

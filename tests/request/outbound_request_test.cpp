@@ -7,6 +7,7 @@
 #include "request/outbound_request.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -45,7 +46,9 @@ std::vector<std::string> entries(const std::string& path) {
 TEST(OutboundRequest, MakesTheRequestFileAndAnEmptyUpperCaseFlowFile) {
   WorkDir dir;
   dir.makeDir("out");
-  ASSERT_TRUE(run(dir).isDone());
+  const RequestOutcome r = run(dir);
+  ASSERT_TRUE(r.isDone());
+  EXPECT_EQ(r.summary, "2 file requests for 2:281/527 added to " + dir.file("out/0119020F.REQ"));
   EXPECT_EQ(dir.read("out/0119020F.REQ"), "ONE.ZIP\r\nTWO.ARJ\r\n");
   EXPECT_EQ(entries(dir.file("out")), (std::vector<std::string>{"0119020F.CLO", "0119020F.REQ"}));
   EXPECT_EQ(std::filesystem::file_size(dir.file("out/0119020F.CLO")), 0u);
@@ -80,9 +83,15 @@ TEST(OutboundRequest, AppendsToAnExistingRequestFile) {
        "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
       {"end mark 128 bytes from the end", "A\r\n\x1a" + std::string(127, 'x'),
        "A\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
-      {"end mark further back than 128 bytes is kept", "A\r\n\x1a" + std::string(128, 'x'),
-       "A\r\n\x1a" + std::string(128, 'x') + "ONE.ZIP\r\nTWO.ARJ\r\n"},
-      {"a line without its end", "OLD.ZIP", "OLD.ZIPONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"end mark further back than 128 bytes is kept", "A\r\n\x1a" + std::string(128, 'x') + "\r\n",
+       "A\r\n\x1a" + std::string(128, 'x') + "\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"a last line without its end", "OLD.ZIP", "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"a last line ended by a lone CR", "OLD.ZIP\r", "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"a last line ended by a lone LF", "OLD.ZIP\n", "OLD.ZIP\nONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"no line end before the end mark", "OLD.ZIP\x1aJUNK", "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"the byte before a mark at the window's start",
+       "OLD.ZIP" + std::string(1, '\x1a') + std::string(127, 'x'),
+       "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
   };
   for (const auto& c : cases) {
     WorkDir dir;
@@ -132,15 +141,21 @@ TEST(OutboundRequest, AZoneOutboundIsMadeBesideAnExistingOutbound) {
   EXPECT_FALSE(other.exists("out.001"));
 }
 
-TEST(OutboundRequest, AMissingOutboundIsPathNotFoundAndMakesNothing) {
+TEST(OutboundRequest, AMissingOutboundIsPathNotFoundAndKeepsTheNamesInTheTagFile) {
   for (bool zone : {false, true}) {
     WorkDir dir;
     config::ListerConfig c = outboundConfig(dir.file(zone ? "out.001" : "out"));
     c.zoneOutbound = zone;
-    const RequestOutcome r = run(dir, kTwo, &c);
+    console::TestConsole con;
+    const RequestOutcome r = WriteOutboundRequest(con, kTwo, c, dir.file("ALLFILES.EXE"));
     EXPECT_EQ(r.kind, RequestOutcome::Kind::runTimeError) << zone;
     EXPECT_EQ(r.code, 3) << zone;
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{}) << zone;
+    EXPECT_EQ(r.site, dos::CheckSite::busyFlagTake) << zone;  // the flag is made first
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"ALLFILES.TAG"}) << zone;
+    EXPECT_EQ(dir.read("ALLFILES.TAG"), "ONE.ZIP\r\nTWO.ARJ\r\n") << zone;
+    std::string line = "The request could not be written; the names are in ALLFILES.TAG.";
+    line.resize(80, ' ');
+    EXPECT_EQ(con.screen().rowText(1), line) << zone;
   }
 }
 
@@ -150,6 +165,7 @@ TEST(OutboundRequest, ARequestFileThatIsADirectoryStopsBeforeTheFlowFile) {
   const RequestOutcome r = run(dir);
   EXPECT_EQ(r.kind, RequestOutcome::Kind::runTimeError);
   EXPECT_EQ(r.code, 5);
+  EXPECT_EQ(r.site, dos::CheckSite::requestFileOpen);
   EXPECT_EQ(r.path, dir.file("out/0119020F.REQ"));
   // No flow file, and the busy flag is gone again.
   EXPECT_EQ(entries(dir.file("out")), std::vector<std::string>{"0119020F.REQ"});
@@ -172,19 +188,63 @@ TEST(OutboundRequest, FilesThatCannotBeWrittenAreAccessDenied) {
     }
     const auto seen = test_support::runUnprivileged(dir.path(), [&] {
       const RequestOutcome r = run(dir);
-      return std::tuple{r.kind, r.code, dir.read("out/0119020F.REQ"),
-                        static_cast<int>(entries(dir.file("out")).size()), r.path};
+      return std::tuple{r.kind,
+                        r.code,
+                        dir.read("out/0119020F.REQ"),
+                        static_cast<int>(entries(dir.file("out")).size()),
+                        r.path,
+                        r.site};
     });
     if (seen.skipped) GTEST_SKIP() << seen.reason;
     ASSERT_TRUE(seen.seen) << seen.reason;
-    const auto [kind, code, request, count, path] = *seen.seen;
+    const auto [kind, code, request, count, path, site] = *seen.seen;
     EXPECT_EQ(kind, RequestOutcome::Kind::runTimeError) << c.what;
     EXPECT_EQ(code, 5) << c.what;
     // The file refused: the request file, or the busy flag that comes first.
     EXPECT_EQ(path, dir.file(c.readOnlyRequest ? "out/0119020F.REQ" : "out/0119020f.bsy"))
         << c.what;
+    EXPECT_EQ(site,
+              c.readOnlyRequest ? dos::CheckSite::requestFileOpen : dos::CheckSite::busyFlagTake)
+        << c.what;
     EXPECT_EQ(request, "OLD.ZIP\r\n") << c.what;
     EXPECT_EQ(count, 1) << c.what;  // no flow file, no flag left
+  }
+}
+
+// A request or flow file that is there but cannot be read is no missing one:
+// taken for missing, a write-only request file would be made anew (its old
+// lines lost) and an unreadable flow file passed by in silence.
+TEST(OutboundRequest, FilesThatAreThereButCannotBeReadAreAccessDenied) {
+  const struct {
+    const char* what;
+    const char* unreadable;  // the file in out/ that only its owner may write
+    const char* request;     // the request file after the run
+  } cases[] = {
+      {.what = "write-only request file", .unreadable = "0119020F.REQ", .request = "OLD.ZIP\r\n"},
+      {.what = "write-only flow file",
+       .unreadable = "0119020F.CLO",
+       .request = "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
+  };
+  for (const auto& c : cases) {
+    WorkDir dir;
+    dir.write("out/0119020F.REQ", "OLD.ZIP\r\n");
+    dir.write("out/0119020F.CLO", "flow");
+    const std::string unreadable = dir.file(std::string("out/") + c.unreadable);
+    ASSERT_EQ(::chmod(unreadable.c_str(), 0200), 0);
+    const auto seen = test_support::runUnprivileged(dir.path(), [&] {
+      const RequestOutcome r = run(dir);
+      return std::tuple{r.kind, r.code, r.path};
+    });
+    if (seen.skipped) GTEST_SKIP() << seen.reason;
+    ASSERT_TRUE(seen.seen) << seen.reason;
+    const auto [kind, code, path] = *seen.seen;
+    EXPECT_EQ(kind, RequestOutcome::Kind::runTimeError) << c.what;
+    EXPECT_EQ(code, 5) << c.what;
+    EXPECT_EQ(path, unreadable) << c.what;
+    EXPECT_EQ(dir.read("out/0119020F.REQ"), c.request) << c.what;
+    EXPECT_EQ(dir.read("out/0119020F.CLO"), "flow") << c.what;
+    EXPECT_EQ(entries(dir.file("out")), (std::vector<std::string>{"0119020F.CLO", "0119020F.REQ"}))
+        << c.what << ": no flag left";
   }
 }
 
@@ -204,7 +264,9 @@ TEST(OutboundRequest, AFullDiskLeavesTheRequestFileAsItWasAndNoFlowFile) {
     }
     const int code = request_test::runWithFileLimit(200, [&] {
       const RequestOutcome r = run(dir, many);
-      return r.kind == RequestOutcome::Kind::runTimeError ? r.code : 0;
+      // 0 for any other ending, or the error at another site.
+      const bool atWrite = r.site == dos::CheckSite::requestFileWrite;
+      return r.kind == RequestOutcome::Kind::runTimeError && atWrite ? r.code : 0;
     });
     EXPECT_EQ(code, 101) << c.what;
     if (c.before.empty()) {
