@@ -231,6 +231,26 @@ TEST(MissingInf, TheAreaFileIsLookedForHereThenBesideTheList) {
   EXPECT_EQ(tail[2], "(It is not in the current directory nor in lists/.)");
 }
 
+TEST(MissingInf, AnAreaFileBesideTheListThatCannotBeOpenedIsTheRunTimeError) {
+  // A directory in its place there is no missing file, as in the current one.
+  ScratchDir dir;
+  ListSpec spec;
+  spec.text = "only\r\n";
+  std::filesystem::create_directories("lists/ALLFILES.INF");
+  writeFile("lists/ALLFILES.EXE", buildListExe(spec));
+  console::TestConsole console;
+  lister::Lister l(console, "lists/ALLFILES.EXE");
+  l.OpenEmbeddedList();
+  try {
+    l.LoadOverview();
+    ADD_FAILURE() << "no run-time error";
+  } catch (const lister::RunTimeError& e) {
+    EXPECT_EQ(e.code, 5);
+    EXPECT_EQ(e.site, dos::CheckSite::overviewOpen);
+    EXPECT_EQ(e.path, "lists/ALLFILES.INF");
+  }
+}
+
 TEST(EmptyList, ShowsTheIntroductionThenANoticeAndEnds) {
   ScratchDir dir;
   writeList("");
