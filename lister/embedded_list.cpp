@@ -27,7 +27,13 @@ std::string readHeaderString(ListFile& list, std::size_t keep, const std::string
 }  // namespace
 
 void Lister::OpenEmbeddedList() {
-  ioCheck(list.open(exePath, listBufferSize), "0001:0010", exePath);
+  ioCheck(list.open(source.pathToRead(exePath), listBufferSize), "0001:0010", exePath);
+  if (source.plainText()) {
+    // All of a plain-text list is its text; it has no header.
+    header = ListHeader{};
+    firstLineOffset = 0;
+    return;
+  }
   std::array<std::uint8_t, kDosHeaderSize> dosHeader{};
   ioCheck(list.read(dosHeader.data(), dosHeader.size()), "0001:0014", exePath, kDosHeaderCut);
   const std::int64_t start = listStartFromDosHeader(dosHeader);

@@ -102,15 +102,20 @@ std::string exportShownName(const std::string& exePath) {
   return dos::lastComponent(exportFileName(exePath));
 }
 
+std::string listExportName(const Lister& lister) {
+  return lister.source.exportPath.empty() ? exportFileName(lister.exePath)
+                                          : lister.source.exportPath;
+}
+
 void ExportList(Lister& lister, std::size_t pieceSize) {
   console::Console& console = lister.console;
   console::Screen& screen = console.screen();
-  const std::string txtName = exportShownName(lister.exePath);
+  const std::string outputName = listExportName(lister);
+  const std::string txtName = dos::lastComponent(outputName);
 
   ListFile input;
-  ioCheck(input.open(lister.exePath), "0003:0010", lister.exePath);
+  ioCheck(input.open(lister.source.pathToRead(lister.exePath)), "0003:0010", lister.exePath);
   input.seek(lister.firstLineOffset);
-  const std::string outputName = exportFileName(lister.exePath);
 
   console::writeAt(
       screen, 1, 1, 7, 0,

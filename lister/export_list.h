@@ -18,6 +18,10 @@ namespace lister {
 // keeps every character, so the messages name the file that is really written.
 [[nodiscard]] std::string exportShownName(const std::string& exePath);
 
+// The export file of the list being viewed: exportFileName, or beside the
+// archive for a list kept in one.
+[[nodiscard]] std::string listExportName(const Lister& lister);
+
 // Copies the list text (from the first-line offset) line by line: a line ends
 // at CR (an LF right after it belongs to the line end), a Ctrl-Z ends the
 // text, the first 255 characters of a line are kept; each line is written with

@@ -26,7 +26,7 @@ void Lister::StartLister() {
   offsets.set(1, firstLineOffset);
   N = 1;
   ioCheck(config::LoadColours(colours), "0005:0011", config::kColourFileName);
-  ioCheck(config::LoadConfig(exePath, config), "0005:0016", config::kConfigFileName);
+  ioCheck(LoadConfigFor(source, exePath, config), "0005:0016", config::kConfigFileName);
   pageFill(1);
   console::clearScreen(console);
   console.cursor().visible = false;
@@ -132,6 +132,7 @@ bool Lister::HandleKey(const console::Key& key) {
       SearchAgain();
       return true;
     case 'A':
+      if (!overviewPresent) break;  // a plain-text list without an area file
       ShowOverview();
       return true;
     case 'R':

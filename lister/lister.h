@@ -23,6 +23,7 @@
 #include "lister/line_offset_table.h"
 #include "lister/list_file.h"
 #include "lister/list_header.h"
+#include "lister/list_source.h"
 #include "lister/overview_store.h"
 #include "lister/run_time_error.h"
 #include "request/tag_list.h"
@@ -52,6 +53,8 @@ class Lister {
   std::string programName;     // without extension, at most 8 characters
 
   ListHeader header;
+  // What is viewed: a list executable unless start-up found otherwise.
+  ListSource source;
   ListFile list;
   // The list file's read buffer; tests and fuzzing take small ones to put
   // buffer edges everywhere in a short list.

@@ -14,11 +14,13 @@ void Lister::LoadOverview() {
   infName = programName + ".INF";
   overview.clear();
   overviewTexts.clear();
-  overviewPresent = dos::fileExists(infName);
+  // An archive's own area file was copied out of it.
+  const std::string& infFile = source.infReadPath.empty() ? infName : source.infReadPath;
+  overviewPresent = dos::fileExists(infFile);
   if (!overviewPresent) return;
 
   dos::DosFile file;
-  ioCheck(file.open(infName, dos::Access::readOnly), "0008:0012", infName);
+  ioCheck(file.open(infFile, dos::Access::readOnly), "0008:0012", infName);
   std::int64_t size = 0;
   ioCheck(file.size(size), "0008:0015", infName);
   std::int64_t records = size / static_cast<std::int64_t>(kOverviewRecordSize);

@@ -155,7 +155,9 @@ void Lister::TitleBar() {
   console::Screen& screen = console.screen();
   console::writeAt(screen, 1, 1, kBarForeground, kBarBackground, std::string(kRowWidth, ' '));
   std::string title;
-  if (header.bbsName.empty()) {
+  if (!source.title.empty()) {
+    title = source.title;
+  } else if (header.bbsName.empty()) {
     title = kVersionBanner;
   } else if (header.listKind == kAllFilesList) {
     title = "An allfileslisting from " + header.bbsName;

@@ -9,6 +9,7 @@
 #include "console/console_output.h"
 #include "console/modal_wait.h"
 #include "console/text_helpers.h"
+#include "dos/dos_path.h"
 #include "lister/export_list.h"
 #include "lister/lister.h"
 
@@ -17,6 +18,8 @@ namespace lister {
 namespace {
 
 void ShowIntroduction(Lister& lister) {
+  // It explains a list executable; a plain-text list goes without it.
+  if (lister.source.plainText()) return;
   console::Console& c = lister.console;
   const char* const fixed[] = {
       "",
@@ -31,8 +34,8 @@ void ShowIntroduction(Lister& lister) {
   };
   for (const char* line : fixed) console::writeLine(c, line);
   console::writeLine(c, "this file to a text-file by entering: " + lister.programNameExt + " /x");
-  console::writeLine(
-      c, "Then the file " + exportShownName(lister.exePath) + " will be created which you can");
+  console::writeLine(c, "Then the file " + dos::lastComponent(listExportName(lister)) +
+                            " will be created which you can");
   console::writeLine(c, "list/view or whatever using your favourite program for that purpose.");
   console::writeLine(c, "");
   console::writeLine(c, "<Press a key to continue>");
@@ -51,7 +54,7 @@ void ShowMissingInf(Lister& lister) {
       "about the area-overview of the all/newfiles-listing.",
       "The best thing to do at the moment is to enter",
       name + " /x , so that a file",
-      "named " + exportShownName(lister.exePath) + " will be created",
+      "named " + dos::lastComponent(listExportName(lister)) + " will be created",
       "which you can view with your favourite viewer.",
       "In case the INF-file wasn't included, you should contact",
       "the sysop to point him on this problem.",
@@ -82,10 +85,12 @@ int RunSequence(console::Console& console, const std::string& exePath,
                 const std::vector<std::string>& args) {
   Lister lister(console, exePath);
   console.cursor().visible = false;
+  lister.source = OpenListSource(console, exePath);
   lister.OpenEmbeddedList();
   console::clearScreen(console);
 
   if (IsExportRequest(args)) {
+    CheckExportTarget(lister.source, exePath, listExportName(lister));
     ExportList(lister);
     console.present();
     return 0;
@@ -94,8 +99,10 @@ int RunSequence(console::Console& console, const std::string& exePath,
   // From here on the screen follows the window's size; every key wait lays
   // out again what it shows.
   console.followWindowSize(kMinCols, kMinRows);
-  ShowIntroduction(lister);
-  waitShowing(console, [&] { ShowIntroduction(lister); });
+  if (!lister.source.plainText()) {
+    ShowIntroduction(lister);
+    waitShowing(console, [&] { ShowIntroduction(lister); });
+  }
   if (lister.atEnd()) {
     // Nothing after the header: no overview to load, no lister to enter. The
     // notice comes below the introduction, which stays.
@@ -108,7 +115,8 @@ int RunSequence(console::Console& console, const std::string& exePath,
     return 0;
   }
   lister.LoadOverview();
-  if (!lister.overviewPresent) {
+  // A plain-text list without an area file starts at its first page.
+  if (!lister.overviewPresent && !lister.source.plainText()) {
     lister.ErrorBeep();
     ShowMissingInf(lister);
     waitShowing(console, [&] {
@@ -136,6 +144,11 @@ int RunProgram(console::Console& console, const std::string& exePath,
     return RunSequence(console, exePath, args);
   } catch (const RunTimeError& e) {
     report = e.report() + "\n" + e.plainWords();
+    return e.code;
+  } catch (const ListSourceError& e) {
+    // Nothing of the list was shown; a pick list of an archive's lists goes.
+    console::clearScreen(console);
+    report = e.line;
     return e.code;
   } catch (const std::bad_alloc&) {
     const RunTimeError e{dos::code(dos::DosError::outOfMemory), "0009:0001", exePath, {}};
