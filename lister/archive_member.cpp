@@ -5,6 +5,7 @@
 #include <archive_entry.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
@@ -49,9 +50,13 @@ ArchivePtr openReader(const std::string& path, bool& opened) {
   return a;
 }
 
+// libarchive's reason as one printable line: some of its texts end in a line
+// break.
 std::string reasonOf(archive* a) {
-  const char* why = archive_error_string(a);
-  return why != nullptr && *why != '\0' ? why : "the archive is damaged";
+  const char* text = archive_error_string(a);
+  std::string why = text != nullptr ? text : "";
+  while (!why.empty() && std::isspace(static_cast<unsigned char>(why.back())) != 0) why.pop_back();
+  return why.empty() ? "the archive is damaged" : printableName(why);
 }
 
 bool endsWithNoCase(const std::string& s, std::string_view tail) {

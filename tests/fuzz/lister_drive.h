@@ -47,6 +47,12 @@ class ReferenceLines {
   std::vector<std::int64_t> starts_;
 };
 
+// The export file the text export must write, worked out apart from the
+// lister: from offset `from` on, a line ends at CR (an LF right after it
+// belongs to the line end), a Ctrl-Z ends the text, the first 255 characters
+// of a line are kept, and every line is written with CR LF.
+[[nodiscard]] std::string referenceExport(const std::string& file, std::int64_t from);
+
 // Checks what must hold between two keys: R + 1 page buffers of exactly 80
 // characters, N at least 1, and the read position at the start of line N (or
 // both at the end of the list). With `lines`, also that the page holds the
