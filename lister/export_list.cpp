@@ -3,9 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <vector>
 
 #include "console/fast_write.h"
@@ -83,14 +81,6 @@ class ExportWriter {
   std::size_t lineLength_ = 0;
 };
 
-// True when both names lead to one file (a path ending in "TXT" already).
-bool sameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  const bool same = std::filesystem::equivalent(dos::toPosix(dos::resolveName(a)),
-                                                dos::toPosix(dos::resolveName(b)), ec);
-  return !ec && same;
-}
-
 }  // namespace
 
 std::string exportFileName(const std::string& exePath) {
@@ -121,7 +111,7 @@ void ExportList(Lister& lister, std::size_t pieceSize) {
       screen, 1, 1, 7, 0,
       "Exporting the list contained in " + lister.programNameExt + " to " + txtName + ".");
   // Creating the export file would empty the executable it is read from.
-  if (sameFile(lister.exePath, outputName)) {
+  if (dos::sameFile(lister.exePath, outputName)) {
     throw RunTimeError{dos::code(dos::DosError::accessDenied), "0003:0018", outputName,
                        "is the list executable itself, which the export would empty"};
   }

@@ -2,8 +2,6 @@
 #include "lister/list_source.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "console/pick_list.h"
 #include "dos/dos_file.h"
@@ -52,13 +50,6 @@ const ArchiveMember& chooseMember(console::Console& console, const std::string& 
       console::pickList(console, items, static_cast<int>(width), false);
   if (picked.endKey != 13 && picked.endKey != 133) refuse(path, "no list was chosen");
   return candidates[picked.highlighted];
-}
-
-bool sameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  const bool same = std::filesystem::equivalent(dos::toPosix(dos::resolveName(a)),
-                                                dos::toPosix(dos::resolveName(b)), ec);
-  return !ec && same;
 }
 
 }  // namespace
@@ -115,7 +106,7 @@ std::string archiveExportName(const std::string& archivePath) {
 void CheckExportTarget(const ListSource& source, const std::string& namedPath,
                        const std::string& exportPath) {
   if (!source.plainText() && source.memberName.empty()) return;
-  if (!sameFile(namedPath, exportPath)) return;
+  if (!dos::sameFile(namedPath, exportPath)) return;
   refuse(namedPath,
          "the export to " + printableName(dos::lastComponent(exportPath)) +
              " would overwrite the " + (source.memberName.empty() ? "list" : "archive") + " itself",

@@ -92,9 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   console::TestConsole console(rows);
   const int polls = fuzz::pollsFromByte(static_cast<std::uint8_t>(mode >> 1));
-  for (char k : keys) {
-    console.pushKeyAfterPolls(fuzz::keyFromByte(static_cast<std::uint8_t>(k)), polls);
-  }
+  fuzz::scriptKeys(console, keys, polls);
   lister::Lister l(console, "ALLFILES.EXE");
   l.listBufferSize = fuzz::listBufferFrom(static_cast<std::uint8_t>(mode >> 4));
   try {

@@ -43,6 +43,10 @@ console::Key keyFromByte(std::uint8_t b) {
 
 int rowsFromByte(std::uint8_t b) { return 24 + b % 30; }
 
+void scriptKeys(console::TestConsole& console, const std::string& keys, int polls) {
+  for (char k : keys) console.pushKeyAfterPolls(keyFromByte(static_cast<std::uint8_t>(k)), polls);
+}
+
 std::string referenceExport(const std::string& file, std::int64_t from) {
   constexpr char kCtrlZ = 26;
   std::string out;

@@ -74,6 +74,9 @@ void checkPage(const lister::Lister& lister, ReferenceLines* lines = nullptr);
 // everywhere: in lines, in CR LF pairs, in search texts, and at every page.
 [[nodiscard]] std::size_t listBufferFrom(std::uint8_t v);
 
+// Scripts the keys the bytes stand for, each arriving after `polls` looks.
+void scriptKeys(console::TestConsole& console, const std::string& keys, int polls);
+
 // How long each scripted key takes to arrive: the number of looks at the
 // keyboard (by End, the search and smooth scrolling, which stop at a waiting
 // key) that find nothing before it is there. A byte chooses 0 to 4096.
