@@ -26,9 +26,9 @@ struct ArchiveCloser {
 using ArchivePtr = std::unique_ptr<archive, ArchiveCloser>;
 
 // A reader for every archive format that holds files and every compression
-// built into the library. Left out: mtree (a description of files kept
+// the library decodes itself. Left out: mtree (a description of files kept
 // elsewhere), raw and empty (which would take any file, a text list
-// included), and the filters that start another program.
+// included), and lrzip, lzop and grzip, which it hands to another program.
 ArchivePtr openReader(const std::string& path, bool& opened) {
   opened = false;
   ArchivePtr a(archive_read_new());
