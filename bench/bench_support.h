@@ -33,6 +33,7 @@
 #include "console/console.h"
 #include "console/renderer.h"
 #include "lister/program.h"
+#include "text/ascii_case.h"
 
 namespace bench {
 
@@ -58,7 +59,7 @@ inline console::Key keyOf(char c) {
   if (c == '\r') return {console::scan::enter, 13};
   if (c == 27) return {console::scan::esc, 27};
   if (c == ' ') return {console::scan::space, ' '};
-  const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  const char upper = text::upperAscii(c);
   for (int r = 0; r < 3; ++r) {
     if (const char* at = std::strchr(rows[r], upper); at != nullptr && upper != '\0') {
       return {static_cast<std::uint8_t>(firstScan[r] + (at - rows[r])),

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "config/text_line_reader.h"
-#include "console/text_helpers.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "text/numbers.h"
 
 namespace config {
 
@@ -19,7 +19,8 @@ constexpr std::size_t kMaxLine = 255;
 
 dos::DosError LoadColours(ListColours& colours, std::string_view fileName) {
   colours = ListColours{};
-  if (!dos::fileExists(fileName)) return dos::DosError::ok;
+  bool exists = false;
+  if (const dos::DosError err = dos::fileExists(fileName, exists); !exists) return err;
 
   TextLineReader reader;
   if (const dos::DosError err = reader.open(fileName); err != dos::DosError::ok) return err;
@@ -28,10 +29,10 @@ dos::DosError LoadColours(ListColours& colours, std::string_view fileName) {
   // A line past the end of the text reads as empty, which counts as 0.
   if (const dos::DosError err = reader.readLine(line, kMaxLine, atEnd); err != dos::DosError::ok)
     return err;
-  colours.foreground = console::textToInt16(line);
+  colours.foreground = text::textToInt16Wrapped(line);
   if (const dos::DosError err = reader.readLine(line, kMaxLine, atEnd); err != dos::DosError::ok)
     return err;
-  colours.background = console::textToInt16(line);
+  colours.background = text::textToInt16Wrapped(line);
   return reader.close();
 }
 
@@ -50,7 +51,7 @@ dos::DosError SaveColours(const ListColours& colours, std::string_view fileName)
   // later load does not find an old copy beside the new one.
   const std::string name = dos::resolveName(fileName);
   dos::DosFile file;
-  if (const dos::DosError err = file.create(name); err != dos::DosError::ok) return err;
+  if (const dos::DosError err = file.createNoLink(name); err != dos::DosError::ok) return err;
   const std::string text =
       std::to_string(colours.foreground) + "\r\n" + std::to_string(colours.background) + "\r\n";
   if (const dos::DosError err = file.write(text.data(), text.size()); err != dos::DosError::ok)

@@ -26,9 +26,10 @@ struct ListColours {
 
 // Sets 7 on 0, then, when the colour file exists, line 1 as the foreground and
 // line 2 as the background (a missing line counts as 0). Lines end with CR LF or
-// a lone LF; a Ctrl-Z ends the text. Returns ok, or the DOS code of a failed open
-// or read after the existence test (the caller turns it into the run-time error
-// report); `colours` then still holds what was read so far.
+// a lone LF; a Ctrl-Z ends the text. Returns ok, or the DOS code of a colour
+// file that is there but cannot be opened, or of a failed open or read after
+// that (the caller turns it into the run-time error report); `colours` then
+// still holds what was read so far.
 [[nodiscard]] dos::DosError LoadColours(ListColours& colours,
                                         std::string_view fileName = kColourFileName);
 
@@ -39,7 +40,8 @@ void NextBackground(ListColours& colours);
 
 // Creates the colour file (replacing an existing one, whatever the case of its
 // name) and writes "fg\r\nbg\r\n". Returns ok or the DOS code of the failed
-// create (2, 3, 5) or write (101).
+// create (2, 3, 5; 5 also for a symbolic link in its place, which is not
+// written through) or write (101).
 [[nodiscard]] dos::DosError SaveColours(const ListColours& colours,
                                         std::string_view fileName = kColourFileName);
 

@@ -6,9 +6,11 @@
 #include <cstddef>
 
 #include "config/text_line_reader.h"
-#include "console/text_helpers.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "text/ascii_case.h"
+#include "text/numbers.h"
+#include "text/pad_trim.h"
 
 namespace config {
 
@@ -20,7 +22,7 @@ constexpr std::size_t kOutboundSkip = 9;
 constexpr std::size_t kNetmailSkip = 8;
 
 std::uint16_t number(std::string_view text) {
-  return static_cast<std::uint16_t>(console::textToInt16(text));
+  return static_cast<std::uint16_t>(text::textToInt16Wrapped(text));
 }
 
 // The text after the first `count` characters (empty when it is shorter).
@@ -55,16 +57,13 @@ std::string after(std::string_view text, char c) {
 // The zone outbound's extension: the last three of the four hexadecimal digits
 // of the zone, in lower case as Linux mailers open it (out.00a).
 std::string zoneExtension(std::uint16_t zone) {
-  std::string hex = console::hex4(zone).substr(1);
-  for (char& ch : hex)
-    if (ch >= 'A' && ch <= 'F') ch = static_cast<char>(ch - 'A' + 'a');
-  return hex;
+  return text::lowerCase(text::hex4(zone).substr(1));
 }
 
 // Whether the line, after leading blanks, starts with the executable's name
 // (compared upper-cased) followed by a blank or the line's end.
 bool isBbsLineFor(std::string_view line, std::string_view exeName) {
-  const std::string upper = console::upperCase(console::trimBlanks(line));
+  const std::string upper = text::upperCase(text::trimBoth(line));
   if (exeName.empty() || upper.compare(0, exeName.size(), exeName) != 0) return false;
   return upper.size() == exeName.size() || upper[exeName.size()] == ' ';
 }
@@ -74,7 +73,7 @@ bool isBbsLineFor(std::string_view line, std::string_view exeName) {
 // (zone 0 without a colon, net 0 without a slash, ...) goes into the names.
 void parseBbsLine(std::string_view bbsLine, std::size_t nameLength, char separator,
                   ListerConfig& config) {
-  std::string rest = console::trimBlanks(dropFront(console::trimBlanks(bbsLine), nameLength));
+  std::string rest = text::trimBoth(dropFront(text::trimBoth(bbsLine), nameLength));
 
   const std::string zoneText = before(rest, ':');
   config.bbsAddress.zone = number(zoneText);
@@ -85,14 +84,14 @@ void parseBbsLine(std::string_view bbsLine, std::size_t nameLength, char separat
   rest = after(rest, ':');
 
   config.bbsAddress.net = number(before(rest, '/'));
-  stem += console::hex4(config.bbsAddress.net);
+  stem += text::hex4(config.bbsAddress.net);
   rest = after(rest, '/');
 
   config.bbsAddress.node = number(before(rest, ' '));
-  stem += console::hex4(config.bbsAddress.node) + ".";
-  const std::string flavour = console::trimBlanks(after(rest, ' '));
+  stem += text::hex4(config.bbsAddress.node) + ".";
+  const std::string flavour = text::trimBoth(after(rest, ' '));
 
-  const std::string upperFlavour = console::upperCase(flavour);
+  const std::string upperFlavour = text::upperCase(flavour);
   config.flowFileName = stem + (upperFlavour == "N" ? std::string("FLO") : flavour + "LO");
   if (upperFlavour == "C" || upperFlavour == "I") config.crashMarker = "C";
   config.requestFileName = stem + "REQ";
@@ -104,7 +103,8 @@ void parseBbsLine(std::string_view bbsLine, std::size_t nameLength, char separat
 dos::DosError LoadConfig(const std::string& exePath, ListerConfig& config,
                          std::string_view fileName) {
   config = ListerConfig{};
-  if (!dos::fileExists(fileName)) return dos::DosError::ok;
+  bool exists = false;
+  if (const dos::DosError err = dos::fileExists(fileName, exists); !exists) return err;
 
   TextLineReader reader;
   if (const dos::DosError err = reader.open(fileName); err != dos::DosError::ok) return err;
@@ -137,7 +137,7 @@ dos::DosError LoadConfig(const std::string& exePath, ListerConfig& config,
 
   // The executable's file name with its extension, upper-cased; a Linux path's
   // slash separates like a backslash.
-  const std::string exeName = console::upperCase(dos::lastComponent(exePath));
+  const std::string exeName = text::upperCase(dos::lastComponent(exePath));
   for (;;) {
     if (const dos::DosError err = next(kMaxText); err != dos::DosError::ok) return err;
     if (atEnd) break;

@@ -57,8 +57,9 @@ struct ListerConfig {
 // path; its file name (upper-cased, with extension) picks the BBS line: the
 // first line from line 7 on that starts, after blanks, with that name followed
 // by a blank or the line's end.
-// Returns ok, or the DOS code of a failed open or read after the existence test,
-// which the caller turns into the run-time error report.
+// Returns ok, or the DOS code of a file that is there but cannot be opened (as
+// the existence test finds it) or of a failed open or read after it, which the
+// caller turns into the run-time error report.
 [[nodiscard]] dos::DosError LoadConfig(const std::string& exePath, ListerConfig& config,
                                        std::string_view fileName = kConfigFileName);
 

@@ -29,7 +29,8 @@
 #include <algorithm>
 
 #include "console/frame.h"
-#include "console/text_helpers.h"
+#include "text/ascii_case.h"
+#include "text/pad_trim.h"
 
 namespace console {
 namespace {
@@ -59,7 +60,7 @@ constexpr int kEndRightButton = 132;
 // The first character of `text` in A..Z, or 0 when it has none.
 char firstCapital(std::string_view text) {
   for (const char c : text) {
-    if (c >= 'A' && c <= 'Z') return c;
+    if (text::isUpperAscii(c)) return c;
   }
   return 0;
 }
@@ -164,10 +165,8 @@ class PickList {
       if (marking_) result_.marks[highlight_] = !result_.marks[highlight_];
       return 0;
     }
-    if (key.ch >= 'a' && key.ch <= 'z') {
-      jumpToLetter(static_cast<char>(key.ch - 'a' + 'A'));
-    } else if (key.ch >= 'A' && key.ch <= 'Z') {
-      jumpToLetter(static_cast<char>(key.ch));
+    if (const char c = static_cast<char>(key.ch); text::isAsciiLetter(c)) {
+      jumpToLetter(text::upperAscii(c));
     }
     return 0;
   }
@@ -266,7 +265,7 @@ class PickList {
       screen.put(col++, row, Cell{result_.marks[i] ? kMark : std::uint8_t{' '}, kItemAttr, false});
     }
     screen.put(col++, row, Cell{lit ? kPointRight : std::uint8_t{' '}, attr, false});
-    const std::string text = padRight(shown(i), static_cast<std::size_t>(width_));
+    const std::string text = text::padRight(shown(i), static_cast<std::size_t>(width_));
     for (const char c : text)
       screen.put(col++, row, Cell{static_cast<std::uint8_t>(c), attr, false});
     screen.put(col, row, Cell{lit ? kPointLeft : std::uint8_t{' '}, attr, false});

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
+
+#include "text/ascii_case.h"
+#include "text/numbers.h"
 
 namespace console {
 
@@ -115,10 +117,10 @@ std::optional<std::string> findTerminfoEntry(std::string_view term,
       term.find('\0') != std::string_view::npos) {
     return std::nullopt;
   }
-  char hex[3];
-  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term.front()));
+  const std::string hex =
+      text::lowerCase(text::hexDigits(static_cast<unsigned char>(term.front()), 2));
   for (const std::string& dir : dirs) {
-    for (const std::string& sub : {std::string(1, term.front()), std::string(hex)}) {
+    for (const std::string& sub : {std::string(1, term.front()), hex}) {
       if (auto bytes = readSmallFile(dir + "/" + sub + "/" + std::string(term))) return bytes;
     }
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "console/key_decoder.h"
+#include "text/numbers.h"
 
 namespace console {
 
@@ -96,13 +97,8 @@ std::string TestConsole::dump() const {
 }
 
 std::string TestConsole::attrRow(int row) const {
-  static const char* hex = "0123456789ABCDEF";
   std::string out;
-  for (int c = 1; c <= screen().cols(); ++c) {
-    const std::uint8_t a = screen().at(c, row).attr;
-    out += hex[a >> 4];
-    out += hex[a & 15];
-  }
+  for (int c = 1; c <= screen().cols(); ++c) out += text::hexDigits(screen().at(c, row).attr, 2);
   return out;
 }
 

@@ -14,6 +14,7 @@
 #include <cerrno>
 
 #include "dos/dos_path.h"
+#include "text/ascii_case.h"
 
 namespace dos {
 
@@ -27,7 +28,7 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
   while (n < name.size()) {
     if (p < pattern.size() &&
         (pattern[p] == '?' ||
-         (pattern[p] != '*' && upperAscii(pattern[p]) == upperAscii(name[n])))) {
+         (pattern[p] != '*' && text::upperAscii(pattern[p]) == text::upperAscii(name[n])))) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {

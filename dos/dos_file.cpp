@@ -80,6 +80,13 @@ DosError DosFile::createNew(std::string_view name) {
   return openResolved(name, O_RDWR | O_CREAT | O_EXCL);
 }
 
+DosError DosFile::createNoLink(std::string_view name) {
+  const DosError e = openResolved(name, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW);
+  // O_NOFOLLOW says ELOOP for a link in the last place; that is a refusal.
+  if (e != DosError::ok && isSymbolicLink(name)) return DosError::accessDenied;
+  return e;
+}
+
 DosError DosFile::read(void* dest, std::size_t count, std::size_t& got) {
   got = 0;
   if (!isOpen()) return DosError::invalidHandle;

@@ -33,6 +33,10 @@ class DosFile {
   [[nodiscard]] DosError create(std::string_view name);
   // Creates the file only when no entry of that name exists (5 when one does).
   [[nodiscard]] DosError createNew(std::string_view name);
+  // Creates like create, but a symbolic link that stands in the name's place
+  // is refused (5) and nothing is written through it: for the files written
+  // beside a downloaded list, whose archive may have carried such a link.
+  [[nodiscard]] DosError createNoLink(std::string_view name);
 
   // Reads up to `count` bytes; fewer at the end of the file is no error.
   [[nodiscard]] DosError read(void* dest, std::size_t count, std::size_t& got);
@@ -66,9 +70,13 @@ class DosFile {
 [[nodiscard]] DosError erase(std::string_view name);
 [[nodiscard]] DosError makeDirectory(std::string_view name);
 
-// The program's file-exists test: true when the name can be opened for reading.
-// An empty name is missing; failures are not reported.
-[[nodiscard]] bool fileExists(std::string_view name);
+// The program's file-exists test. `exists` is true when the name opens for
+// reading as a file; it is false with ok when nothing stands there (no such
+// entry, a directory on the way that is missing or none, a symbolic link to
+// nothing) or the name is empty. Any other failure of the open is its code
+// (5 no permission or a directory, 4 no descriptor left), for the caller to
+// report: a file that is there but cannot be read is not a missing one.
+[[nodiscard]] DosError fileExists(std::string_view name, bool& exists);
 
 // Creates an empty file with a fresh 8-character name (no extension) in `dir`
 // (which may be empty for the current directory, with or without a trailing
@@ -81,6 +89,13 @@ class DosFile {
 // True when both names (resolved) lead to one existing file, under any name
 // or link; false when either is missing.
 [[nodiscard]] bool sameFile(std::string_view a, std::string_view b);
+
+// True when the name (resolved) is itself a symbolic link, whatever it points to.
+[[nodiscard]] bool isSymbolicLink(std::string_view name);
+
+// What createNoLink's refusal means, in the plain words of a report.
+inline constexpr const char* kSymbolicLinkRefused =
+    "is a symbolic link, and nothing is written through it";
 
 // True when the name (resolved) is an existing directory; this is the test for
 // a directory path with "Nul" appended. An empty name is no directory.

@@ -8,21 +8,24 @@
 #include <cerrno>
 #include <optional>
 
+#include "text/ascii_case.h"
+
 namespace dos {
 
 namespace {
 
+// Names match without regard to case in the ASCII letters only.
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upperAscii(a[i]) != upperAscii(b[i])) return false;
+    if (text::upperAscii(a[i]) != text::upperAscii(b[i])) return false;
   }
   return true;
 }
 
 bool hasLetter(std::string_view s) {
   for (char c : s) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+    if (text::isAsciiLetter(c)) return true;
   }
   return false;
 }

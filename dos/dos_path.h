@@ -10,12 +10,6 @@ namespace dos {
 // True for both separators a built name may use.
 constexpr bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
-// a to z as A to Z, every other byte as it is: names match without regard to
-// case in ASCII letters only.
-constexpr char upperAscii(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // The name with every backslash made a slash (what open() is given).
 [[nodiscard]] std::string toPosix(std::string_view name);
 

@@ -104,15 +104,24 @@ DosError makeDirectory(std::string_view name) {
   return DosError::ok;
 }
 
-bool fileExists(std::string_view name) {
-  if (name.empty()) return false;
+DosError fileExists(std::string_view name, bool& exists) {
+  exists = false;
+  if (name.empty()) return DosError::ok;
   const std::string path = resolveName(name);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    // ENOENT also stands for a dangling symbolic link.
+    if (errno == ENOENT || errno == ENOTDIR) return DosError::ok;
+    return fromErrno(errno, path.c_str());
+  }
   struct stat st {};
-  const bool isFile = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+  const bool statted = ::fstat(fd, &st) == 0;
+  const int err = errno;
   ::close(fd);
-  return isFile;
+  if (!statted) return fromErrno(err);
+  if (S_ISDIR(st.st_mode)) return DosError::accessDenied;
+  exists = true;
+  return DosError::ok;
 }
 
 DosError fileSize(std::string_view name, std::int64_t& out) {
@@ -130,6 +139,13 @@ bool sameFile(std::string_view a, std::string_view b) {
   return !a.empty() && !b.empty() && ::stat(resolveName(a).c_str(), &sa) == 0 &&
          ::stat(resolveName(b).c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
+}
+
+bool isSymbolicLink(std::string_view name) {
+  if (name.empty()) return false;
+  const std::string path = resolveName(name);
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool isDirectory(std::string_view name) {

@@ -12,6 +12,7 @@
 
 #include "console/cp437.h"
 #include "dos/dos_path.h"
+#include "text/ascii_case.h"
 
 namespace lister {
 
@@ -62,12 +63,12 @@ std::string reasonOf(archive* a) {
 bool endsWithNoCase(const std::string& s, std::string_view tail) {
   if (s.size() < tail.size()) return false;
   return std::equal(tail.begin(), tail.end(), s.end() - static_cast<std::ptrdiff_t>(tail.size()),
-                    [](char t, char c) { return dos::upperAscii(c) == t; });
+                    [](char t, char c) { return text::upperAscii(c) == t; });
 }
 
 bool equalNoCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return dos::upperAscii(x) == dos::upperAscii(y);
+           return text::upperAscii(x) == text::upperAscii(y);
          });
 }
 

@@ -13,6 +13,10 @@ namespace lister {
 
 // Bytes looked at per mark word.
 inline constexpr std::size_t kMarkWordBytes = 64;
+// The mark words that cover `bytes` bytes.
+[[nodiscard]] inline constexpr std::size_t markWordsFor(std::size_t bytes) {
+  return (bytes + kMarkWordBytes - 1) / kMarkWordBytes;
+}
 
 // For each of `words` groups of 64 bytes from `data`: bit i of bits[w] is set
 // when data[64 w + i] equals `a` or `b`. All 64 × words bytes must be readable.

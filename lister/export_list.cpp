@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "console/fast_write.h"
-#include "console/text_helpers.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 #include "lister/byte_marks.h"
+#include "text/numbers.h"
 
 namespace lister {
 
@@ -72,7 +72,7 @@ class ExportWriter {
     }
   }
   void write(const void* bytes, std::size_t count) {
-    ioCheck(file_.write(bytes, count), "0003:0052", file_.name());
+    ioCheck(file_.write(bytes, count), dos::CheckSite::exportWrite, file_.name());
   }
 
   dos::DosFile& file_;
@@ -93,30 +93,31 @@ std::string exportShownName(const std::string& exePath) {
 }
 
 std::string listExportName(const Lister& lister) {
-  return lister.source.exportPath.empty() ? exportFileName(lister.exePath)
-                                          : lister.source.exportPath;
+  const std::string& beside = lister.source().exportPath;
+  return beside.empty() ? exportFileName(lister.exePath()) : beside;
 }
 
 void ExportList(Lister& lister, std::size_t pieceSize) {
-  console::Console& console = lister.console;
+  console::Console& console = lister.console();
   console::Screen& screen = console.screen();
   const std::string outputName = listExportName(lister);
   const std::string txtName = dos::lastComponent(outputName);
 
   ListFile input;
-  ioCheck(input.open(lister.source.pathToRead(lister.exePath)), "0003:0010", lister.exePath);
-  input.seek(lister.firstLineOffset);
+  ioCheck(input.open(lister.source().pathToRead(lister.exePath())), dos::CheckSite::exportListOpen,
+          lister.exePath());
+  input.seek(lister.page().firstLineOffset());
 
   console::writeAt(
       screen, 1, 1, 7, 0,
-      "Exporting the list contained in " + lister.programNameExt + " to " + txtName + ".");
+      "Exporting the list contained in " + lister.programNameExt() + " to " + txtName + ".");
   // Creating the export file would empty the executable it is read from.
-  if (dos::sameFile(lister.exePath, outputName)) {
-    throw RunTimeError{dos::code(dos::DosError::accessDenied), "0003:0018", outputName,
-                       "is the list executable itself, which the export would empty"};
+  if (dos::sameFile(lister.exePath(), outputName)) {
+    throw RunTimeError{dos::code(dos::DosError::accessDenied), dos::CheckSite::exportIntoList,
+                       outputName, "is the list executable itself, which the export would empty"};
   }
   dos::DosFile output;
-  ioCheck(output.create(outputName), "0003:0020", outputName);
+  createCheck(output.createNoLink(outputName), dos::CheckSite::exportCreate, outputName);
   ExportWriter writer(output);
 
   std::int64_t counter = 1;
@@ -127,7 +128,7 @@ void ExportList(Lister& lister, std::size_t pieceSize) {
   // the difference), so that a long list is not slowed down by its display.
   constexpr std::int64_t kCountEvery = 256;
   auto showCounter = [&](std::int64_t line) {
-    console::writeAt(screen, 1, 3, 7, 0, "Exporting line " + console::numberField(line, 5));
+    console::writeAt(screen, 1, 3, 7, 0, "Exporting line " + text::numberField(line, 5));
     console.presentThrottled();
   };
   auto emit = [&] {
@@ -153,8 +154,8 @@ void ExportList(Lister& lister, std::size_t pieceSize) {
   bool ended = false;
   while (!ended) {
     std::size_t got = 0;
-    ioCheck(input.readSome(in.get() + carried, pieceSize, got), "0003:0031", lister.exePath,
-            kListFileShrunk);
+    ioCheck(input.readSome(in.get() + carried, pieceSize, got), dos::CheckSite::exportRead,
+            lister.exePath(), kListFileShrunk);
     const std::size_t count = carried + got;
     if (count == 0) break;
     const bool last = input.atEnd();
@@ -216,11 +217,11 @@ void ExportList(Lister& lister, std::size_t pieceSize) {
   if (lineBegun) emit();
   if (counter > 1) showCounter(counter - 1);
   writer.flush();
-  ioCheck(output.close(), "0003:0060", outputName);
+  ioCheck(output.close(), dos::CheckSite::exportClose, outputName);
 
-  console::writeAt(
-      screen, 1, 5, 7, 0,
-      "The list contained in " + lister.programNameExt + " has been exported to " + txtName + ".");
+  console::writeAt(screen, 1, 5, 7, 0,
+                   "The list contained in " + lister.programNameExt() + " has been exported to " +
+                       txtName + ".");
   console.cursor().col = 1;
   console.cursor().row = 6;
   console.cursor().visible = true;

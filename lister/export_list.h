@@ -27,7 +27,8 @@ namespace lister {
 // text, the first 255 characters of a line are kept; each line is written with
 // CR LF. Shows the three messages on rows 1, 3 and 5 and leaves the cursor
 // shown on row 6. Run-time error when a file operation fails, and (5) when the
-// export file would be the executable itself. The input is read `pieceSize`
+// export file would be the executable itself or a symbolic link stands in its
+// place (nothing is written through it). The input is read `pieceSize`
 // bytes at a time (tests take small pieces to put piece edges everywhere).
 inline constexpr std::size_t kExportPiece = std::size_t{64} * 1024;
 void ExportList(Lister& lister, std::size_t pieceSize = kExportPiece);

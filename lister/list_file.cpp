@@ -3,7 +3,6 @@
 #include "lister/list_file.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "lister/byte_marks.h"
@@ -14,14 +13,11 @@ namespace lister {
 namespace {
 
 // Zeroed room past the buffered bytes, so that marks are made of whole words
-// and the follower marks can look one word further.
+// and the search's follower marks can look one word further.
 constexpr std::size_t kPad = 2 * kMarkWordBytes;
 
-constexpr std::size_t kZeroWords = 4;
 // Ends the list of LF positions: past every line of any buffer.
 constexpr std::uint32_t kPastAny = 0xFFFFFFFF;
-
-std::size_t wordsFor(std::size_t bytes) { return (bytes + kMarkWordBytes - 1) / kMarkWordBytes; }
 
 // The text length of the line at `bytes` (without a final CR LF) and the bytes
 // it takes (with it).
@@ -66,9 +62,8 @@ dos::DosError ListFile::open(std::string_view path, std::size_t bufferSize) {
   buffer_.assign(capacity_ + kPad, 0);
   lineEnds_.reset();
   lfAt_.reset();
-  candidates_.reset();
   lineEndsValid_ = false;
-  candidatesValid_ = false;
+  ++fills_;
   bufferStart_ = 0;
   bufferLength_ = 0;
   pos_ = 0;
@@ -86,10 +81,9 @@ dos::DosError ListFile::window(std::int64_t p, std::size_t count, const std::uin
     buffer_.assign(capacity_ + kPad, 0);
     lineEnds_.reset();  // made again for the new size when needed
     lfAt_.reset();
-    candidates_.reset();
   }
   lineEndsValid_ = false;
-  candidatesValid_ = false;
+  ++fills_;
   // Moving back (one line up, page up) keeps reading backwards: start the
   // refill half a buffer before p so that the lines above are in it too.
   std::int64_t start = p;
@@ -152,24 +146,16 @@ std::size_t ListFile::usable() const {
   return static_cast<std::size_t>(std::min(static_cast<std::int64_t>(bufferLength_), inFile));
 }
 
-void ListFile::makeMarkRoom() {
-  if (lineEnds_) return;
-  // The buffer's words, one more for the follower marks, and the zero words
-  // that 128 bits read from the last buffered byte, or from a search's anchor
-  // up to 80 bytes past it, may reach.
-  const std::size_t words = wordsFor(capacity_) + kZeroWords;
-  lineEnds_ = std::make_unique_for_overwrite<std::uint64_t[]>(words);
-  // Every byte may be an LF; bitPositions writes two slots past the last, and
-  // the list's end takes one.
-  lfAt_ = std::make_unique_for_overwrite<std::uint32_t[]>(wordsFor(capacity_) * kMarkWordBytes + 3);
-  candidates_ = std::make_unique_for_overwrite<std::uint64_t[]>(words);
-}
-
 void ListFile::markLineEnds() {
-  makeMarkRoom();
-  const std::size_t words = wordsFor(bufferLength_);
+  if (!lineEnds_) {
+    const std::size_t words = markWordsFor(capacity_);
+    lineEnds_ = std::make_unique_for_overwrite<std::uint64_t[]>(words);
+    // Every byte may be an LF; bitPositions writes two slots past the last,
+    // and the list's end takes one.
+    lfAt_ = std::make_unique_for_overwrite<std::uint32_t[]>(words * kMarkWordBytes + 3);
+  }
+  const std::size_t words = markWordsFor(bufferLength_);
   markBytes(buffer_.data(), words, '\n', '\n', lineEnds_.get());
-  std::fill_n(lineEnds_.get() + words, kZeroWords, 0);
   // Only the LFs inside the file as it was opened end lines.
   const std::size_t found = bitPositions(lineEnds_.get(), words, lfAt_.get());
   lfCount_ = static_cast<std::size_t>(std::lower_bound(lfAt_.get(), lfAt_.get() + found, usable()) -
@@ -177,66 +163,6 @@ void ListFile::markLineEnds() {
   lfAt_[lfCount_] = kPastAny;
   lineEndsValid_ = true;
 }
-
-void ListFile::markCandidates(const RowPattern& pattern) {
-  const std::array<std::uint8_t, 5> key = {pattern.anchorByte(0), pattern.anchorByte(1),
-                                           static_cast<std::uint8_t>(pattern.hasFollower()),
-                                           pattern.followerByte(0), pattern.followerByte(1)};
-  if (candidatesValid_ && key == candidateKey_) return;
-  makeMarkRoom();
-  const std::size_t words = wordsFor(bufferLength_);
-  std::uint64_t* m = candidates_.get();
-  if (pattern.hasFollower()) {
-    // A candidate whose next byte cannot be the follower is no candidate.
-    markPairs(buffer_.data(), words, key[0], key[1], key[3], key[4], m);
-  } else {
-    markBytes(buffer_.data(), words, key[0], key[1], m);
-  }
-  std::fill_n(m + words, kZeroWords, 0);
-  candidateKey_ = key;
-  candidatesValid_ = true;
-  candidateScanned_ = false;
-}
-
-namespace {
-
-// The 128 bits of `bits` from bit p on: the first 64 in `low`, the next in
-// `high`. Shifting by one and then by 63 − s is a shift by 64 − s that is
-// defined for s = 0 too.
-inline void bitsFrom(const std::uint64_t* bits, std::size_t p, std::uint64_t& low,
-                     std::uint64_t& high) {
-  const std::uint64_t* w = bits + p / 64;
-  const auto s = static_cast<unsigned>(p % 64);
-  low = (w[0] >> s) | ((w[1] << 1) << (63 - s));
-  high = (w[1] >> s) | ((w[2] << 1) << (63 - s));
-}
-
-// The index of the lowest set bit of the 128 bits, 128 when there is none.
-inline std::size_t lowestBit(std::uint64_t low, std::uint64_t high) {
-  const auto l = static_cast<std::size_t>(std::countr_zero(low));
-  const auto h = static_cast<std::size_t>(std::countr_zero(high));
-  return low != 0 ? l : 64 + h;
-}
-
-// The position of the first set bit of bits[0 .. words) at or after `from`;
-// kPastAny when there is none.
-inline std::size_t firstMark(const std::uint64_t* bits, std::size_t words, std::size_t from) {
-  std::size_t w = from / 64;
-  if (w >= words) return kPastAny;
-  std::uint64_t m = bits[w] & (~std::uint64_t{0} << (from % 64));
-  while (m == 0) {
-    if (++w >= words) return kPastAny;
-    m = bits[w];
-  }
-  return w * 64 + static_cast<std::size_t>(std::countr_zero(m));
-}
-
-// The low n bits set (n ≤ 64).
-inline std::uint64_t lowBits(std::size_t n) {
-  return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-}
-
-}  // namespace
 
 template <bool Search>
 std::size_t ListFile::passBuffered(std::size_t idx, std::size_t maxLines, const RowPattern* pattern,
@@ -258,11 +184,7 @@ std::size_t ListFile::passBuffered(std::size_t idx, std::size_t maxLines, const 
   // line ending before it costs one comparison (a text of blanks has none
   // and every line is looked at).
   std::size_t candidate = 0;
-  if constexpr (Search) {
-    if (pattern->kind() == RowPattern::Kind::anchored) {
-      candidate = nextCandidate(idx + pattern->anchor());
-    }
-  }
+  if constexpr (Search) candidate = prefilter_.firstLook(*pattern, idx);
   while (count < maxLines) {
     // Nearly every line ends with the next LF: a CR stands before it, and it
     // is within the 82 bytes a line reaches. Such lines follow one another
@@ -297,7 +219,8 @@ std::size_t ListFile::passBuffered(std::size_t idx, std::size_t maxLines, const 
     }
     if constexpr (Search) {
       if (candidate < idx) {
-        const LineLook look = lookAtLine(*pattern, start, text, idx, candidate);
+        const SearchPrefilter::LineLook look =
+            prefilter_.lookAtLine(*pattern, start, text, idx, candidate);
         if (look.holds) {
           out.found = true;
           break;
@@ -308,47 +231,6 @@ std::size_t ListFile::passBuffered(std::size_t idx, std::size_t maxLines, const 
   }
   out.count = count;
   return idx;
-}
-
-std::size_t ListFile::nextCandidate(std::size_t from) {
-  // Each call of passLines starts where the one before stopped, often far
-  // before the next candidate: the last answer serves every place up to it.
-  if (!candidateScanned_ || from < candidateScanFrom_ || from > candidateScanFound_) {
-    candidateScanFrom_ = from;
-    candidateScanFound_ = firstMark(candidates_.get(), wordsFor(bufferLength_), from);
-    candidateScanned_ = true;
-  }
-  return candidateScanFound_;
-}
-
-ListFile::LineLook ListFile::lookAtLine(const RowPattern& pattern, std::size_t start,
-                                        std::size_t text, std::size_t end, std::size_t candidate) {
-  const std::uint8_t* const line = buffer_.data() + start;
-  const std::size_t shown = std::min(text, kRowWidth);
-  if (pattern.kind() != RowPattern::Kind::anchored) return {pattern.inLine(line, shown), 0};
-  const std::uint64_t* const marks = candidates_.get();
-  const std::size_t a = pattern.anchor();
-  if (candidate < start + a) candidate = nextCandidate(start + a);
-  if (candidate < start + shown) {
-    // The candidates where a match could begin in the row.
-    const std::size_t span = std::min(shown - a, kRowWidth + 1 - pattern.upper().size());
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
-    bitsFrom(marks, start + a, low, high);
-    low &= lowBits(span);
-    high &= span > 64 ? lowBits(span - 64) : 0;
-    while ((low | high) != 0) {
-      const std::size_t at = lowestBit(low, high);
-      if (pattern.matchesAt(line, shown, at)) return {true, candidate};
-      if (at < 64) {
-        low &= low - 1;
-      } else {
-        high &= high - 1;
-      }
-    }
-  }
-  // The next line's anchor stands at its start + a or later.
-  return {false, nextCandidate(end + a)};
 }
 
 dos::DosError ListFile::passLines(std::size_t maxLines, const RowPattern* pattern,
@@ -363,7 +245,7 @@ dos::DosError ListFile::passLines(std::size_t maxLines, const RowPattern* patter
     std::size_t count = 0;
     if (const dos::DosError e = lineWindow(unused, count); e != dos::DosError::ok) return e;
     if (!lineEndsValid_) markLineEnds();
-    if (search && pattern->kind() == RowPattern::Kind::anchored) markCandidates(*pattern);
+    if (search) prefilter_.markBuffer(*pattern, buffer_.data(), bufferLength_, fills_);
     const auto idx = static_cast<std::size_t>(pos_ - bufferStart_);
     const std::size_t end = search ? passBuffered<true>(idx, maxLines, pattern, out)
                                    : passBuffered<false>(idx, maxLines, pattern, out);

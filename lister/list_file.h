@@ -2,7 +2,8 @@
 // from which the list's lines are served, so that reading line after line costs
 // no system call per line and a read at any earlier offset costs one refill.
 // Long runs (End, the search) pass many lines per call: the line ends of the
-// whole buffer are found at once, and no row is built for a line not shown.
+// whole buffer are found at once, and no row is built for a line not shown;
+// the search's pre-filter (search_prefilter.h) says which lines to compare.
 #pragma once
 
 #include <array>
@@ -14,6 +15,7 @@
 
 #include "dos/dos_error.h"
 #include "dos/dos_file.h"
+#include "lister/search_prefilter.h"
 
 namespace lister {
 
@@ -85,31 +87,15 @@ class ListFile {
   [[nodiscard]] dos::DosError lineWindow(const std::uint8_t*& bytes, std::size_t& count);
   // The buffered bytes that lie inside the file as it was opened.
   [[nodiscard]] std::size_t usable() const;
-  // One bit per buffered byte for every LF (and the LFs' positions), and for
-  // every candidate for `pattern`'s anchor, found for the whole buffer at once
-  // and kept until it is refilled. Zero words follow the buffer's, so that 128
-  // bits can be read from any place an anchor can stand.
+  // One bit per buffered byte for every LF, and the LFs' positions, found for
+  // the whole buffer at once and kept until it is refilled; the room for them
+  // is made at their first use.
   void markLineEnds();
-  void markCandidates(const RowPattern& pattern);
-  // Room for the marks of a whole buffer, made at their first use.
-  void makeMarkRoom();
   // Passes lines of the buffer from index `idx` (see passLines); with
   // `Search`, stops after a line that holds `pattern`.
   template <bool Search>
   std::size_t passBuffered(std::size_t idx, std::size_t maxLines, const RowPattern* pattern,
                            PassedLines& out);
-  // Whether the row of the line at buffer index `start`, whose text is
-  // `text` bytes and which ends at `end`, holds `pattern`, no candidate
-  // standing before `candidate`; when it does not, where the next line's
-  // candidates may begin.
-  struct LineLook {
-    bool holds;
-    std::size_t candidate;
-  };
-  [[nodiscard]] LineLook lookAtLine(const RowPattern& pattern, std::size_t start, std::size_t text,
-                                    std::size_t end, std::size_t candidate);
-  // The first candidate at or after buffer index `from` (past any, none).
-  [[nodiscard]] std::size_t nextCandidate(std::size_t from);
 
   dos::DosFile file_;
   std::int64_t size_ = 0;
@@ -118,18 +104,15 @@ class ListFile {
   std::vector<std::uint8_t> buffer_;  // capacity_ bytes, then zeroed room for the marks
   std::int64_t bufferStart_ = 0;
   std::size_t bufferLength_ = 0;
+  // Counts the fills of the buffer, so that marks can tell which fill they are of.
+  std::uint64_t fills_ = 0;
 
   // Made at the first passLines, without touching their memory until used.
   std::unique_ptr<std::uint64_t[]> lineEnds_;  // a bit for every LF
   std::unique_ptr<std::uint32_t[]> lfAt_;      // the positions of the LFs, then one past any
   std::size_t lfCount_ = 0;
-  std::unique_ptr<std::uint64_t[]> candidates_;  // a bit for every candidate
   bool lineEndsValid_ = false;
-  bool candidatesValid_ = false;
-  std::array<std::uint8_t, 5> candidateKey_{};  // what candidates_ were found for
-  std::size_t candidateScanFrom_ = 0;           // nextCandidate's last question
-  std::size_t candidateScanFound_ = 0;          // and its answer
-  bool candidateScanned_ = false;
+  SearchPrefilter prefilter_;  // its marks made at the first search
 };
 
 }  // namespace lister

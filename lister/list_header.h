@@ -1,6 +1,6 @@
 // The header of the list that is appended to a list executable: where it
 // starts (from the executable's DOS header), and the BBS's name, sysop, phone
-// number, three information lines and the kind of list.
+// number, three information lines and the kind of list, read from the file.
 #pragma once
 
 #include <array>
@@ -8,6 +8,8 @@
 #include <string>
 
 namespace lister {
+
+class ListFile;
 
 struct ListHeader {
   std::string bbsName;                   // at most 49 characters
@@ -30,5 +32,14 @@ inline constexpr std::size_t kDosHeaderSize = 28;
 // start; it is taken as 0 (nothing before the list).
 [[nodiscard]] std::int64_t listStartFromDosHeader(
     const std::array<std::uint8_t, kDosHeaderSize>& h);
+
+// Reads the DOS header at the start of `list`, then the list header at the
+// list start: six strings of a length byte n and n bytes, all n consumed and
+// the first 49 (name, sysop, phone number) or 65 (information lines) kept,
+// and the kind byte. Nothing in it is checked. Leaves the read position at
+// the first line of the list text. A file that ends inside either header is
+// the run-time error 100 with its reason in plain words; `path` is the file
+// the report names.
+[[nodiscard]] ListHeader readListHeader(ListFile& list, const std::string& path);
 
 }  // namespace lister

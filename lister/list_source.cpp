@@ -7,6 +7,7 @@
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 #include "lister/archive_member.h"
+#include "text/ascii_case.h"
 
 namespace lister {
 
@@ -95,10 +96,9 @@ std::string archiveExportName(const std::string& archivePath) {
   std::string stem = dos::lastComponent(archivePath);
   const std::size_t dot = stem.rfind('.');
   if (dot != std::string::npos && dot > 0) stem.resize(dot);
-  if (stem.size() > 4) {
-    std::string tail = stem.substr(stem.size() - 4);
-    std::transform(tail.begin(), tail.end(), tail.begin(), dos::upperAscii);
-    if (tail == ".TAR") stem.resize(stem.size() - 4);
+  if (stem.size() > 4 &&
+      text::upperCase(std::string_view(stem).substr(stem.size() - 4)) == ".TAR") {
+    stem.resize(stem.size() - 4);
   }
   return dos::directoryPart(archivePath) + stem + ".TXT";
 }

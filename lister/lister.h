@@ -1,30 +1,24 @@
-// The lister's program-wide state and its operations: the list header and the
-// open list file, the page (R + 1 rows over the list), the next-line number N,
-// the line-offset table, the colours, the configuration, the area overview, the
-// search text, the tag list and the screen slots. One Lister lives from start-up
-// to the end of the run; two can live side by side (tests), nothing is global.
-//
-// The page invariant, which every page operation restores before it returns to
-// the key loop: with top the number of the line in buffer 1, buffers 1 to R + 1
-// hold lines top to top + R (blank where the list has ended) and N = top + R + 1.
-// The exception is a page that starts at line 1 and ends before its R + 1
-// buffers are filled: N is then one more than its last line.
+// The lister: its key loop and the program-wide state the key loop shares
+// with the features it dispatches to: the list header, the page over the list
+// (lister/page.h), the colours, the configuration, the area overview, the
+// search text, the tag list and the screen slots. One Lister lives from
+// start-up to the end of the run; two can live side by side (tests), nothing
+// is global.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <vector>
 
 #include "config/list_colours.h"
 #include "config/lister_config.h"
 #include "console/console.h"
 #include "console/key.h"
 #include "console/screen_slots.h"
-#include "lister/line_offset_table.h"
-#include "lister/list_file.h"
 #include "lister/list_header.h"
 #include "lister/list_source.h"
 #include "lister/overview_store.h"
+#include "lister/page.h"
 #include "lister/run_time_error.h"
 #include "request/tag_list.h"
 
@@ -37,117 +31,64 @@ inline constexpr int kBarBackground = 1;
 inline constexpr int kAlertForeground = 15;
 inline constexpr int kAlertBackground = 4;
 inline constexpr const char* kVersionBanner = "Quobrix Lister v1.21";
-// What a read past the end of the list file means once its header was read.
-inline constexpr const char* kListFileShrunk = "the list file got shorter while it was read";
 
 class Lister {
  public:
   // Sets up the geometry from the console (P = last row index, at most 50;
-  // R = P − 1) and R + 1 blank page buffers. Nothing is read or drawn yet.
-  Lister(console::Console& console, std::string exePath);
+  // R = P − 1) and a page of R + 1 blank buffers over `exePath`, whose list
+  // file is read through a buffer of `listBufferSize` bytes (tests and fuzzing
+  // take small ones to put buffer edges everywhere in a short list). Nothing
+  // is read or drawn yet.
+  Lister(console::Console& console, std::string exePath,
+         std::size_t listBufferSize = ListFile::kBufferSize);
 
-  // ---- program-wide state ----
-  console::Console& console;
-  const std::string exePath;   // "the program's own full path"
-  std::string programNameExt;  // last path component, at most 79 characters
-  std::string programName;     // without extension, at most 8 characters
+  // ---- the program-wide state ----
 
-  ListHeader header;
+  [[nodiscard]] console::Console& console() { return console_; }
+  [[nodiscard]] const console::Console& console() const { return console_; }
+  // The program's own full path.
+  [[nodiscard]] const std::string& exePath() const { return exePath_; }
+  // The last path component, at most 79 characters.
+  [[nodiscard]] const std::string& programNameExt() const { return programNameExt_; }
+  // Without the extension, at most 8 characters.
+  [[nodiscard]] const std::string& programName() const { return programName_; }
+  [[nodiscard]] const ListHeader& header() const { return header_; }
   // What is viewed: a list executable unless start-up found otherwise.
-  ListSource source;
-  ListFile list;
-  // The list file's read buffer; tests and fuzzing take small ones to put
-  // buffer edges everywhere in a short list.
-  std::size_t listBufferSize = ListFile::kBufferSize;
-  std::int64_t firstLineOffset = 0;
+  [[nodiscard]] const ListSource& source() const { return source_; }
+  // Takes what start-up found the named file to hold, before the list is opened.
+  void setSource(ListSource source) { source_ = std::move(source); }
+  [[nodiscard]] const Page& page() const { return page_; }
+  // The last list row: screen rows 2 to P are list rows, P + 1 the status line.
+  [[nodiscard]] int P() const { return page_.R() + 1; }
+  [[nodiscard]] const OverviewStore& overview() const { return overview_; }
+  // The scan code of the last one-line or one-page step.
+  [[nodiscard]] std::uint8_t scrollKey() const { return scrollKey_; }
+  [[nodiscard]] config::ListerConfig& config() { return config_; }
+  [[nodiscard]] const config::ListerConfig& config() const { return config_; }
+  [[nodiscard]] request::TagList& tagList() { return tagList_; }
+  [[nodiscard]] const request::TagList& tagList() const { return tagList_; }
+  // The last search text; L searches for it again.
+  [[nodiscard]] const std::string& searchText() const { return searchText_; }
+  void setSearchText(std::string text) { searchText_ = std::move(text); }
+  [[nodiscard]] const console::ScreenSlots& slots() const { return slots_; }
 
-  int P = 0;  // last list row (screen rows 2 to P are list rows)
-  int R = 0;  // number of list rows, P − 1
+  // ---- start-up ----
 
-  // Page buffers 1 to R + 1, each exactly 80 characters; use buffer(k).
-  std::vector<std::string> buffers;
-  std::int64_t N = 1;          // number of the line that is read next
-  LineOffsetTable offsets;     // entry k = start of line k
-  std::uint8_t scrollKey = 0;  // scan code of the last one-line/one-page step
-
-  config::ListColours colours;
-  config::ListerConfig config;
-
-  std::vector<OverviewEntry> overview;     // every record of the .INF file
-  std::vector<std::string> overviewTexts;  // one per record
-  bool overviewPresent = false;
-  std::string infName;  // the .INF name looked for
-
-  std::string searchText;    // the last search text
-  request::TagList tagList;  // picked file names
-  console::ScreenSlots slots;
-
-  // ---- the embedded list ----
-
-  // Opens the list file, reads the DOS header and the list header, records the
-  // first-line offset and leaves the read position there. Run-time error on
+  // Opens the list file (the source's copy for a list from an archive), reads
+  // the DOS header and the list header, records the first-line offset and
+  // leaves the read position there; a plain-text list has no header, its
+  // first line starts at offset 0. Run-time error on
   // any failure (2/3/5 open, 100 header cut short).
   void OpenEmbeddedList();
-  // Reads the line starting at p into `row` (exactly 80 characters), positions
-  // the list file at the following line and returns that position. An offset
-  // outside the file reads nothing: a blank row, the position stays at p.
-  std::int64_t readListLine(std::int64_t p, std::string& row);
-  // Reads line N at the read position into buffer b; then N := N + 1 and table
-  // entry N := the new read position.
-  void readNextLine(int b);
-
-  // ---- the page ----
-
-  [[nodiscard]] std::string& buffer(int k) { return buffers[static_cast<std::size_t>(k - 1)]; }
-  [[nodiscard]] const std::string& buffer(int k) const {
-    return buffers[static_cast<std::size_t>(k - 1)];
-  }
-  // All page buffers become 80 blanks.
-  void blankPage();
-  // Page fill from line t: N := t, the list file at table entry t, then lines
-  // into buffers 1, 2, ... while fewer than R + 1 are filled and the list has
-  // not ended; buffers that get no line are blank. Returns the lines read.
-  int pageFill(std::int64_t t);
-  // The end of the list: the read position at the end of the file.
-  [[nodiscard]] bool atEnd() const { return list.atEnd(); }
-  // The page is at the top: its top line is line 1 (N ≤ R + 2).
-  [[nodiscard]] bool atTop() const { return N <= R + 2; }
-  // After a page fill that reached the end, t being the line in buffer 1: the
-  // entries of the R + 1 line numbers after N := the end-of-file offset, then
-  // N := t + R + 1.
-  void endOfListRule(std::int64_t t);
-  // The entries of the R + 1 line numbers after N := the end-of-file offset.
-  void markLinesPastEnd();
-  // Buffers 1 to R on list rows 2 to R + 1 in the list colours, then the
-  // status number.
-  void PageDraw();
-  // Writes the status number N − 2.
-  void StatusNumber();
-  // Writes `value` as the status number: right-aligned in 5 columns from
-  // column 75 of the status line; a wider number is shown whole, growing left.
-  void writeStatusValue(std::int64_t value);
-  // Buffers 2 to R + 1 on the list rows (the look-ahead line on the last list
-  // row) and the status number N − 1. Changes no state.
-  void EndView();
-  // The title bar (row 1) and the status line (row P + 1).
-  void TitleBar();
-  void StatusLine();
-  // Takes the console's screen size, after a resize event, with the start's
-  // rules (P = last row index, at most 50; R = P − 1): the line on the first
-  // list row stays there, the page is filled again for the new R (with the
-  // end-of-list rule where the fill reached the end, so that the page
-  // invariant holds for the new R), and the screen is cleared and drawn
-  // again: title bar, status line, and the page once one has been drawn.
-  void LayOut();
-  // The error beep: the bell, once.
-  void ErrorBeep();
-
-  // ---- the area overview (.INF) ----
-
-  // Builds infName (program name + ".INF"); when that file exists, sets
-  // overviewPresent and loads every whole record with its overview text.
-  // Run-time error when reading fails after the file was found.
-  void LoadOverview();
+  // The line reader (Page::readListLine), for reading the list before the
+  // lister starts.
+  std::int64_t readListLine(std::int64_t p, std::string& row) { return page_.readListLine(p, row); }
+  // Looks for the .INF file (program name + ".INF") and, when it exists,
+  // loads every whole record with its overview text (OverviewStore::load).
+  // Run-time error when the file is there but cannot be opened (no
+  // permission, a directory, no descriptor left), or reading it fails.
+  // A list from an archive reads the area file copied out of it instead.
+  void LoadOverview() { overview_.load(programName_, source_.infReadPath); }
 
   // ---- the lister proper ----
 
@@ -163,6 +104,42 @@ class Lister {
   // Handles one key of the key loop (a resize event lays the screen out
   // again); false when the user confirmed the exit.
   bool HandleKey(const console::Key& key);
+  // The error beep: the bell, once.
+  void ErrorBeep();
+  // Writes `value` as the status number: right-aligned in 5 columns from
+  // column 75 of the status line; a wider number is shown whole, growing left.
+  void writeStatusValue(std::int64_t value);
+
+ private:
+  // ---- the screen layout (screen_layout.cpp) ----
+
+  // The title bar (row 1) and the status line (row P + 1).
+  void TitleBar();
+  void StatusLine();
+  // The list rows as the page says they show, in the list colours, then the
+  // status number. The page draw sets the page's view to its buffers 1 to R.
+  void PageDraw();
+  // Writes the status number N − 2.
+  void StatusNumber();
+  // The end view: buffers 2 to R + 1 on the list rows (the look-ahead line on
+  // the last list row) and the status number N − 1. Changes only the view.
+  void EndView();
+  // Buffers 2 to R + 1 on the list rows, with `status` as the status number.
+  void showMovedUp(std::int64_t status);
+  void drawListRows();
+  // Takes the console's screen size, after a resize event, with the start's
+  // rules (P = last row index, at most 50; R = P − 1): the line on the first
+  // list row stays there, the page is filled again for the new R (with the
+  // end-of-list rule where the fill reached the end, so that the page
+  // invariant holds for the new R), and the screen is cleared and drawn
+  // again: title bar, status line, and the page once one has been drawn.
+  void LayOut();
+  // R from the console's screen, R + 1 blank page buffers.
+  void takeScreenSize();
+  // LayOut for a tag pick list open at a resize: gives the last list row.
+  int layOutForPickList();
+
+  // ---- the key loop's operations ----
 
   void LineUp(std::uint8_t keyScan);
   void LineDown(std::uint8_t keyScan);
@@ -173,37 +150,46 @@ class Lister {
   void SmoothScroll();
   // The exit question; true when answered with Y.
   bool ExitQuestion();
-  // The page lines shown on the list rows (rows 2 to R + 1), as read from the
-  // list: buffers 1 to R, or 2 to R + 1 while the end view shows.
-  [[nodiscard]] std::vector<std::string> shownRows() const;
-
-  // ---- features provided in their own files ----
   void ShowHelp();
   void ShowInfo();
   void SearchItem();
   void SearchAgain();
   void ShowOverview();
 
- private:
-  // Buffers 2 to R + 1 on the list rows, with `status` as the status number.
-  void showMovedUp(std::int64_t status);
-  // P and R from the console's screen, R + 1 blank page buffers.
-  void takeScreenSize();
-  // LayOut for a tag pick list open at a resize: gives the last list row.
-  int layOutForPickList();
+  // Copies the screen into slot 2, draws a window with `draw`, waits for the
+  // key that closes it (it is used up), then puts back the screen it covered,
+  // when the copy could be made, and leaves the cursor hidden. Without a copy
+  // the window stays until the next page draw.
+  void showWindow(const std::function<void()>& draw);
+  // The scan for the search text from the page's search start on: a hit
+  // brings the line found to the first list row with the text marked, a miss
+  // shows the bar and leaves the page as it was.
+  void scanForSearchText();
   // The cursor at the start of the row below the status line, where console
   // lines written after the lister come.
   void cursorBelowStatusLine();
   // The line-offset table and the overview given back.
   void releaseMemory();
 
+  console::Console& console_;
+  const std::string exePath_;
+  const std::string programNameExt_;
+  const std::string programName_;
+  ListHeader header_;
+  ListSource source_;
+  Page page_;
+  std::uint8_t scrollKey_ = 0;
+  config::ListColours colours_;
+  config::ListerConfig config_;
+  OverviewStore overview_;
+  std::string searchText_;
+  request::TagList tagList_;
+  console::ScreenSlots slots_;
+
   int lastStatusWidth_ = 5;  // width of the status number last written
   // Whether a page has been drawn yet: the overview offered at the start
   // stands over blank list rows.
   bool pageDrawn_ = false;
-  // The page buffer on the first list row: 1 after a page draw, 2 while the
-  // end view shows the page moved up by one row.
-  int firstShownBuffer_ = 1;
 };
 
 }  // namespace lister

@@ -6,23 +6,25 @@
 #include <vector>
 
 #include "dos/dos_file.h"
-#include "lister/lister.h"
+#include "lister/overview_store.h"
+#include "lister/run_time_error.h"
 
 namespace lister {
 
-void Lister::LoadOverview() {
-  infName = programName + ".INF";
-  overview.clear();
-  overviewTexts.clear();
-  // An archive's own area file was copied out of it.
-  const std::string& infFile = source.infReadPath.empty() ? infName : source.infReadPath;
-  overviewPresent = dos::fileExists(infFile);
-  if (!overviewPresent) return;
+void OverviewStore::load(const std::string& programName, const std::string& readPath) {
+  infName_ = programName + ".INF";
+  entries_.clear();
+  texts_.clear();
+  const std::string& infFile = readPath.empty() ? infName_ : readPath;
+  // A file that is there but cannot be read is no missing one: that is the
+  // open's run-time error, not the notice.
+  ioCheck(dos::fileExists(infFile, present_), dos::CheckSite::overviewOpen, infName_);
+  if (!present_) return;
 
   dos::DosFile file;
-  ioCheck(file.open(infFile, dos::Access::readOnly), "0008:0012", infName);
+  ioCheck(file.open(infFile, dos::Access::readOnly), dos::CheckSite::overviewOpen, infName_);
   std::int64_t size = 0;
-  ioCheck(file.size(size), "0008:0015", infName);
+  ioCheck(file.size(size), dos::CheckSite::overviewSize, infName_);
   std::int64_t records = size / static_cast<std::int64_t>(kOverviewRecordSize);
 
   // Read in blocks of whole records rather than one system read per record.
@@ -32,16 +34,16 @@ void Lister::LoadOverview() {
   while (records > 0) {
     const auto count = static_cast<std::size_t>(
         std::min<std::int64_t>(records, static_cast<std::int64_t>(kBlockRecords)));
-    ioCheck(file.readExact(block.data(), count * kOverviewRecordSize), "0008:0021", infName,
-            "the file got shorter while it was read");
+    ioCheck(file.readExact(block.data(), count * kOverviewRecordSize), dos::CheckSite::overviewRead,
+            infName_, "the file got shorter while it was read");
     for (std::size_t i = 0; i < count; ++i) {
       std::memcpy(record.data(), block.data() + i * kOverviewRecordSize, kOverviewRecordSize);
-      overview.push_back(parseOverviewRecord(record));
-      overviewTexts.push_back(overviewText(overview.back()));
+      entries_.push_back(parseOverviewRecord(record));
+      texts_.push_back(overviewText(entries_.back()));
     }
     records -= static_cast<std::int64_t>(count);
   }
-  ioCheck(file.close(), "0008:0027", infName);
+  ioCheck(file.close(), dos::CheckSite::overviewClose, infName_);
 }
 
 }  // namespace lister

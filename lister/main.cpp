@@ -5,12 +5,14 @@
 // failure) on standard error.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "console/escaped_text.h"
 #include "console/headless_console.h"
 #include "console/terminal_console.h"
 #include "lister/program.h"
@@ -45,6 +47,10 @@ bool tooSmall(int cols, int rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Under a file-size limit the kernel would end the program at the first
+  // write past it, the terminal raw and a busy flag left standing; ignored,
+  // the write fails with EFBIG and takes the way a full disk takes.
+  ::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args.front() == "-h" || args.front() == "--help")) {
     std::fputs(kUsage, stdout);
@@ -59,7 +65,8 @@ int main(int argc, char** argv) {
   if (!args.empty() && args.front() == "--") {
     args.erase(args.begin());
   } else if (!args.empty() && args.front().rfind("--", 0) == 0) {
-    std::fprintf(stderr, "quobrix: unknown option %s\n", args.front().c_str());
+    std::fprintf(stderr, "quobrix: unknown option %s\n",
+                 console::escapeControls(args.front()).c_str());
     std::fputs(kUsage, stderr);
     return kUsageError;
   }
@@ -70,7 +77,7 @@ int main(int argc, char** argv) {
   const std::string exePath = args.front();
   args.erase(args.begin());
 
-  const bool exporting = lister::IsExportRequest(args);
+  const bool exporting = lister::isExportRequest(args);
   const bool onTerminal = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
 
   std::string report;
@@ -113,6 +120,7 @@ int main(int argc, char** argv) {
     run(*terminal);
   }  // the terminal is given back here
   if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
-  if (!failure.empty()) std::fprintf(stderr, "quobrix: %s\n", failure.c_str());
+  if (!failure.empty())
+    std::fprintf(stderr, "quobrix: %s\n", console::escapeControls(failure).c_str());
   return code;
 }

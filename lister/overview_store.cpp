@@ -1,4 +1,5 @@
-// The .INF record and its overview text (see overview_store.h).
+// The .INF record, its overview text and the store of them (see
+// overview_store.h; the loading is in load_overview.cpp).
 #include "lister/overview_store.h"
 
 #include <algorithm>
@@ -26,6 +27,13 @@ std::string overviewText(const OverviewEntry& e) {
   text += e.areaName;
   if (text.size() > kAreaNameMax) text.resize(kAreaNameMax);
   return text;
+}
+
+void OverviewStore::release() {
+  entries_.clear();
+  entries_.shrink_to_fit();
+  texts_.clear();
+  texts_.shrink_to_fit();
 }
 
 }  // namespace lister

@@ -1,11 +1,13 @@
-// The area overview as loaded from the companion .INF file: one 49-byte record
-// per file area (number, name, offset of the area's first list line) and the
-// text the overview pick list shows for it.
+// The area overview as loaded from the companion .INF file: whether the file
+// is there and under which name it was looked for, one 49-byte record per file
+// area (number, name, offset of the area's first list line) and the text the
+// overview pick list shows for it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace lister {
 
@@ -27,5 +29,32 @@ struct OverviewEntry {
 // The overview text of an entry: the area number right-aligned in 3 columns
 // (of a longer number its first 3 characters), one blank, the name; cut to 40.
 [[nodiscard]] std::string overviewText(const OverviewEntry& e);
+
+class OverviewStore {
+ public:
+  // LoadOverview's loading (load_overview.cpp): the .INF name is the program
+  // name (at most 8 characters) + ".INF"; when that file exists, the overview
+  // is present and every whole record is loaded with its overview text (a
+  // trailing piece is ignored). Run-time error when reading fails after the
+  // file was found. With `readPath` (an archive's area file copied out of it)
+  // that file is read instead, still named by the .INF name.
+  void load(const std::string& programName, const std::string& readPath = {});
+  // The records and texts given back at the lister's end.
+  void release();
+
+  // Whether the .INF file was found.
+  [[nodiscard]] bool present() const { return present_; }
+  // The .INF name looked for.
+  [[nodiscard]] const std::string& infName() const { return infName_; }
+  // Every record of the file, in file order, and one overview text for each.
+  [[nodiscard]] const std::vector<OverviewEntry>& entries() const { return entries_; }
+  [[nodiscard]] const std::vector<std::string>& texts() const { return texts_; }
+
+ private:
+  bool present_ = false;
+  std::string infName_;
+  std::vector<OverviewEntry> entries_;
+  std::vector<std::string> texts_;
+};
 
 }  // namespace lister

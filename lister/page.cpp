@@ -1,180 +1,146 @@
-// The page over the list and the screen layout: page buffers, page fill and
-// the end-of-list rule, the title bar, the status line with its number, the
-// page draw and the end view.
-#include <algorithm>
-#include <charconv>
+// The page over the list and its operations (see page.h); its lines are read
+// by the line reader of the embedded list (embedded_list.cpp).
+#include "lister/page.h"
 
-#include "console/console_output.h"
-#include "console/fast_write.h"
-#include "console/text_helpers.h"
-#include "dos/dos_path.h"
-#include "lister/lister.h"
+#include <algorithm>
 
 namespace lister {
 
-namespace {
+Page::Page(int rows, std::string path, std::size_t bufferSize)
+    : path_(std::move(path)),
+      bufferSize_(bufferSize),
+      R_(rows),
+      buffers_(static_cast<std::size_t>(R_ + 1), std::string(kRowWidth, ' ')) {}
 
-constexpr int kStatusNumberColumn = 75;
-constexpr int kStatusNumberWidth = 5;
-constexpr const char* kStatusLabel = "  File : ";
-constexpr std::string_view kStatusMiddle = "            Press F1 for Help                 Line : ";
-constexpr int kStatusMiddleColumn = 22;
-// "Line : " stands right before the number; the blanks in front of it (from
-// the column after "Press F1 for Help") give way to a wider number.
-constexpr std::string_view kLineLabel = "Line : ";
-constexpr int kLineBlanksColumn = kStatusMiddleColumn +
-                                  static_cast<int>(kStatusMiddle.find_last_not_of(
-                                      ' ', kStatusMiddle.size() - kLineLabel.size() - 1)) +
-                                  1;
-static_assert(kStatusMiddle.substr(kStatusMiddle.size() - kLineLabel.size()) == kLineLabel);
-
-int lastListRow(const console::Console& console) {
-  // At least one list row even on a console too small for the lister (the
-  // program's edge refuses those before anything is drawn).
-  return std::clamp(console.lastRow(), 2, 50);
+std::vector<std::string> Page::shownRows() const {
+  std::vector<std::string> rows;
+  rows.reserve(static_cast<std::size_t>(R_));
+  for (int row = 1; row <= R_; ++row) rows.push_back(shownRow(row));
+  return rows;
 }
 
-std::string cut(std::string s, std::size_t max) {
-  if (s.size() > max) s.resize(max);
-  return s;
+void Page::resize(int rows) {
+  R_ = rows;
+  buffers_.assign(static_cast<std::size_t>(R_ + 1), std::string(kRowWidth, ' '));
 }
 
-}  // namespace
-
-Lister::Lister(console::Console& consoleRef, std::string path)
-    : console(consoleRef),
-      exePath(std::move(path)),
-      programNameExt(cut(dos::lastComponent(exePath), 79)),
-      programName(cut(dos::baseName(exePath), 8)),
-      P(lastListRow(consoleRef)),
-      R(P - 1),
-      buffers(static_cast<std::size_t>(R + 1), std::string(kRowWidth, ' ')) {}
-
-void Lister::blankPage() {
-  for (std::string& b : buffers) b.assign(kRowWidth, ' ');
+void Page::start() {
+  offsets_.clear();
+  offsets_.set(1, firstLineOffset_);
+  fillFrom(1);
 }
 
-int Lister::pageFill(std::int64_t t) {
-  N = t;
-  list.seek(offsets.get(t));
+void Page::seekLine(std::int64_t k) {
+  N_ = k;
+  list_.seek(offsets_.get(k));
+}
+
+void Page::fill(std::int64_t t, bool keepFirstRow) {
+  top_ = t;
+  seekLine(t);
   int filled = 0;
-  while (filled < R + 1 && !atEnd()) {
+  while (filled < R_ + 1 && !atEnd()) {
     ++filled;
     readNextLine(filled);
   }
   // A buffer that receives no list line when a page is built is a blank row.
-  for (int k = filled + 1; k <= R + 1; ++k) buffer(k).assign(kRowWidth, ' ');
-  return filled;
+  for (int k = std::max(filled + 1, keepFirstRow ? 2 : 1); k <= R_ + 1; ++k) {
+    bufferAt(k).assign(kRowWidth, ' ');
+  }
 }
 
-void Lister::markLinesPastEnd() {
+void Page::fillFrom(std::int64_t t) { fill(t, false); }
+
+void Page::fillWithLastReadIn(int b) { fillFrom(std::max<std::int64_t>(1, N_ - b)); }
+
+void Page::markLinesPastEnd() {
   // The lines after the end all start at the end of the file, so that moving
   // up from a page that ended early finds the read position at the end.
-  const std::int64_t end = list.size();
-  for (std::int64_t k = N + 1; k <= N + R + 1; ++k) offsets.set(k, end);
+  const std::int64_t end = list_.size();
+  for (std::int64_t k = N_ + 1; k <= N_ + R_ + 1; ++k) offsets_.set(k, end);
 }
 
-void Lister::endOfListRule(std::int64_t t) {
+void Page::endOfListRule() {
+  if (!atEnd()) return;
   markLinesPastEnd();
-  N = t + R + 1;
+  N_ = top_ + R_ + 1;
 }
 
-void Lister::takeScreenSize() {
-  P = lastListRow(console);
-  R = P - 1;
-  buffers.assign(static_cast<std::size_t>(R + 1), std::string(kRowWidth, ' '));
+void Page::raiseToFirstLine(std::int64_t k) {
+  if (offsets_.get(k) < firstLineOffset_) offsets_.set(k, firstLineOffset_);
 }
 
-void Lister::LayOut() {
-  // The top line as the user sees it: buffer 1's line, or buffer 2's while
-  // the end view shows the page moved up by one row.
-  const std::int64_t top =
-      std::max<std::int64_t>(1, N - R - 1) + static_cast<std::int64_t>(firstShownBuffer_ - 1);
-  takeScreenSize();
-  const int filled = pageFill(top);
-  console::clearScreen(console);  // rows no longer used go blank
-  TitleBar();
-  StatusLine();
-  if (pageDrawn_) PageDraw();
-  // A page from line 1 that ends early stays as the start leaves it; any other
-  // that reached the end of the list is brought under the invariant, as PgDn does.
-  if (filled < R + 1 && top > 1) endOfListRule(top);
+void Page::lineUp() {
+  if (atEnd()) markLinesPastEnd();
+  std::rotate(buffers_.rbegin(), buffers_.rbegin() + 1, buffers_.rend());
+  const std::int64_t above = top_ - 1;
+  raiseToFirstLine(above);
+  // The table is not changed: the line's start is in it already.
+  readListLine(offsets_.get(above), bufferAt(1));
+  top_ = above;
+  seekLine(N_ - 1);
 }
 
-void Lister::PageDraw() {
-  pageDrawn_ = true;
-  firstShownBuffer_ = 1;
-  for (int k = 1; k <= R; ++k) {
-    console::writeAt(console.screen(), 1, k + 1, colours.foreground, colours.background, buffer(k));
+void Page::lineDown() {
+  std::rotate(buffers_.begin(), buffers_.begin() + 1, buffers_.end());
+  list_.seek(offsets_.get(N_));
+  readNextLine(R_ + 1);
+  ++top_;
+}
+
+void Page::pageDown() { fillFrom(top_ + R_); }
+
+void Page::pageUp() {
+  const std::int64_t t = std::max<std::int64_t>(1, top_ - R_);
+  raiseToFirstLine(t);
+  fillFrom(t);
+}
+
+void Page::home() {
+  offsets_.set(1, firstLineOffset_);
+  fillFrom(1);
+}
+
+void Page::jumpTo(std::int64_t offset) {
+  offsets_.set(1, offset < 0 ? list_.size() : offset);
+  fill(1, true);
+}
+
+dos::DosError Page::passLines(std::size_t maxLines, const RowPattern* pattern,
+                              PassedLines& passed) {
+  if (const dos::DosError e = list_.passLines(maxLines, pattern, passed); e != dos::DosError::ok) {
+    return e;
   }
-  StatusNumber();
+  offsets_.setRun(N_ + 1, passed.next.data(), passed.count);
+  N_ += static_cast<std::int64_t>(passed.count);
+  return dos::DosError::ok;
 }
 
-void Lister::StatusNumber() { writeStatusValue(N - 2); }
-
-void Lister::writeStatusValue(std::int64_t value) {
-  // Called often while End runs: no allocation here.
-  char digits[24];
-  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-  const int length = ec == std::errc() ? static_cast<int>(end - digits) : 0;
-  const int width = std::max(length, kStatusNumberWidth);
-  const int column = kStatusNumberColumn + kStatusNumberWidth - width;
-  if (width != lastStatusWidth_) {
-    // The label moves with the number's first column, over the blanks in
-    // front of it, and they come back behind it when the number shrinks.
-    const int label = std::max(column - static_cast<int>(kLineLabel.size()), kLineBlanksColumn);
-    char tail[kRowWidth];
-    const int blanks = label - kLineBlanksColumn;
-    std::fill(tail, tail + blanks, ' ');
-    const std::size_t labelLength =
-        std::min(kLineLabel.size(), static_cast<std::size_t>(std::max(column - label, 0)));
-    std::copy_n(kLineLabel.data(), labelLength, tail + blanks);
-    console::writeAt(console.screen(), kLineBlanksColumn, P + 1, kBarForeground, kBarBackground,
-                     std::string_view(tail, static_cast<std::size_t>(blanks) + labelLength));
+std::string Page::checkInvariant() const {
+  if (buffers_.size() != static_cast<std::size_t>(R_ + 1)) return "the page has R + 1 buffers";
+  for (const std::string& b : buffers_) {
+    if (b.size() != kRowWidth) return "every page buffer is a row of 80 characters";
   }
-  char field[32];
-  std::fill(field, field + (width - length), ' ');
-  std::copy(digits, digits + length, field + (width - length));
-  console::writeAt(console.screen(), column, P + 1, kBarForeground, kBarBackground,
-                   std::string_view(field, static_cast<std::size_t>(width)));
-  lastStatusWidth_ = width;
-}
-
-void Lister::EndView() { showMovedUp(N - 1); }
-
-void Lister::showMovedUp(std::int64_t status) {
-  pageDrawn_ = true;
-  firstShownBuffer_ = 2;
-  for (int k = 2; k <= R + 1; ++k) {
-    console::writeAt(console.screen(), 1, k, colours.foreground, colours.background, buffer(k));
+  if (top_ < 1) return "the top line is line 1 or one below it";
+  const auto pastEnd = [this](std::int64_t p) { return p < 0 || p >= list_.size(); };
+  // The exempt page ended at the end of the list, N one more than its last line.
+  const bool exempt =
+      top_ == 1 && endsEarly() && atEnd() && (N_ == 1 || !pastEnd(offsets_.get(N_ - 1)));
+  if (N_ != top_ + R_ + 1 && !exempt) {
+    return "N = top + R + 1 (top " + std::to_string(top_) + ", N " + std::to_string(N_) + ")";
   }
-  writeStatusValue(status);
-}
-
-void Lister::TitleBar() {
-  console::Screen& screen = console.screen();
-  console::writeAt(screen, 1, 1, kBarForeground, kBarBackground, std::string(kRowWidth, ' '));
-  std::string title;
-  if (!source.title.empty()) {
-    title = source.title;
-  } else if (header.bbsName.empty()) {
-    title = kVersionBanner;
-  } else if (header.listKind == kAllFilesList) {
-    title = "An allfileslisting from " + header.bbsName;
-  } else if (header.listKind == kNewFilesList) {
-    title = "A newfileslisting from " + header.bbsName;
+  const std::int64_t lineN = offsets_.get(N_);
+  if (list_.position() != lineN && !(atEnd() && pastEnd(lineN))) {
+    return "the read position is the start of line N";
   }
-  console::writeCentred(screen, 1, kBarForeground, kBarBackground, title);
+  for (int b = N_ == top_ ? 2 : 1; b <= R_ + 1; ++b) {
+    const std::int64_t line = top_ + b - 1;
+    const bool gone = exempt ? line >= N_ : pastEnd(offsets_.get(line));
+    if (gone && buffer(b) != std::string(kRowWidth, ' ')) {
+      return "the buffer of line " + std::to_string(line) + ", past the end, is blank";
+    }
+  }
+  return {};
 }
-
-void Lister::StatusLine() {
-  const std::string text = std::string(kStatusLabel) + console::padRight(programNameExt, 12) +
-                           std::string(kStatusMiddle);
-  console::writeAt(console.screen(), 1, P + 1, kBarForeground, kBarBackground, text);
-  lastStatusWidth_ = kStatusNumberWidth;
-  StatusNumber();
-}
-
-void Lister::ErrorBeep() { console.bell(); }
 
 }  // namespace lister

@@ -8,19 +8,19 @@
 
 #include "console/console_output.h"
 #include "console/modal_wait.h"
-#include "console/text_helpers.h"
 #include "dos/dos_path.h"
 #include "lister/export_list.h"
 #include "lister/lister.h"
+#include "text/ascii_case.h"
 
 namespace lister {
 
 namespace {
 
-void ShowIntroduction(Lister& lister) {
+void showIntroduction(Lister& lister) {
   // It explains a list executable; a plain-text list goes without it.
-  if (lister.source.plainText()) return;
-  console::Console& c = lister.console;
+  if (lister.source().plainText()) return;
+  console::Console& c = lister.console();
   const char* const fixed[] = {
       "",
       kVersionBanner,
@@ -33,7 +33,7 @@ void ShowIntroduction(Lister& lister) {
       "If you don't want to use this lister you may export the contents of",
   };
   for (const char* line : fixed) console::writeLine(c, line);
-  console::writeLine(c, "this file to a text-file by entering: " + lister.programNameExt + " /x");
+  console::writeLine(c, "this file to a text-file by entering: " + lister.programNameExt() + " /x");
   console::writeLine(c, "Then the file " + dos::lastComponent(listExportName(lister)) +
                             " will be created which you can");
   console::writeLine(c, "list/view or whatever using your favourite program for that purpose.");
@@ -41,10 +41,10 @@ void ShowIntroduction(Lister& lister) {
   console::writeLine(c, "<Press a key to continue>");
 }
 
-void ShowMissingInf(Lister& lister) {
-  console::Console& c = lister.console;
-  const std::string& inf = lister.infName;
-  const std::string& name = lister.programName;
+void showMissingInf(Lister& lister) {
+  console::Console& c = lister.console();
+  const std::string& inf = lister.overview().infName();
+  const std::string& name = lister.programName();
   const std::string lines[] = {
       "",
       "The INFfile " + inf + " does not exist!",
@@ -64,10 +64,10 @@ void ShowMissingInf(Lister& lister) {
   for (const std::string& line : lines) console::writeLine(c, line);
 }
 
-void ShowEmptyList(Lister& lister) {
-  console::Console& c = lister.console;
+void showEmptyList(Lister& lister) {
+  console::Console& c = lister.console();
   console::writeLine(c, "");
-  console::writeLine(c, "The list in " + lister.programNameExt + " is empty.");
+  console::writeLine(c, "The list in " + lister.programNameExt() + " is empty.");
   console::writeLine(c, "");
   console::writeLine(c, "Press a key to exit...");
 }
@@ -81,16 +81,16 @@ void waitShowing(console::Console& console, const std::function<void()>& lines) 
   });
 }
 
-int RunSequence(console::Console& console, const std::string& exePath,
+int runSequence(console::Console& console, const std::string& exePath,
                 const std::vector<std::string>& args) {
   Lister lister(console, exePath);
   console.cursor().visible = false;
-  lister.source = OpenListSource(console, exePath);
+  lister.setSource(OpenListSource(console, exePath));
   lister.OpenEmbeddedList();
   console::clearScreen(console);
 
-  if (IsExportRequest(args)) {
-    CheckExportTarget(lister.source, exePath, listExportName(lister));
+  if (isExportRequest(args)) {
+    CheckExportTarget(lister.source(), exePath, listExportName(lister));
     ExportList(lister);
     console.present();
     return 0;
@@ -99,29 +99,29 @@ int RunSequence(console::Console& console, const std::string& exePath,
   // From here on the screen follows the window's size; every key wait lays
   // out again what it shows.
   console.followWindowSize(kMinCols, kMinRows);
-  if (!lister.source.plainText()) {
-    ShowIntroduction(lister);
-    waitShowing(console, [&] { ShowIntroduction(lister); });
+  if (!lister.source().plainText()) {
+    showIntroduction(lister);
+    waitShowing(console, [&] { showIntroduction(lister); });
   }
-  if (lister.atEnd()) {
+  if (lister.page().atEnd()) {
     // Nothing after the header: no overview to load, no lister to enter. The
     // notice comes below the introduction, which stays.
-    ShowEmptyList(lister);
+    showEmptyList(lister);
     waitShowing(console, [&] {
-      ShowIntroduction(lister);
-      ShowEmptyList(lister);
+      showIntroduction(lister);
+      showEmptyList(lister);
     });
     console.cursor().visible = true;
     return 0;
   }
   lister.LoadOverview();
   // A plain-text list without an area file starts at its first page.
-  if (!lister.overviewPresent && !lister.source.plainText()) {
+  if (!lister.overview().present() && !lister.source().plainText()) {
     lister.ErrorBeep();
-    ShowMissingInf(lister);
+    showMissingInf(lister);
     waitShowing(console, [&] {
-      ShowIntroduction(lister);
-      ShowMissingInf(lister);
+      showIntroduction(lister);
+      showMissingInf(lister);
     });
     console.cursor().visible = true;
     return 0;
@@ -133,15 +133,15 @@ int RunSequence(console::Console& console, const std::string& exePath,
 
 }  // namespace
 
-bool IsExportRequest(const std::vector<std::string>& args) {
-  return !args.empty() && console::upperCase(args.front()) == "/X";
+bool isExportRequest(const std::vector<std::string>& args) {
+  return !args.empty() && text::upperCase(args.front()) == "/X";
 }
 
 int RunProgram(console::Console& console, const std::string& exePath,
                const std::vector<std::string>& args, std::string& report) {
   report.clear();
   try {
-    return RunSequence(console, exePath, args);
+    return runSequence(console, exePath, args);
   } catch (const RunTimeError& e) {
     report = e.report() + "\n" + e.plainWords();
     return e.code;
@@ -151,7 +151,7 @@ int RunProgram(console::Console& console, const std::string& exePath,
     report = e.line;
     return e.code;
   } catch (const std::bad_alloc&) {
-    const RunTimeError e{dos::code(dos::DosError::outOfMemory), "0009:0001", exePath, {}};
+    const RunTimeError e{dos::code(dos::DosError::outOfMemory), dos::CheckSite::heap, exePath, {}};
     report = e.report() + "\n" + e.plainWords();
     return e.code;
   }

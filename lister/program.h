@@ -26,6 +26,6 @@ inline constexpr int kMinRows = 24;
 
 // Whether the command line selects the text export: a first parameter that is
 // "/X" in any case.
-[[nodiscard]] bool IsExportRequest(const std::vector<std::string>& args);
+[[nodiscard]] bool isExportRequest(const std::vector<std::string>& args);
 
 }  // namespace lister

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "lister/list_file.h"
+#include "text/ascii_case.h"
 
 namespace lister {
 
@@ -14,15 +15,16 @@ namespace {
 // The list bytes that upper-case to `u` (itself an upper-cased byte).
 void bytesMatching(std::uint8_t u, std::uint8_t (&out)[2]) {
   out[0] = u;
-  out[1] = (u >= 'A' && u <= 'Z') ? static_cast<std::uint8_t>(u + 32) : u;
+  out[1] = text::lowerByte(u);
 }
 
 }  // namespace
 
 RowPattern::RowPattern(std::string_view text) {
   upper_.resize(text.size());
-  std::transform(text.begin(), text.end(), upper_.begin(),
-                 [](char c) { return static_cast<char>(upperByte(static_cast<std::uint8_t>(c))); });
+  std::transform(text.begin(), text.end(), upper_.begin(), [](char c) {
+    return static_cast<char>(text::upperByte(static_cast<std::uint8_t>(c)));
+  });
   if (upper_.empty() || upper_.size() > kRowWidth) return;
   const std::size_t first = upper_.find_first_not_of(' ');
   if (first == std::string::npos) {
@@ -43,7 +45,7 @@ std::size_t RowPattern::findInRow(std::string_view row) const {
   std::array<char, kRowWidth> hay{};
   const std::size_t length = std::min(row.size(), hay.size());
   for (std::size_t i = 0; i < length; ++i) {
-    hay[i] = static_cast<char>(upperByte(static_cast<std::uint8_t>(row[i])));
+    hay[i] = static_cast<char>(text::upperByte(static_cast<std::uint8_t>(row[i])));
   }
   return std::string_view(hay.data(), length).find(upper_);
 }
@@ -54,7 +56,7 @@ bool RowPattern::matchesAt(const std::uint8_t* text, std::size_t length, std::si
   // The part that lies in the line's text, then the part in its filling.
   const std::size_t inText = column < length ? std::min(n, length - column) : 0;
   for (std::size_t i = 0; i < inText; ++i) {
-    if (upperByte(text[column + i]) != want[i]) return false;
+    if (text::upperByte(text[column + i]) != want[i]) return false;
   }
   for (std::size_t i = inText; i < n; ++i) {
     if (want[i] != ' ') return false;

@@ -52,9 +52,4 @@ class RowPattern {
   std::uint8_t followerBytes_[2] = {0, 0};
 };
 
-// A byte upper-cased as the search does it: a to z become A to Z.
-[[nodiscard]] inline std::uint8_t upperByte(std::uint8_t b) {
-  return static_cast<std::uint8_t>(b - (static_cast<std::uint8_t>(b - 'a') < 26 ? 32 : 0));
-}
-
 }  // namespace lister

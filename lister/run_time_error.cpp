@@ -2,6 +2,7 @@
 // and output check.
 #include "lister/run_time_error.h"
 
+#include "console/escaped_text.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 
@@ -63,20 +64,27 @@ std::string plainReason(std::uint16_t code, std::string_view path) {
 }
 
 std::string RunTimeError::report() const {
-  return "Runtime error " + std::to_string(code) + " at " + location + ".";
+  return "Runtime error " + std::to_string(code) + " at " + std::string(dos::checkSiteText(site)) +
+         ".";
 }
 
 std::string RunTimeError::plainWords() const {
   const std::string why = reason.empty() ? plainReason(code, path) : reason;
-  return "quobrix: " + (path.empty() ? why : path + ": " + why);
+  // A name from a downloaded archive may carry escape sequences for the terminal.
+  return console::escapeControls("quobrix: " + (path.empty() ? why : path + ": " + why));
 }
 
-void ioCheck(dos::DosError error, const char* location, std::string_view path,
-             const char* pastEnd) {
+void ioCheck(dos::DosError error, dos::CheckSite site, std::string_view path, const char* pastEnd) {
   if (error == dos::DosError::ok) return;
-  RunTimeError e{dos::code(error), location, std::string(path), {}};
+  RunTimeError e{dos::code(error), site, std::string(path), {}};
   if (error == dos::DosError::readPastEnd && pastEnd != nullptr) e.reason = pastEnd;
   throw e;
+}
+
+void createCheck(dos::DosError error, dos::CheckSite site, std::string_view path) {
+  if (error == dos::DosError::accessDenied && dos::isSymbolicLink(path))
+    throw RunTimeError{dos::code(error), site, std::string(path), dos::kSymbolicLinkRefused};
+  ioCheck(error, site, path);
 }
 
 }  // namespace lister

@@ -10,15 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "dos/check_site.h"
 #include "dos/dos_error.h"
 
 namespace lister {
 
 struct RunTimeError {
   std::uint16_t code = 0;
-  // Two four-digit hexadecimal numbers joined by a colon: a fixed id of the
-  // check site, so that a report names the place that failed.
-  std::string location;
+  // The place that failed; the report names it by its fixed text.
+  dos::CheckSite site{};
   // The file or directory being worked on when the failure came (empty when
   // there was none, as for a heap that ran out).
   std::string path;
@@ -26,10 +26,10 @@ struct RunTimeError {
   // (a read past the end of the list's header); empty: said by the code.
   std::string reason;
 
-  // "Runtime error " + code + " at " + location + "."
+  // "Runtime error " + code + " at " + the site's "XXXX:YYYY" text + "."
   [[nodiscard]] std::string report() const;
   // "quobrix: " + path + ": " + the reason in plain words (without a path,
-  // "quobrix: " + the reason).
+  // "quobrix: " + the reason), control bytes shown as escapes (\e, \x07).
   [[nodiscard]] std::string plainWords() const;
 };
 
@@ -39,9 +39,13 @@ struct RunTimeError {
 [[nodiscard]] std::string plainReason(std::uint16_t code, std::string_view path);
 
 // The general input and output check: does nothing for ok, otherwise throws
-// RunTimeError{code, location, path}. `pastEnd` (when given) says what a read
+// RunTimeError{code, site, path}. `pastEnd` (when given) says what a read
 // past the end (code 100) means at this site.
-void ioCheck(dos::DosError error, const char* location, std::string_view path,
+void ioCheck(dos::DosError error, dos::CheckSite site, std::string_view path,
              const char* pastEnd = nullptr);
+
+// ioCheck for the create of a file written beside the list (dos::createNoLink):
+// a symbolic link refused in its place is said as such.
+void createCheck(dos::DosError error, dos::CheckSite site, std::string_view path);
 
 }  // namespace lister

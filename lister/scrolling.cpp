@@ -1,8 +1,7 @@
 // The scrolling operations of the key loop: one line, one page, the start, the
-// end, and smooth scrolling. Each one leaves the page invariant (lister.h)
-// restored and the read position at the start of line N.
-#include <algorithm>
-
+// end, and smooth scrolling: the refusals with their beep, the remembered
+// scroll key and the drawing around the page's own moves (page.h), which
+// leave the page invariant restored.
 #include "lister/lister.h"
 #include "lister/long_run.h"
 
@@ -15,69 +14,53 @@ constexpr int kSmoothStepMs = 100;
 }  // namespace
 
 void Lister::LineUp(std::uint8_t keyScan) {
-  if (atTop()) {
+  if (page_.atTop()) {
     ErrorBeep();
     return;
   }
-  scrollKey = keyScan;
-  if (atEnd()) markLinesPastEnd();
-  std::rotate(buffers.rbegin(), buffers.rbegin() + 1, buffers.rend());
-  const std::int64_t above = N - R - 2;
-  if (offsets.get(above) < firstLineOffset) offsets.set(above, firstLineOffset);
-  readListLine(offsets.get(above), buffer(1));
-  --N;
-  list.seek(offsets.get(N));
+  scrollKey_ = keyScan;
+  page_.lineUp();
   PageDraw();
 }
 
 void Lister::LineDown(std::uint8_t keyScan) {
-  if (atEnd()) {
+  if (page_.atEnd()) {
     ErrorBeep();
     EndView();
     return;
   }
-  scrollKey = keyScan;
-  std::rotate(buffers.begin(), buffers.begin() + 1, buffers.end());
-  list.seek(offsets.get(N));
-  readNextLine(R + 1);
+  scrollKey_ = keyScan;
+  page_.lineDown();
   PageDraw();
 }
 
 void Lister::PageDown(std::uint8_t keyScan) {
-  if (atEnd()) {
+  if (page_.atEnd()) {
     ErrorBeep();
     return;
   }
-  scrollKey = keyScan;
-  blankPage();
-  // The look-ahead line becomes the top line: the page moves by R lines.
-  const std::int64_t top = N - 1;
-  pageFill(top);
+  scrollKey_ = keyScan;
+  page_.pageDown();
   PageDraw();
-  if (atEnd()) endOfListRule(top);
+  page_.endOfListRule();
 }
 
 void Lister::PageUp(std::uint8_t keyScan) {
-  if (atTop()) {
+  if (page_.atTop()) {
     ErrorBeep();
     return;
   }
-  scrollKey = keyScan;
-  const std::int64_t top = std::max<std::int64_t>(1, N - 2 * std::int64_t{R + 1} + 1);
-  if (offsets.get(top) < firstLineOffset) offsets.set(top, firstLineOffset);
-  blankPage();
-  pageFill(top);
+  scrollKey_ = keyScan;
+  page_.pageUp();
   PageDraw();
 }
 
 void Lister::GoHome() {
-  if (atTop()) {
+  if (page_.atTop()) {
     ErrorBeep();
     return;
   }
-  // The numbering starts again at the list's first line.
-  offsets.set(1, firstLineOffset);
-  pageFill(1);
+  page_.home();
   PageDraw();
 }
 
@@ -87,51 +70,48 @@ void Lister::GoEnd() {
   // filled afresh below), so they are not built. The count runs on the status
   // line: it is written when the screen is shown, which the user cannot tell
   // from every line.
-  LongRun run(console);
+  LongRun run(console_);
   PassedLines passed;
-  while (!atEnd() && !console.keyPressed()) {
-    ioCheck(list.passLines(run.linesPerLook(), nullptr, passed), "0002:0031", exePath,
+  while (!page_.atEnd() && !console_.keyPressed()) {
+    ioCheck(page_.passLines(run.linesPerLook(), nullptr, passed), dos::CheckSite::endRun, exePath_,
             kListFileShrunk);
-    offsets.setRun(N + 1, passed.next.data(), passed.count);
-    N += static_cast<std::int64_t>(passed.count);
     if (run.passed(passed.count)) {
       StatusNumber();
-      console.present();
+      console_.present();
     }
   }
   StatusNumber();
-  if (!atEnd()) {
+  if (!page_.atEnd()) {
     // A whole page with the last line read on the last list row.
-    pageFill(std::max<std::int64_t>(1, N - R));
-    scrollKey = kNoScrollKey;
+    page_.fillWithLastReadIn(page_.R());
+    scrollKey_ = kNoScrollKey;
     PageDraw();
     return;
   }
-  const std::int64_t top = std::max<std::int64_t>(1, N - R - 1);
-  blankPage();
-  if (pageFill(top) == R + 1) {
+  page_.fillWithLastReadIn(page_.R() + 1);
+  if (!page_.endsEarly()) {
     // The last line of the list is the look-ahead line: show it on the last
     // list row, with the number of the line above it.
-    showMovedUp(N - 2);
+    showMovedUp(page_.statusNumber());
   } else {
     PageDraw();
-    endOfListRule(top);
+    page_.endOfListRule();
   }
 }
 
 void Lister::SmoothScroll() {
   // It can run for minutes: a window resized meanwhile gets its new page at once.
   const auto step = [this] {
-    console.delay(kSmoothStepMs);
-    if (console.takeResize()) LayOut();
+    console_.delay(kSmoothStepMs);
+    if (console_.takeResize()) LayOut();
   };
-  if (scrollKey == console::scan::up || scrollKey == console::scan::pgUp) {
-    while (!atTop() && !console.keyPressed()) {
+  if (scrollKey_ == console::scan::up || scrollKey_ == console::scan::pgUp) {
+    while (!page_.atTop() && !console_.keyPressed()) {
       LineUp(console::scan::space);
       step();
     }
-  } else if (scrollKey == console::scan::down || scrollKey == console::scan::pgDn) {
-    while (!atEnd() && !console.keyPressed()) {
+  } else if (scrollKey_ == console::scan::down || scrollKey_ == console::scan::pgDn) {
+    while (!page_.atEnd() && !console_.keyPressed()) {
       LineDown(console::scan::space);
       step();
     }

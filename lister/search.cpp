@@ -15,10 +15,10 @@
 #include "console/fast_write.h"
 #include "console/line_input.h"
 #include "console/modal_wait.h"
-#include "console/text_helpers.h"
 #include "lister/lister.h"
 #include "lister/long_run.h"
 #include "lister/row_pattern.h"
+#include "text/pad_trim.h"
 
 namespace lister {
 
@@ -57,33 +57,32 @@ void writeProgress(console::Screen& screen, std::int64_t s) {
                    std::string_view(text.data(), length));
 }
 
+}  // namespace
+
 // The scan starts with the line on the second list row (s = N − R, at least
 // 1), so the line on the first list row, where the last hit stands, is not
 // searched again. Lines are passed many at a time and looked at only where a
 // byte that can begin the text stands; only the line found becomes a row.
-// Buffer 1 is the work area: it gets the line found, and a miss leaves it.
-void scanForSearchText(Lister& l) {
-  const RowPattern pattern(l.searchText);
-  std::int64_t s = std::max<std::int64_t>(l.N - l.R, 1);
-  const std::int64_t savedN = l.N;
-  l.list.seek(l.offsets.get(s));
+// While it runs, N is the scan's line s; a miss sets it back.
+void Lister::scanForSearchText() {
+  const RowPattern pattern(searchText_);
+  const std::int64_t savedN = page_.N();
+  page_.seekLine(page_.searchStart());
 
   bool haveLine = false;  // a line has been read and looked at
   bool found = false;
-  LongRun run(l.console);
+  LongRun run(console_);
   PassedLines passed;
   // The progress number changes with every line but is seen only when the
   // screen is shown: it is written then, at the first line, and once more
   // when the scan ends.
-  while (!l.atEnd() && !l.console.keyPressed()) {
-    ioCheck(l.list.passLines(run.linesPerLook(), &pattern, passed), "0003:0041", l.exePath,
-            kListFileShrunk);
-    l.offsets.setRun(s + 1, passed.next.data(), passed.count);
-    s += static_cast<std::int64_t>(passed.count);
+  while (!page_.atEnd() && !console_.keyPressed()) {
+    ioCheck(page_.passLines(run.linesPerLook(), &pattern, passed), dos::CheckSite::searchRun,
+            exePath_, kListFileShrunk);
     const bool due = run.passed(passed.count);
     if (!haveLine || due) {
-      writeProgress(l.console.screen(), s);
-      l.console.present();
+      writeProgress(console_.screen(), page_.N());
+      console_.present();
     }
     haveLine = true;
     if (passed.found) {
@@ -95,80 +94,73 @@ void scanForSearchText(Lister& l) {
   if (!found) {
     // The lister is as before the search at once (nothing shown changes), so
     // that a new window size meanwhile lays out the page it stands on.
-    l.N = savedN;
-    l.list.seek(l.offsets.get(l.N));
-    if (haveLine) writeProgress(l.console.screen(), s);
-    const auto bar = [&l] {
-      console::writeAt(l.console.screen(), 1, l.R + 1, kAlertForeground, kAlertBackground,
-                       console::padRight(kNotFound, kRowWidth));
+    const std::int64_t s = page_.N();
+    page_.seekLine(savedN);
+    if (haveLine) writeProgress(console_.screen(), s);
+    const auto bar = [this] {
+      console::writeAt(console_.screen(), 1, P(), kAlertForeground, kAlertBackground,
+                       text::padRight(kNotFound, kRowWidth));
     };
     bar();
-    l.console.bell();
-    [[maybe_unused]] const console::Key dismiss = console::waitForKey(l.console, [&] {
-      l.LayOut();
+    console_.bell();
+    [[maybe_unused]] const console::Key dismiss = console::waitForKey(console_, [&] {
+      LayOut();
       bar();
     });
-    l.PageDraw();
-    return;
-  }
-
-  // A hit: line F = s − 1 becomes the top line, its row in buffer 1.
-  const std::int64_t foundLine = s - 1;
-  l.readListLine(l.offsets.get(foundLine), l.buffer(1));
-  const std::size_t match = pattern.findInRow(l.buffer(1));
-  l.N = s;
-  l.offsets.set(l.N, l.list.position());
-  for (int b = 2; b <= l.R + 1; ++b) l.buffer(b).assign(kRowWidth, ' ');
-  for (int b = 2; b <= l.R + 1 && !l.atEnd(); ++b) l.readNextLine(b);
-  l.PageDraw();
-  console::writeAt(l.console.screen(), static_cast<int>(match) + 1, 2, kMarkForeground,
-                   kMarkBackground, pattern.upper());
-  if (l.atEnd()) l.endOfListRule(foundLine);
-}
-
-}  // namespace
-
-void Lister::SearchItem() {
-  const auto prompt = [this] {
-    console::writeAt(console.screen(), 1, 2, kBarForegroundSearch, kBarBackgroundSearch,
-                     console::padRight(kPrompt, kRowWidth));
-    console.cursor() = console::Cursor{22, 2, true};
-  };
-  const std::optional<std::uint8_t> textAttr = console.textAttr();
-  const std::uint8_t entryAttr = console::makeAttr(kBarForegroundSearch, kBarBackgroundSearch);
-  prompt();
-  console.setTextAttr(entryAttr);
-  // A new window size shows the page laid out again (cleared in the console's
-  // own colours, not the entry's) with the prompt and the text typed so far.
-  searchText = console::readLine(console, kEntryMax, [&] {
-    console.setTextAttr(textAttr);
-    LayOut();
-    console.setTextAttr(entryAttr);
-    prompt();
-  });
-  if (searchText.size() > kSearchTextMax) searchText.resize(kSearchTextMax);
-  // The console's own text colour comes back (light grey on black on DOS, the
-  // terminal's default colours here).
-  console.setTextAttr(textAttr);
-  console.cursor().visible = false;
-  if (searchText.empty()) {
     PageDraw();
     return;
   }
-  scanForSearchText(*this);
+
+  // A hit: the line found, the last one passed, becomes the top line.
+  page_.fillWithLastReadIn(1);
+  const std::size_t match = pattern.findInRow(page_.buffer(1));
+  PageDraw();
+  console::writeAt(console_.screen(), static_cast<int>(match) + 1, 2, kMarkForeground,
+                   kMarkBackground, pattern.upper());
+  page_.endOfListRule();
+}
+
+void Lister::SearchItem() {
+  const auto prompt = [this] {
+    console::writeAt(console_.screen(), 1, 2, kBarForegroundSearch, kBarBackgroundSearch,
+                     text::padRight(kPrompt, kRowWidth));
+    console_.cursor() = console::Cursor{22, 2, true};
+  };
+  const std::optional<std::uint8_t> textAttr = console_.textAttr();
+  const std::uint8_t entryAttr = console::makeAttr(kBarForegroundSearch, kBarBackgroundSearch);
+  prompt();
+  console_.setTextAttr(entryAttr);
+  // A new window size shows the page laid out again (cleared in the console's
+  // own colours, not the entry's) with the prompt and the text typed so far.
+  searchText_ = console::readLine(console_, kEntryMax, [&] {
+    console_.setTextAttr(textAttr);
+    LayOut();
+    console_.setTextAttr(entryAttr);
+    prompt();
+  });
+  if (searchText_.size() > kSearchTextMax) searchText_.resize(kSearchTextMax);
+  // The console's own text colour comes back (light grey on black on DOS, the
+  // terminal's default colours here).
+  console_.setTextAttr(textAttr);
+  console_.cursor().visible = false;
+  if (searchText_.empty()) {
+    PageDraw();
+    return;
+  }
+  scanForSearchText();
 }
 
 void Lister::SearchAgain() {
-  if (searchText.empty()) {
+  if (searchText_.empty()) {
     SearchItem();
     return;
   }
-  console::Screen& screen = console.screen();
+  console::Screen& screen = console_.screen();
   console::writeAt(screen, 1, 2, kBarForegroundSearch, kBarBackgroundSearch,
-                   console::padRight(kAgainBar, kRowWidth));
+                   text::padRight(kAgainBar, kRowWidth));
   console::writeAt(screen, 16, 2, kBarForegroundSearch, kBarBackgroundSearch,
-                   std::string_view(searchText).substr(0, kRowWidth));
-  scanForSearchText(*this);
+                   std::string_view(searchText_).substr(0, kRowWidth));
+  scanForSearchText();
 }
 
 }  // namespace lister

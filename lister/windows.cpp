@@ -50,38 +50,17 @@ std::vector<std::string> helpLines(bool requestMode) {
   };
 }
 
-// Copies the screen into slot 2, draws the window, waits for the key that
-// closes it (it is used up), then puts back the screen it covered, when the
-// copy could be made, and leaves the cursor hidden. Without a copy the window
-// stays until the next page draw.
-void showWindow(Lister& lister, const std::function<void()>& draw) {
-  console::Console& console = lister.console;
-  bool saved = lister.slots.save(kWindowSlot, console);
-  draw();
-  [[maybe_unused]] const console::Key closing = console::waitForKey(console, [&] {
-    lister.LayOut();
-    if (saved) saved = lister.slots.save(kWindowSlot, console);
-    draw();
-  });
-  if (lister.slots.restore(kWindowSlot, console)) lister.slots.discard(kWindowSlot);
-  console.cursor().visible = false;
-}
-
-void drawHelp(Lister& lister) {
-  console::Screen& screen = lister.console.screen();
-  const int m = lister.P / 2;
+void drawHelp(console::Screen& screen, int P, bool requestMode) {
+  const int m = P / 2;
   console::drawFrame(screen, 23, m - 10, 57, m + 11, kSingleLine,
                      console::makeAttr(kAlertForeground, kAlertBackground), true);
   writeAlert(screen, 38, m - 10, "Help");
   int row = m - 8;
-  for (const std::string& line : helpLines(lister.config.requestMode()))
-    writeAlert(screen, 26, row++, line);
+  for (const std::string& line : helpLines(requestMode)) writeAlert(screen, 26, row++, line);
 }
 
-void drawInfo(Lister& lister) {
-  console::Screen& screen = lister.console.screen();
-  const ListHeader& header = lister.header;
-  const int m = lister.P / 2;
+void drawInfo(console::Screen& screen, int P, const ListHeader& header) {
+  const int m = P / 2;
   console::drawFrame(screen, 5, m - 6, 75, m + 4, kSingleLine,
                      console::makeAttr(kAlertForeground, kAlertBackground), true);
   writeAlert(screen, 38, m - 6, " Info ");
@@ -101,12 +80,24 @@ void drawInfo(Lister& lister) {
 
 }  // namespace
 
+void Lister::showWindow(const std::function<void()>& draw) {
+  bool saved = slots_.save(kWindowSlot, console_);
+  draw();
+  [[maybe_unused]] const console::Key closing = console::waitForKey(console_, [&] {
+    LayOut();
+    if (saved) saved = slots_.save(kWindowSlot, console_);
+    draw();
+  });
+  if (slots_.restore(kWindowSlot, console_)) slots_.discard(kWindowSlot);
+  console_.cursor().visible = false;
+}
+
 void Lister::ShowHelp() {
-  showWindow(*this, [this] { drawHelp(*this); });
+  showWindow([this] { drawHelp(console_.screen(), P(), config_.requestMode()); });
 }
 
 void Lister::ShowInfo() {
-  showWindow(*this, [this] { drawInfo(*this); });
+  showWindow([this] { drawInfo(console_.screen(), P(), header_); });
 }
 
 }  // namespace lister

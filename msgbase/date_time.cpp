@@ -4,7 +4,8 @@
 #include <array>
 #include <ctime>
 
-#include "msgbase/text_helpers.h"
+#include "text/ascii_case.h"
+#include "text/numbers.h"
 
 namespace msgbase {
 
@@ -15,10 +16,7 @@ constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "Ma
 
 // Two digits with a leading zero below 10 (every field here is at most 2 digits
 // once masked).
-std::string twoDigits(std::int32_t v) {
-  std::string s = numberToText(v);
-  return s.size() < 2 ? "0" + s : s;
-}
+std::string twoDigits(std::int32_t v) { return text::numberField(v, 2, '0'); }
 
 std::uint32_t shifted(std::int32_t v, int bits) {
   return static_cast<std::uint32_t>(v) << bits;  // wraps modulo 2^32 like a DOS longint
@@ -72,9 +70,9 @@ std::string monthName(std::int32_t month) {
 }
 
 int monthNumber(std::string_view name) {
-  const std::string key = upperCase(name.substr(0, 3));
+  const std::string key = text::upperCase(name.substr(0, 3));
   for (std::size_t i = 0; i < kMonths.size(); ++i) {
-    if (key == upperCase(kMonths[i])) return static_cast<int>(i) + 1;
+    if (key == text::upperCase(kMonths[i])) return static_cast<int>(i) + 1;
   }
   return 0;
 }

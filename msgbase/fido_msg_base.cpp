@@ -6,7 +6,7 @@
 #include <new>
 
 #include "dos/dos_file.h"
-#include "msgbase/text_helpers.h"
+#include "text/pad_trim.h"
 
 namespace msgbase {
 
@@ -30,8 +30,8 @@ FidoMsgBase::~FidoMsgBase() {
 }
 
 void FidoMsgBase::setPath(std::string_view path) {
-  s_->path = leftPart(path, kPathKept);
-  appendBackslash(s_->path);
+  s_->path = text::leftPart(path, kPathKept);
+  text::appendBackslash(s_->path);
 }
 
 std::uint16_t FidoMsgBase::openBase() { return 0; }
@@ -154,9 +154,11 @@ std::string FidoMsgBase::readHeaderString(std::uint16_t offset, std::uint16_t ma
 }
 
 void FidoMsgBase::discardNewMessage() {
-  (void)s_->file.close();
+  if (!s_->tempOpen && !s_->awaitingNumber) return;
+  if (s_->tempOpen) (void)s_->file.close();
   (void)dos::erase(s_->tempName);
   s_->tempOpen = false;
+  s_->awaitingNumber = false;
 }
 
 void FidoMsgBase::closeMessage() {

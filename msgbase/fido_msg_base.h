@@ -229,8 +229,9 @@ class FidoMsgBase final : public MsgBase {
   // The INTL kludge line with the destination and the origin as they now
   // stand, on a line of its own.
   void writeIntlLine();
-  // Closes and erases an unsaved new message, ignoring errors.
-  void discardNewMessage();
+  // Closes and erases an unsaved new message, or one waiting in its closed
+  // temporary file for a free number, ignoring errors.
+  void discardNewMessage() override;
   // Renames the closed temporary file to the highest number + 1; the code of
   // the renaming (5 when the number is taken, the message then waiting in its
   // temporary file for another save).

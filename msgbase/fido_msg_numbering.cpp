@@ -10,7 +10,9 @@
 
 #include "dos/dos_file.h"
 #include "msgbase/fido_msg_base.h"
-#include "msgbase/text_helpers.h"
+#include "text/ascii_case.h"
+#include "text/numbers.h"
+#include "text/pad_trim.h"
 
 namespace msgbase {
 
@@ -20,23 +22,13 @@ namespace {
 // not messages.
 constexpr std::uint8_t kScanMask = dos::attr::readOnly | dos::attr::archive;
 
-// The number of a name part of decimal digits, when it fits 32 bits signed; a
-// longer one is not taken as a number by any scan.
-bool signedNumber(std::string_view digits, std::int64_t& out) {
-  std::int64_t v = 0;
-  for (char c : digits) {
-    v = v * 10 + (c - '0');
-    if (v > std::numeric_limits<std::int32_t>::max()) return false;
-  }
-  out = v;
-  return true;
-}
-
 // The largest LastRead entry a 32-bit file size can hold.
 constexpr std::uint32_t kLastUserIndex = 0x7FFFFFFFu / 2 - 1;
 
 }  // namespace
 
+// A name part of more digits than 32 bits signed hold is taken as a number by
+// no scan (the number parse refuses it).
 void FidoMsgBase::scanMessages(const std::function<void(std::string_view)>& visit) {
   FidoMsgState& s = *s_;
   if (s.scanState.findFirst(s.path + "*.MSG", kScanMask) != dos::DosError::ok) return;
@@ -44,7 +36,7 @@ void FidoMsgBase::scanMessages(const std::function<void(std::string_view)>& visi
     s.scanName = s.scanState.entry().name;
     const std::string_view name(s.scanName);
     const std::string_view digits = name.substr(0, name.find('.'));
-    if (isDigits(digits)) visit(digits);
+    if (text::isDigits(digits)) visit(digits);
   } while (s.scanState.findNext() == dos::DosError::ok);
 }
 
@@ -52,8 +44,8 @@ std::uint32_t FidoMsgBase::highestMessageNumber() {
   std::uint16_t h = 1;
   scanMessages([&h](std::string_view digits) {
     // Taken as a 16-bit field takes a number: its low 16 bits.
-    std::int64_t v = 0;
-    if (!signedNumber(digits, v)) return;
+    std::int32_t v = 0;
+    if (!text::parseTrimmedInt32(digits, v)) return;
     const auto n = static_cast<std::uint16_t>(v & 0xFFFF);
     if (n > h) h = n;
   });
@@ -63,8 +55,8 @@ std::uint32_t FidoMsgBase::highestMessageNumber() {
 std::uint32_t FidoMsgBase::countMessages() {
   std::uint32_t count = 0;
   scanMessages([&count](std::string_view digits) {
-    std::int64_t v = 0;
-    if (signedNumber(digits, v)) ++count;
+    std::int32_t v = 0;
+    if (text::parseTrimmedInt32(digits, v)) ++count;
   });
   return count;
 }
@@ -74,8 +66,8 @@ void FidoMsgBase::findNext() {
   std::int64_t best = std::numeric_limits<std::int32_t>::max();
   bool found = false;
   scanMessages([&](std::string_view digits) {
-    std::int64_t n = 0;
-    if (signedNumber(digits, n) && n >= from && n < best) {
+    std::int32_t n = 0;
+    if (text::parseTrimmedInt32(digits, n) && n >= from && n < best) {
       best = n;
       found = true;
     }
@@ -88,8 +80,8 @@ void FidoMsgBase::findPrevious() {
   std::int64_t best = 0;
   bool found = false;
   scanMessages([&](std::string_view digits) {
-    std::int64_t n = 0;
-    if (signedNumber(digits, n) && n <= from && n > best) {
+    std::int32_t n = 0;
+    if (text::parseTrimmedInt32(digits, n) && n <= from && n > best) {
       best = n;
       found = true;
     }
@@ -109,8 +101,8 @@ void FidoMsgBase::findFrom(std::uint32_t n) {
 }
 
 void FidoMsgBase::findFirstForMe(std::string_view name, std::string_view alias) {
-  s_->myName = upperCase(leftPart(name, 35));
-  s_->myAlias = upperCase(leftPart(alias, 35));
+  s_->myName = text::upperCase(text::leftPart(name, 35));
+  s_->myAlias = text::upperCase(text::leftPart(alias, 35));
   s_->messageNumber = 0;
   findNextForMe();
 }
@@ -121,7 +113,7 @@ void FidoMsgBase::findNextForMe() {
   findFrom(static_cast<std::uint32_t>(s.messageNumber) + 1);
   while (s.messageNumber != 0 && !found) {
     readHeader();
-    const std::string to = upperCase(getToName());
+    const std::string to = text::upperCase(getToName());
     // An empty name or alias stands for none: it does not match a message
     // whose to-name is empty.
     found = (!s.myName.empty() && to == s.myName) || (!s.myAlias.empty() && to == s.myAlias);

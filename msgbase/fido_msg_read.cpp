@@ -10,7 +10,10 @@
 
 #include "msgbase/date_time.h"
 #include "msgbase/fido_msg_base.h"
-#include "msgbase/text_helpers.h"
+#include "text/ascii_case.h"
+#include "text/numbers.h"
+#include "text/pad_trim.h"
+#include "text/words.h"
 
 namespace msgbase {
 
@@ -22,8 +25,7 @@ constexpr char kCr = '\r';
 
 // Two digits of a month number, "00" for a name that is no month.
 std::string monthDigits(std::string_view name) {
-  const std::string n = std::to_string(monthNumber(name));
-  return n.size() < 2 ? "0" + n : n;
+  return text::numberField(monthNumber(name), 2, '0');
 }
 
 std::string blanksToZeros(std::string s) {
@@ -160,31 +162,31 @@ void FidoMsgBase::parseKludgeLine(std::string_view s) {
 }
 
 void FidoMsgBase::parseIntlLine(std::string_view s) {
-  if (upperCase(s.substr(0, 4)) != "INTL") return;
+  if (text::upperCase(s.substr(0, 4)) != "INTL") return;
   auto zoneOf = [](const std::string& word) {
-    const std::string w = trimBoth(word, ' ');
-    return static_cast<std::uint16_t>(textToNumber(w.substr(0, w.find(':'))));
+    const std::string w = text::trimBoth(word);
+    return static_cast<std::uint16_t>(text::trimmedTextToInt32(w.substr(0, w.find(':'))));
   };
-  s_->destination.zone = zoneOf(nthWord(s, 2));
-  s_->origin.zone = zoneOf(nthWord(s, 3));
+  s_->destination.zone = zoneOf(text::nthWord(s, 2));
+  s_->origin.zone = zoneOf(text::nthWord(s, 3));
 }
 
 void FidoMsgBase::parsePointLine(std::string_view s) {
-  const std::string key = upperCase(s.substr(0, 4));
+  const std::string key = text::upperCase(s.substr(0, 4));
   FidoAddress* const address = key == "TOPT"   ? &s_->destination
                                : key == "FMPT" ? &s_->origin
                                                : nullptr;
   std::int32_t point = 0;
-  if (address != nullptr && parseNumber(trimBoth(nthWord(s, 2), ' '), point)) {
+  if (address != nullptr && text::parseTrimmedInt32(text::trimBoth(text::nthWord(s, 2)), point)) {
     address->point = static_cast<std::uint16_t>(point);
   }
 }
 
 bool FidoMsgBase::parseDateField() {
   // Positions below count from 1, as in the layouts' descriptions.
-  const std::string d = padTo(readHeaderString(msgfield::dateTime, 20), ' ', 20);
+  const std::string d = text::padRight(readHeaderString(msgfield::dateTime, 20), 20);
   auto at = [&d](std::size_t pos) { return d[pos - 1]; };
-  auto part = [&d](std::size_t from, std::size_t count) { return copyText(d, from, count); };
+  auto part = [&d](std::size_t from, std::size_t count) { return text::copyText(d, from, count); };
   std::string date;
   std::string time;
   if (at(3) == ' ') {

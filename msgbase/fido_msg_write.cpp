@@ -6,7 +6,8 @@
 #include "dos/dos_file.h"
 #include "msgbase/date_time.h"
 #include "msgbase/fido_msg_base.h"
-#include "msgbase/text_helpers.h"
+#include "text/numbers.h"
+#include "text/pad_trim.h"
 
 namespace msgbase {
 
@@ -28,7 +29,7 @@ void FidoMsgBase::startNewMessage() {
   } else if (s.messageOpen) {
     closeMessage();
   }
-  s.tempName = leftPart(s.io.makeUniqueName(s.path), kTempNameKept);
+  s.tempName = text::leftPart(s.io.makeUniqueName(s.path), kTempNameKept);
   if (s.tempName.empty()) {
     s.status = msgstatus::noTempName;
   } else if (s.file.open(s.tempName, kOpenReadWriteDenyNone)) {
@@ -80,10 +81,14 @@ void FidoMsgBase::setOrigin(const FidoAddress& a) {
 }
 
 void FidoMsgBase::setFromName(std::string_view t) {
-  putString(msgfield::fromName, leftPart(t, 35));
+  putString(msgfield::fromName, text::leftPart(t, 35));
 }
-void FidoMsgBase::setToName(std::string_view t) { putString(msgfield::toName, leftPart(t, 35)); }
-void FidoMsgBase::setSubject(std::string_view t) { putString(msgfield::subject, leftPart(t, 71)); }
+void FidoMsgBase::setToName(std::string_view t) {
+  putString(msgfield::toName, text::leftPart(t, 35));
+}
+void FidoMsgBase::setSubject(std::string_view t) {
+  putString(msgfield::subject, text::leftPart(t, 71));
+}
 void FidoMsgBase::setCost(std::uint16_t v) { putWord(msgfield::cost, v); }
 void FidoMsgBase::setReplyTo(std::uint32_t v) {
   putWord(msgfield::replyTo, static_cast<std::uint16_t>(v));
@@ -93,17 +98,18 @@ void FidoMsgBase::setNextReply(std::uint32_t v) {
 }
 
 void FidoMsgBase::setDateText(std::string_view t) {
-  s_->messageDate = leftPart(t, 8);
-  const std::int32_t month = textToNumber(copyText(t, 1, 2));
-  std::string f = copyText(t, 4, 2) + " " + monthName(month) + " " + copyText(t, 7, 2) + "  ";
+  s_->messageDate = text::leftPart(t, 8);
+  const std::int32_t month = text::trimmedTextToInt32(text::copyText(t, 1, 2));
+  std::string f =
+      text::copyText(t, 4, 2) + " " + monthName(month) + " " + text::copyText(t, 7, 2) + "  ";
   // A short date text still fills the whole date part, with blanks.
-  f = padTo(f, ' ', 11);
+  f = text::padRight(f, 11);
   putBytes(msgfield::dateTime, f.data(), 11);
 }
 
 void FidoMsgBase::setTimeText(std::string_view t) {
-  s_->messageTime = leftPart(t, 5);
-  putString(msgfield::timePart, leftPart(std::string(t) + ":00", 8));
+  s_->messageTime = text::leftPart(t, 5);
+  putString(msgfield::timePart, text::leftPart(std::string(t) + ":00", 8));
 }
 
 void FidoMsgBase::writeChar(char c) {
@@ -139,12 +145,12 @@ std::uint16_t FidoMsgBase::save() {
   writeChar('\0');
   putLong(msgfield::savedStamp, nowPacked());
   DateTime written;
-  const std::int32_t year = textToNumber(copyText(s.messageDate, 7, 2));
+  const std::int32_t year = text::trimmedTextToInt32(text::copyText(s.messageDate, 7, 2));
   written.year = year + (year > 79 ? 1900 : 2000);
-  written.month = textToNumber(copyText(s.messageDate, 1, 2));
-  written.day = textToNumber(copyText(s.messageDate, 4, 2));
-  written.hour = textToNumber(copyText(s.messageTime, 1, 2));
-  written.minute = textToNumber(copyText(s.messageTime, 4, 2));
+  written.month = text::trimmedTextToInt32(text::copyText(s.messageDate, 1, 2));
+  written.day = text::trimmedTextToInt32(text::copyText(s.messageDate, 4, 2));
+  written.hour = text::trimmedTextToInt32(text::copyText(s.messageTime, 1, 2));
+  written.minute = text::trimmedTextToInt32(text::copyText(s.messageTime, 4, 2));
   written.second = 0;
   putLong(msgfield::writtenStamp, packDateTime(written));
 

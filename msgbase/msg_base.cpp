@@ -3,6 +3,7 @@
 #include "msgbase/msg_base.h"
 
 #include "msgbase/fido_msg_base.h"
+#include "text/ascii_case.h"
 
 namespace msgbase {
 
@@ -36,7 +37,7 @@ std::uint32_t MsgBase::getDisplayNumber() { return getMessageNumber(); }
 
 bool openMsgBase(std::unique_ptr<MsgBase>& ref, std::string_view id) {
   ref.reset();
-  if (id.empty() || (id.front() != 'F' && id.front() != 'f')) return false;
+  if (id.empty() || text::upperAscii(id.front()) != 'F') return false;
   std::unique_ptr<FidoMsgBase> base = FidoMsgBase::create();
   if (!base) return false;
   ref = std::move(base);

@@ -6,7 +6,8 @@
 // The virtual operations stand in their fixed slot order. Numbers are unsigned
 // unless stated; a "code" is 16 bits with 0 for success. Texts are byte strings
 // in the PC code page. No operation stops the program or throws for a failing
-// file: results say what happened.
+// file: results say what happened. The calls a client that only writes new
+// messages needs are those of MsgWriter, which every base is.
 #pragma once
 
 #include <cstdint>
@@ -15,49 +16,50 @@
 #include <string_view>
 
 #include "msgbase/fido_address.h"
+#include "msgbase/msg_writer.h"
 
 namespace msgbase {
 
-class MsgBase {
+class MsgBase : public MsgWriter {
  public:
   MsgBase() = default;
   MsgBase(const MsgBase&) = delete;
   MsgBase& operator=(const MsgBase&) = delete;
 
-  /* 1 */ virtual ~MsgBase() = default;
+  /* 1 */ ~MsgBase() override = default;
   /* 2 */ virtual void setPath(std::string_view path) = 0;
   /* 3 */ [[nodiscard]] virtual std::uint16_t openBase() = 0;
   /* 4 */ [[nodiscard]] virtual std::uint16_t closeBase() = 0;
   /* 5 */ [[nodiscard]] virtual std::uint16_t createBase(std::uint16_t a, std::uint16_t b) = 0;
   /* 6 */ [[nodiscard]] virtual bool baseExists() = 0;
-  /* 7 */ [[nodiscard]] virtual bool lock();
-  /* 8 */ [[nodiscard]] virtual bool unlock();
-  /* 9 */ virtual void setDestination(const FidoAddress& a) = 0;
-  /* 10 */ virtual void setOrigin(const FidoAddress& a) = 0;
-  /* 11 */ virtual void setFromName(std::string_view t) = 0;
-  /* 12 */ virtual void setToName(std::string_view t) = 0;
-  /* 13 */ virtual void setSubject(std::string_view t) = 0;
+  /* 7 */ [[nodiscard]] bool lock() override;
+  /* 8 */ [[nodiscard]] bool unlock() override;
+  /* 9 */ void setDestination(const FidoAddress& a) override = 0;
+  /* 10 */ void setOrigin(const FidoAddress& a) override = 0;
+  /* 11 */ void setFromName(std::string_view t) override = 0;
+  /* 12 */ void setToName(std::string_view t) override = 0;
+  /* 13 */ void setSubject(std::string_view t) override = 0;
   /* 14 */ virtual void setCost(std::uint16_t v) = 0;
   /* 15 */ virtual void setReplyTo(std::uint32_t v) = 0;
   /* 16 */ virtual void setNextReply(std::uint32_t v) = 0;
-  /* 17 */ virtual void setDateText(std::string_view t) = 0;
-  /* 18 */ virtual void setTimeText(std::string_view t) = 0;
-  /* 19 */ virtual void setLocal(bool on) = 0;
-  /* 20 */ virtual void setReceived(bool on) = 0;
+  /* 17 */ void setDateText(std::string_view t) override = 0;
+  /* 18 */ void setTimeText(std::string_view t) override = 0;
+  /* 19 */ void setLocal(bool on) override = 0;
+  /* 20 */ void setReceived(bool on) override = 0;
   /* 21 */ virtual void setPrivate(bool on) = 0;
-  /* 22 */ virtual void setCrash(bool on) = 0;
+  /* 22 */ void setCrash(bool on) override = 0;
   /* 23 */ virtual void setKillSent(bool on) = 0;
   /* 24 */ virtual void setSent(bool on) = 0;
   /* 25 */ virtual void setFileAttached(bool on) = 0;
   /* 26 */ virtual void setReceiptRequest(bool on) = 0;
   /* 27 */ virtual void setAuditRequest(bool on) = 0;
   /* 28 */ virtual void setIsReceipt(bool on) = 0;
-  /* 29 */ virtual void setFileRequest(bool on) = 0;
+  /* 29 */ void setFileRequest(bool on) override = 0;
   /* 30 */ virtual void writeText(std::string_view t) = 0;
   /* 31 */ virtual void writeChar(char c) = 0;
-  /* 32 */ virtual void writeLine(std::string_view t) = 0;
+  /* 32 */ void writeLine(std::string_view t) override = 0;
   /* 33 */ virtual void writeKludgeLine(std::string_view t);
-  /* 34 */ [[nodiscard]] virtual std::uint16_t save() = 0;
+  /* 34 */ [[nodiscard]] std::uint16_t save() override = 0;
   /* 35 */ [[nodiscard]] virtual char readChar() = 0;
   /* 36 */ [[nodiscard]] virtual bool atEndOfText() = 0;
   /* 37 */ [[nodiscard]] virtual std::string readLine(std::uint16_t maximum) = 0;
@@ -93,7 +95,7 @@ class MsgBase {
   /* 67 */ virtual void setBookmark(std::uint32_t v) = 0;
   /* 68 */ virtual void readHeader() = 0;
   /* 69 */ virtual void rewindText() = 0;
-  /* 70 */ virtual void startNewMessage() = 0;
+  /* 70 */ void startNewMessage() override = 0;
   /* 71 */ virtual void findFrom(std::uint32_t n) = 0;
   /* 72 */ virtual void findNext() = 0;
   /* 73 */ virtual void findPrevious() = 0;
@@ -102,11 +104,11 @@ class MsgBase {
   /* 76 */ virtual void findNextForMe() = 0;
   /* 77 */ [[nodiscard]] virtual bool foundForMe() = 0;
   /* 78 */ [[nodiscard]] virtual std::uint32_t highestMessageNumber() = 0;
-  /* 79 */ virtual void setSpareMode(std::uint8_t mode) = 0;
+  /* 79 */ void setSpareMode(std::uint8_t mode) override = 0;
   /* 80 */ [[nodiscard]] virtual std::uint16_t spareQuery() = 0;
   /* 81 */ virtual void spareAction() = 0;
   /* 82 */ virtual void deleteMessage() = 0;
-  /* 83 */ virtual void setSpareFlag(bool on);
+  /* 83 */ void setSpareFlag(bool on) override;
   /* 84 */ [[nodiscard]] virtual std::uint32_t countMessages() = 0;
   /* 85 */ [[nodiscard]] virtual std::uint32_t getLastRead(std::uint32_t user) = 0;
   /* 86 */ virtual void setLastRead(std::uint32_t user, std::uint32_t value) = 0;

@@ -9,7 +9,8 @@
 
 #include "dos/dir_scan.h"
 #include "dos/dos_path.h"
-#include "msgbase/text_helpers.h"
+#include "text/ascii_case.h"
+#include "text/pad_trim.h"
 
 namespace msgbase {
 
@@ -23,7 +24,7 @@ dos::Access accessOf(std::uint8_t mode) {
   return (mode & 0x07) == 0 ? dos::Access::readOnly : dos::Access::readWrite;
 }
 
-bool isNulName(std::string_view leaf) { return leaf.size() == 3 && upperCase(leaf) == "NUL"; }
+bool isNulName(std::string_view leaf) { return leaf.size() == 3 && text::upperCase(leaf) == "NUL"; }
 
 }  // namespace
 
@@ -177,7 +178,7 @@ std::uint16_t SharedFileAccess::growFile(std::string_view name, std::uint32_t ne
 
 std::string SharedFileAccess::makeUniqueName(std::string_view directory) {
   std::string d(directory);
-  appendBackslash(d);
+  text::appendBackslash(d);
   std::string created;
   if (dos::createUniqueFile(d, created) != dos::DosError::ok) return {};
   if (dos::erase(created) != dos::DosError::ok) return {};

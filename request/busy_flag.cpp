@@ -7,6 +7,7 @@
 #include "console/key.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "text/ascii_case.h"
 
 namespace request {
 
@@ -14,12 +15,6 @@ namespace {
 
 constexpr std::uint64_t kRetryMs = 1000;
 constexpr int kKeyLookMs = 100;
-
-std::string lowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 // Looks at the keyboard for `ms` milliseconds; true when Esc was pressed. A
 // resize event met on the way calls `onResize`.
@@ -44,7 +39,7 @@ bool escWithin(console::Console& console, std::uint64_t ms, const std::function<
 
 std::string busyFlagName(std::string_view requestFileName) {
   return dos::directoryPart(requestFileName) +
-         lowerAscii(dos::baseName(dos::lastComponent(requestFileName))) + ".bsy";
+         text::lowerCase(dos::baseName(dos::lastComponent(requestFileName))) + ".bsy";
 }
 
 BusyFlag::~BusyFlag() { (void)release(); }

@@ -17,12 +17,12 @@ msgbase::FidoAddress addressOf(const config::FidoAddress& a) {
 }  // namespace
 
 RequestOutcome NetmailFileRequest(console::Console& console, std::string_view name,
-                                  const config::ListerConfig& config, const MsgBaseOpener& open) {
-  std::unique_ptr<msgbase::MsgBase> base;
+                                  const config::ListerConfig& config, const MsgWriterOpener& open) {
+  std::unique_ptr<msgbase::MsgWriter> base;
   if (!open(base, "F" + config.netmailPath) || !base)
     return StopWithMessage(console, "Error opening msgbase", kExitNetmailFailed);
   if (!base->lock()) {
-    msgbase::closeMsgBase(base);
+    msgbase::closeMsgWriter(base);
     return StopWithMessage(console, "Unable to lock the message base", kExitNetmailFailed);
   }
   base->setSpareMode(kSpareMode);
@@ -41,21 +41,24 @@ RequestOutcome NetmailFileRequest(console::Console& console, std::string_view na
   base->setReceived(false);
   base->writeLine(kRequestPid);
   if (!base->unlock()) {
-    msgbase::closeMsgBase(base);
+    msgbase::closeMsgWriter(base);
     return StopWithMessage(console, "Unable to unlock message base", kExitNetmailFailed);
   }
   // A tosser may take the number between the scan and the renaming; the
   // message waits in its temporary file for the next free one.
   std::uint16_t code = base->save();
   for (int retry = 0; code == kNumberTaken && retry < kSaveRetries; ++retry) code = base->save();
-  msgbase::closeMsgBase(base);
+  // Given up, the message would stay in its temporary file, one more with
+  // every run, and no tosser would ever see it.
+  if (code != 0) base->discardNewMessage();
+  msgbase::closeMsgWriter(base);
   if (code != 0)
     return StopWithMessage(console, "Error while saving message...", kExitNetmailFailed);
   return RequestOutcome::done();
 }
 
 RequestOutcome WriteNetmailRequests(console::Console& console, const TagList& tagList,
-                                    const config::ListerConfig& config, const MsgBaseOpener& open) {
+                                    const config::ListerConfig& config, const MsgWriterOpener& open) {
   for (const std::string& name : tagList.names()) {
     RequestOutcome outcome = NetmailFileRequest(console, name, config, open);
     if (!outcome.isDone()) return outcome;

@@ -10,7 +10,7 @@
 
 #include "config/lister_config.h"
 #include "console/console.h"
-#include "msgbase/msg_base.h"
+#include "msgbase/msg_writer.h"
 #include "request/request_outcome.h"
 #include "request/tag_list.h"
 
@@ -23,25 +23,28 @@ inline constexpr const char* kRequestPid = "\x01PID: REVIDUDARO v1.21";
 inline constexpr int kSaveRetries = 20;
 inline constexpr std::uint16_t kExitNetmailFailed = 1;
 
-// Opens a message base by identifier, as msgbase::openMsgBase does (which is
-// what the program uses; tests hand in bases that fail on purpose).
-using MsgBaseOpener = std::function<bool(std::unique_ptr<msgbase::MsgBase>&, std::string_view)>;
+// Opens a message base by identifier for writing, as msgbase::openMsgWriter
+// does (which is what the program uses; tests hand in writers that record the
+// calls or fail on purpose).
+using MsgWriterOpener = std::function<bool(std::unique_ptr<msgbase::MsgWriter>&, std::string_view)>;
 
 // Stores the request for `name`: opens the base "F" + netmail directory, locks
 // it, builds the message (crash only for the flavours C and I, origin before
 // destination, so the text holds FMPT, then INTL, then the PID line), unlocks
 // it, saves it and closes it. A save that finds its number taken by another
-// program is tried again up to 20 times. A failure is a stop with its console
-// line ("Error opening msgbase", "Unable to lock the message base", "Unable to
-// unlock message base", "Error while saving message...") and exit code 1.
-[[nodiscard]] RequestOutcome NetmailFileRequest(console::Console& console, std::string_view name,
-                                                const config::ListerConfig& config,
-                                                const MsgBaseOpener& open = msgbase::openMsgBase);
+// program is tried again up to 20 times; a message that still has no number
+// then is given up, its temporary file removed. A failure is a stop with its
+// console line ("Error opening msgbase", "Unable to lock the message base",
+// "Unable to unlock message base", "Error while saving message...") and exit
+// code 1.
+[[nodiscard]] RequestOutcome NetmailFileRequest(
+    console::Console& console, std::string_view name, const config::ListerConfig& config,
+    const MsgWriterOpener& open = msgbase::openMsgWriter);
 
 // NetmailFileRequest for every name, in order, until one fails; the messages
 // saved before a failure stay.
-[[nodiscard]] RequestOutcome WriteNetmailRequests(console::Console& console, const TagList& tagList,
-                                                  const config::ListerConfig& config,
-                                                  const MsgBaseOpener& open = msgbase::openMsgBase);
+[[nodiscard]] RequestOutcome WriteNetmailRequests(
+    console::Console& console, const TagList& tagList, const config::ListerConfig& config,
+    const MsgWriterOpener& open = msgbase::openMsgWriter);
 
 }  // namespace request

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/text_helpers.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 #include "request/busy_flag.h"
 #include "request/tag_file.h"
+#include "text/ascii_case.h"
 
 namespace request {
 
@@ -19,16 +19,6 @@ constexpr std::int64_t kEndMarkWindow = 128;
 constexpr char kEndMark = 26;
 constexpr std::uint16_t kExitNoBbsLine = 1;
 constexpr std::uint16_t kExitBusy = 5;
-
-constexpr const char* kZoneDirSite = "0008:0010";
-constexpr const char* kFlagSite = "0008:0011";
-constexpr const char* kOpenRequestSite = "0008:0012";
-constexpr const char* kReadRequestSite = "0008:0013";
-constexpr const char* kWriteRequestSite = "0008:0014";
-constexpr const char* kCloseRequestSite = "0008:0015";
-constexpr const char* kCreateFlowSite = "0008:0016";
-constexpr const char* kCloseFlowSite = "0008:0017";
-constexpr const char* kReleaseFlagSite = "0008:0018";
 
 std::string withoutTrailingSeparator(std::string path) {
   if (!path.empty() && dos::isSeparator(path.back())) path.pop_back();
@@ -67,15 +57,17 @@ dos::DosError appendPosition(dos::DosFile& file, std::int64_t& at) {
 // when it was made here.
 RequestOutcome appendToRequestFile(const std::string& name, const std::string& lines) {
   dos::DosFile file;
-  const bool existed = dos::fileExists(name);
+  bool existed = false;
+  if (const dos::DosError e = dos::fileExists(name, existed); e != dos::DosError::ok)
+    return RequestOutcome::runTimeError(e, dos::CheckSite::requestFileOpen, name);
   std::int64_t at = 0;
   if (existed) {
     if (const dos::DosError e = file.open(name, dos::Access::readWrite); e != dos::DosError::ok)
-      return RequestOutcome::runTimeError(e, kOpenRequestSite, name);
+      return RequestOutcome::runTimeError(e, dos::CheckSite::requestFileOpen, name);
     if (const dos::DosError e = appendPosition(file, at); e != dos::DosError::ok)
-      return RequestOutcome::runTimeError(e, kReadRequestSite, name);
+      return RequestOutcome::runTimeError(e, dos::CheckSite::requestFileRead, name);
   } else if (const dos::DosError e = file.create(name); e != dos::DosError::ok) {
-    return RequestOutcome::runTimeError(e, kOpenRequestSite, name);
+    return RequestOutcome::runTimeError(e, dos::CheckSite::requestFileOpen, name);
   }
   const std::string opened = file.name();
   dos::DosError e = file.seek(at);
@@ -86,10 +78,10 @@ RequestOutcome appendToRequestFile(const std::string& name, const std::string& l
     if (existed && file.seek(at) == dos::DosError::ok) (void)file.truncate();
     (void)file.close();
     if (!existed) (void)dos::erase(opened);
-    return RequestOutcome::runTimeError(e, kWriteRequestSite, name);
+    return RequestOutcome::runTimeError(e, dos::CheckSite::requestFileWrite, name);
   }
   if (const dos::DosError c = file.close(); c != dos::DosError::ok)
-    return RequestOutcome::runTimeError(c, kCloseRequestSite, name);
+    return RequestOutcome::runTimeError(c, dos::CheckSite::requestFileClose, name);
   return RequestOutcome::done();
 }
 
@@ -97,17 +89,20 @@ RequestOutcome appendToRequestFile(const std::string& name, const std::string& l
 // exclusive, so a flow file that another program makes meanwhile is never
 // emptied.
 RequestOutcome makeFlowFile(const std::string& name) {
-  if (dos::fileExists(name)) return RequestOutcome::done();
+  bool exists = false;
+  if (const dos::DosError e = dos::fileExists(name, exists); e != dos::DosError::ok)
+    return RequestOutcome::runTimeError(e, dos::CheckSite::flowFileCreate, name);
+  if (exists) return RequestOutcome::done();
   dos::DosFile file;
   const dos::DosError e = file.createNew(name);
   if (e != dos::DosError::ok) {
     std::int64_t size = 0;
     if (e == dos::DosError::accessDenied && dos::fileSize(name, size) == dos::DosError::ok)
       return RequestOutcome::done();
-    return RequestOutcome::runTimeError(e, kCreateFlowSite, name);
+    return RequestOutcome::runTimeError(e, dos::CheckSite::flowFileCreate, name);
   }
   if (const dos::DosError c = file.close(); c != dos::DosError::ok)
-    return RequestOutcome::runTimeError(c, kCloseFlowSite, name);
+    return RequestOutcome::runTimeError(c, dos::CheckSite::flowFileClose, name);
   return RequestOutcome::done();
 }
 
@@ -125,7 +120,7 @@ RequestOutcome tagInstead(console::Console& console, const TagList& tagList,
 }  // namespace
 
 std::string flowFileNameAsWritten(std::string_view flowFileName) {
-  return dos::directoryPart(flowFileName) + console::upperCase(dos::lastComponent(flowFileName));
+  return dos::directoryPart(flowFileName) + text::upperCase(dos::lastComponent(flowFileName));
 }
 
 RequestOutcome WriteOutboundRequest(console::Console& console, const TagList& tagList,
@@ -134,14 +129,14 @@ RequestOutcome WriteOutboundRequest(console::Console& console, const TagList& ta
   if (config.requestFileName.empty()) {
     return tagInstead(
         console, tagList, exePath,
-        "VIVOVERA.CFG has no line for " + console::upperCase(dos::lastComponent(exePath)),
+        "VIVOVERA.CFG has no line for " + text::upperCase(dos::lastComponent(exePath)),
         kExitNoBbsLine);
   }
   if (config.zoneOutbound) {
     std::string dir;
     if (const dos::DosError e = makeZoneOutbound(config.requestFileName, dir);
         e != dos::DosError::ok)
-      return RequestOutcome::runTimeError(e, kZoneDirSite, dir);
+      return RequestOutcome::runTimeError(e, dos::CheckSite::zoneOutbound, dir);
   }
 
   BusyFlag flag(busyFlagName(config.requestFileName));
@@ -153,7 +148,7 @@ RequestOutcome WriteOutboundRequest(console::Console& console, const TagList& ta
       return tagInstead(console, tagList, exePath,
                         "Gave up waiting for " + dos::lastComponent(flag.name()), kExitBusy);
     case BusyWait::failed:
-      return RequestOutcome::runTimeError(flagError, kFlagSite, flag.name());
+      return RequestOutcome::runTimeError(flagError, dos::CheckSite::busyFlagTake, flag.name());
   }
 
   RequestOutcome outcome = appendToRequestFile(config.requestFileName, requestLines(tagList));
@@ -161,7 +156,7 @@ RequestOutcome WriteOutboundRequest(console::Console& console, const TagList& ta
   outcome = makeFlowFile(flowFileNameAsWritten(config.flowFileName));
   if (!outcome.isDone()) return outcome;
   if (const dos::DosError e = flag.release(); e != dos::DosError::ok)
-    return RequestOutcome::runTimeError(e, kReleaseFlagSite, flag.name());
+    return RequestOutcome::runTimeError(e, dos::CheckSite::busyFlagRelease, flag.name());
   return RequestOutcome::done();
 }
 

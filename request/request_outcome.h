@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "dos/check_site.h"
 #include "dos/dos_error.h"
 
 namespace request {
@@ -20,18 +21,22 @@ struct RequestOutcome {
   Kind kind = Kind::done;
   // A run-time error's DOS code, or a stop's exit code.
   std::uint16_t code = 0;
-  // A run-time error's check site: two four-digit hexadecimal numbers joined by a colon.
-  std::string location;
+  // A run-time error's check site.
+  dos::CheckSite site{};
   // The file or directory a run-time error happened on.
   std::string path;
+  // What a run-time error means where its code alone says too little; empty:
+  // said by the code.
+  std::string reason;
 
   [[nodiscard]] static RequestOutcome done() { return {}; }
-  [[nodiscard]] static RequestOutcome runTimeError(dos::DosError error, std::string_view location,
-                                                   std::string_view path) {
-    return {Kind::runTimeError, dos::code(error), std::string(location), std::string(path)};
+  [[nodiscard]] static RequestOutcome runTimeError(dos::DosError error, dos::CheckSite site,
+                                                   std::string_view path,
+                                                   std::string_view reason = {}) {
+    return {Kind::runTimeError, dos::code(error), site, std::string(path), std::string(reason)};
   }
   [[nodiscard]] static RequestOutcome stop(std::uint16_t exitCode) {
-    return {Kind::stop, exitCode, {}, {}};
+    return {Kind::stop, exitCode, {}, {}, {}};
   }
   [[nodiscard]] bool isDone() const { return kind == Kind::done; }
 };

@@ -19,7 +19,8 @@ namespace request {
 
 // Writes the tag file. A failure is a run-time error with the DOS code (that
 // of the create, or 101 for a write that did not go through); a file that
-// could not be written whole is removed rather than left cut short.
+// could not be written whole is removed rather than left cut short. A
+// symbolic link in its place is refused (5), and nothing is written through it.
 [[nodiscard]] RequestOutcome WriteTagFile(const TagList& tagList, std::string_view exePath);
 
 }  // namespace request

@@ -4,8 +4,8 @@
 #include "console/fast_write.h"
 #include "console/modal_wait.h"
 #include "console/pick_list.h"
-#include "console/text_helpers.h"
 #include "request/page_candidates.h"
+#include "text/pad_trim.h"
 
 namespace request {
 
@@ -19,7 +19,7 @@ constexpr std::size_t kRowWidth = 80;
 
 void writeListFull(console::Console& console, int lastListRow) {
   console::writeAt(console.screen(), 1, lastListRow, kBarForeground, kBarBackground,
-                   console::padRight(kListFullBar, kRowWidth));
+                   text::padRight(kListFullBar, kRowWidth));
 }
 
 // The list is full: the beep, and the bar on the last list row until a key.

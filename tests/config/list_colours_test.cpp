@@ -147,15 +147,3 @@ TEST(SaveColours, AFailedCreateIsReturned) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST(LoadColours, ADirectoryOfThatNameIsNoFile) {
-  config_test::TempDir dir;
-  ASSERT_TRUE(std::filesystem::create_directory(dir.file("VIVOVERA.COL")));
-  ListColours colours{1, 2};
-  EXPECT_EQ(config::LoadColours(colours, dir.file("VIVOVERA.COL")), dos::DosError::ok);
-  EXPECT_EQ(colours, (ListColours{7, 0}));
-}
-
-}  // namespace

@@ -216,6 +216,25 @@ const Case kCases[] = {
      "C:\\MAIL\\OUT.00a\\0ABCABCD.REQ",
      "",
      {10, 2748, 43981, 0}},
+    // Every hex letter of a zone is lower-cased, F included: binkd opens only out.00f.
+    {"zone 15 gives .00f",
+     "X.EXE",
+     kDosHead + "X.EXE 15:1/2 N\r\n",
+     true,
+     "C:\\MAIL\\OUT.00f\\00010002.",
+     "C:\\MAIL\\OUT.00f\\00010002.FLO",
+     "C:\\MAIL\\OUT.00f\\00010002.REQ",
+     "",
+     {15, 1, 2, 0}},
+    {"zone 3567 gives .def",
+     "X.EXE",
+     kDosHead + "X.EXE 3567:1/2 N\r\n",
+     true,
+     "C:\\MAIL\\OUT.def\\00010002.",
+     "C:\\MAIL\\OUT.def\\00010002.FLO",
+     "C:\\MAIL\\OUT.def\\00010002.REQ",
+     "",
+     {3567, 1, 2, 0}},
     {"flavour n gives FLO",
      "X.EXE",
      kDosHead + "X.EXE 2:281/527 n\r\n",
@@ -474,20 +493,6 @@ TEST(LoadConfig, BinaryGarbageAndEndlessLinesNeverFail) {
     EXPECT_EQ(config::LoadConfig("X.EXE", cfg, dir.file("VIVOVERA.CFG")), dos::DosError::ok);
     EXPECT_LE(cfg.outboundPath.size(), 200u);
   }
-}
-
-}  // namespace
-
-namespace {
-
-// A directory of the file's name is no file: tag mode, and the colours keep
-// their defaults, without an error.
-TEST(LoadConfig, ADirectoryOfThatNameIsNoFile) {
-  config_test::TempDir dir;
-  ASSERT_TRUE(std::filesystem::create_directory(dir.file("VIVOVERA.CFG")));
-  ListerConfig cfg;
-  EXPECT_EQ(config::LoadConfig("X.EXE", cfg, dir.file("VIVOVERA.CFG")), dos::DosError::ok);
-  EXPECT_FALSE(cfg.requestMode());
 }
 
 }  // namespace

@@ -168,15 +168,17 @@ TEST(KeyDecoder, OneByteAtATimeGivesTheSameKeys) {
   }
 }
 
+// The times are the user's, not the constant's: an Esc typed alone acts 50 ms
+// after it arrived, never later, and never sooner (a sequence's ESC would split).
 TEST(KeyDecoder, LoneEscWaitsForTheClock) {
   KeyDecoder d;
   EXPECT_EQ(d.deadline(), 0u);
   d.feed(27, 100);
   EXPECT_FALSE(d.hasKey());
-  EXPECT_EQ(d.deadline(), 100 + KeyDecoder::kEscWaitMs);
-  d.advance(100 + KeyDecoder::kEscWaitMs - 1);
+  EXPECT_EQ(d.deadline(), 150u);
+  d.advance(149);
   EXPECT_FALSE(d.hasKey());
-  d.advance(100 + KeyDecoder::kEscWaitMs);
+  d.advance(150);
   ASSERT_TRUE(d.hasKey());
   EXPECT_EQ(d.takeKey(), kEscKey);
   EXPECT_FALSE(d.hasKey());

@@ -120,6 +120,7 @@ TEST(Terminfo, FindsTheFirstEntryAndNothingOutsideTheDirectories) {
   scratch.write("first/x/xmono", entry("xmono", 0, withColours(-1)));
   scratch.write("second/x/xmono", entry("xmono", 0, withColours(8)));
   scratch.write("second/78/xhex", entry("xhex", 0, withColours(16)));
+  scratch.write("second/6d/mhex", entry("mhex", 0, withColours(88)));
   scratch.write("second/x/x256", entry("x256", 0, withColours(256)));
   scratch.makeDir("first/x/x256");  // a directory of that name is no entry
   ASSERT_EQ(::mkfifo(scratch.file("first/x/xfifo").c_str(), 0600), 0);
@@ -133,6 +134,7 @@ TEST(Terminfo, FindsTheFirstEntryAndNothingOutsideTheDirectories) {
   };
   EXPECT_EQ(colours("xmono"), 0);  // the first directory wins
   EXPECT_EQ(colours("xhex"), 16);  // the hexadecimal form of the first letter
+  EXPECT_EQ(colours("mhex"), 88);  // in lower case, as ncurses writes it
   EXPECT_EQ(colours("x256"), 256);
   EXPECT_EQ(colours("xfifo"), std::nullopt);  // and it did not block
   EXPECT_EQ(colours("nosuch"), std::nullopt);

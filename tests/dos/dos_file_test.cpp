@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -143,6 +144,37 @@ TEST_F(DosFileTest, CreateTruncatesAndCreateNewRefusesAnExistingFile) {
   EXPECT_EQ(g.createNew(path("fresh")), DosError::ok);
 }
 
+TEST_F(DosFileTest, CreateNoLinkRefusesASymbolicLinkInItsPlaceOnly) {
+  writeFile("target", "kept");
+  writeFile("Plain", "long old content");
+  makeDir("real");
+  ASSERT_EQ(::symlink("target", path("link").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere", path("dangling").c_str()), 0);
+  ASSERT_EQ(::symlink("real", path("dirlink").c_str()), 0);
+  struct Case {
+    const char* name;
+    DosError code;
+  } cases[] = {
+      {.name = "link", .code = DosError::accessDenied},
+      {.name = "LINK", .code = DosError::accessDenied},  // found without regard to case
+      {.name = "dangling", .code = DosError::accessDenied},
+      {.name = "plain", .code = DosError::ok},  // replaced, as create does
+      {.name = "new", .code = DosError::ok},
+      {.name = "dirlink/in", .code = DosError::ok},  // a directory on the way may be a link
+  };
+  for (const Case& c : cases) {
+    DosFile f;
+    EXPECT_EQ(f.createNoLink(path(c.name)), c.code) << c.name;
+    EXPECT_EQ(f.isOpen(), c.code == DosError::ok) << c.name;
+  }
+  EXPECT_EQ(readFile("target"), "kept");
+  EXPECT_FALSE(std::filesystem::exists(path("nowhere")));
+  EXPECT_EQ(readFile("Plain"), "");
+  EXPECT_TRUE(std::filesystem::exists(path("real/in")));
+  EXPECT_TRUE(isSymbolicLink(path("LINK")));
+  EXPECT_FALSE(isSymbolicLink(path("plain")));
+}
+
 TEST_F(DosFileTest, FailedOpensGiveDosCodes) {
   makeDir("adir");
   writeFile("plain", "x");
@@ -175,12 +207,16 @@ TEST_F(DosFileTest, FileWithoutReadPermissionIsAccessDenied) {
   const auto run = test_support::runUnprivileged(dir_, [&] {
     DosFile f;
     const DosError opened = f.open(path("secret"), Access::readOnly);
-    return std::tuple{opened, fileExists(path("secret"))};
+    bool exists = true;
+    const DosError tested = fileExists(path("secret"), exists);
+    return std::tuple{opened, tested, exists};
   });
   if (run.skipped) GTEST_SKIP() << run.reason;
   ASSERT_TRUE(run.seen) << run.reason;
-  const auto [opened, exists] = *run.seen;
+  const auto [opened, tested, exists] = *run.seen;
   EXPECT_EQ(opened, DosError::accessDenied);
+  // The file is there: the existence test reports the refusal, not a missing file.
+  EXPECT_EQ(tested, DosError::accessDenied);
   EXPECT_FALSE(exists);
 }
 

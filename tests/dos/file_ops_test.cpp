@@ -12,6 +12,7 @@
 #include "dos/dos_file.h"
 #include "dos/rename_by_link.h"
 #include "temp_dir.h"
+#include "tests/support/child_check.h"
 
 namespace dos {
 namespace {
@@ -133,18 +134,44 @@ TEST_F(FileOpsTest, MakeDirectoryMakesOneLevel) {
   EXPECT_TRUE(isDirectory(path("Fd/Out")));
 }
 
-TEST_F(FileOpsTest, FileExistsIsTrueOnlyForFilesThatOpen) {
+TEST_F(FileOpsTest, FileExistsTellsAMissingFileFromOneThatDoesNotOpen) {
   writeFile("Net/VIVOVERA.CFG", "");
   makeDir("Net/Sub");
+  ASSERT_EQ(::symlink("VIVOVERA.CFG", path("Net/link").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere", path("Net/dangling").c_str()), 0);
   struct Case {
     std::string name;
-    bool expected;
+    DosError code;
+    bool exists;
   } cases[] = {
-      {path("Net/VIVOVERA.CFG"), true}, {path("net\\vivovera.cfg"), true},
-      {path("Net/missing"), false},     {path("Net/Sub"), false},  // a directory is no file
-      {path("nodir/x"), false},         {"", false},
+      {.name = path("Net/VIVOVERA.CFG"), .code = DosError::ok, .exists = true},
+      {.name = path("net\\vivovera.cfg"), .code = DosError::ok, .exists = true},
+      {.name = path("Net/link"), .code = DosError::ok, .exists = true},
+      // Nothing there: missing, and no error.
+      {.name = path("Net/missing"), .code = DosError::ok, .exists = false},
+      {.name = path("Net/dangling"), .code = DosError::ok, .exists = false},
+      {.name = path("nodir/x"), .code = DosError::ok, .exists = false},
+      {.name = path("Net/VIVOVERA.CFG/x"), .code = DosError::ok, .exists = false},  // ENOTDIR
+      {.name = "", .code = DosError::ok, .exists = false},
+      // There, but no file to read: the open's code.
+      {.name = path("Net/Sub"), .code = DosError::accessDenied, .exists = false},
   };
-  for (const Case& c : cases) EXPECT_EQ(fileExists(c.name), c.expected) << c.name;
+  for (const Case& c : cases) {
+    bool exists = !c.exists;
+    EXPECT_EQ(fileExists(c.name, exists), c.code) << c.name;
+    EXPECT_EQ(exists, c.exists) << c.name;
+  }
+}
+
+TEST_F(FileOpsTest, FileExistsWithoutADescriptorLeftIsTooManyFiles) {
+  writeFile("VIVOVERA.CFG", "");
+  const auto seen = test_support::runWithSpareDescriptors(0, [&] {
+    bool exists = true;
+    const DosError e = fileExists(path("VIVOVERA.CFG"), exists);
+    return std::to_string(code(e)) + (exists ? " exists" : " not there");
+  });
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(*seen, "4 not there");
 }
 
 TEST_F(FileOpsTest, SameFileFollowsNamesInAnyCaseAndLinks) {
@@ -199,7 +226,9 @@ TEST_F(FileOpsTest, UniqueFilesAreDistinctEmptyAndEightCharactersLong) {
     const std::string leaf = name.substr(path("NetMail/").size());
     EXPECT_EQ(leaf.size(), 8u) << leaf;
     EXPECT_EQ(leaf.find('.'), std::string::npos) << leaf;
-    EXPECT_TRUE(fileExists(name));
+    bool exists = false;
+    EXPECT_EQ(fileExists(name, exists), DosError::ok);
+    EXPECT_TRUE(exists);
     EXPECT_EQ(readFile("NetMail/" + leaf), "");
     names.insert(name);
   }

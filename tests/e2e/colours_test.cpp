@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "tests/e2e/keys.h"
 #include "tests/e2e/lister_story.h"
+#include "tests/support/run_time_report.h"
 
 namespace e2e {
 namespace {
@@ -60,12 +60,28 @@ TEST_F(ListerStory, ColourKeysChangeTheListAndCKeepsThemForTheNextRun) {
                              "the saved colours at the next start"));
 }
 
-TEST_F(ListerStory, AColourFileThatCannotBeWrittenEndsWithTheRunTimeError) {
-  // A directory where the colour file should go: the lister starts with the
-  // default colours, and C fails to create the file (access denied, even for root).
+TEST_F(ListerStory, ADirectoryInPlaceOfTheColourFileEndsWithTheRunTimeError) {
+  // A directory is there but is no colour file: the lister does not start with
+  // the default colours as if there were none (access denied, even for root).
   ScratchDir work;
   work.write("ALLFILES.INF", "");
   std::filesystem::create_directory(work.path() / "VIVOVERA.COL");
+  PtySession s(listerRun(work.path().string(), {listDir().file("ALLFILES.EXE")}));
+  ASSERT_TRUE(passIntroduction(s));
+  ASSERT_TRUE(s.waitForExit());
+  EXPECT_EQ(s.exitCode(), 5);
+  EXPECT_EQ(s.errorOutput(), test_support::reportLine(5, dos::CheckSite::coloursLoad) +
+                                 "\nquobrix: VIVOVERA.COL: is a directory\n")
+      << s.dump();
+  ASSERT_TRUE(waitForRestoredTerminal(s));
+}
+
+TEST_F(ListerStory, ASymbolicLinkInPlaceOfTheColourFileIsNotWrittenThrough) {
+  // The link points nowhere yet: the lister starts with the default colours,
+  // and C refuses to create the file it points to.
+  ScratchDir work;
+  work.write("ALLFILES.INF", "");
+  std::filesystem::create_symlink("victim", work.path() / "VIVOVERA.COL");
   PtySession s(listerRun(work.path().string(), {listDir().file("ALLFILES.EXE")}));
   ASSERT_TRUE(passIntroduction(s));
   ASSERT_TRUE(waitForPage(s, 1, kLines, 23));
@@ -73,10 +89,11 @@ TEST_F(ListerStory, AColourFileThatCannotBeWrittenEndsWithTheRunTimeError) {
   s.send("c");
   ASSERT_TRUE(s.waitForExit());
   EXPECT_EQ(s.exitCode(), 5);
-  EXPECT_TRUE(
-      std::regex_match(s.errorOutput(), std::regex("Runtime error 5 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"
-                                                   "quobrix: VIVOVERA\\.COL: is a directory\n")))
-      << s.errorOutput() << s.dump();
+  EXPECT_EQ(s.errorOutput(),
+            test_support::reportLine(5, dos::CheckSite::coloursSave) +
+                "\nquobrix: VIVOVERA.COL: is a symbolic link, and nothing is written through it\n")
+      << s.dump();
+  EXPECT_FALSE(std::filesystem::exists(work.path() / "victim"));
   ASSERT_TRUE(waitForRestoredTerminal(s));
 }
 

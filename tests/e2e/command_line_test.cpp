@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/lister_story.h"
+#include "tests/support/run_time_report.h"
 
 namespace e2e {
 namespace {
@@ -62,6 +63,8 @@ TEST(CommandLine, UsageErrorsGiveTheUsageOnStandardErrorAndCode2) {
   } cases[] = {
       {{"--frobnicate"}, "quobrix: unknown option --frobnicate\n"},
       {{"--x", "ALLFILES.EXE"}, "quobrix: unknown option --x\n"},
+      // The option as typed may hold escape sequences: shown, never sent raw.
+      {{"--\x1b]0;PWN\a\x1b[31m"}, "quobrix: unknown option --\\e]0;PWN\\x07\\e[31m\n"},
       {{}, "Usage: quobrix LIST.EXE [/x]\n"},
       {{"--"}, "Usage: quobrix LIST.EXE [/x]\n"},
   };
@@ -80,7 +83,8 @@ TEST(CommandLine, ANameAfterDoubleDashIsAPath) {
   // Not an option: the list executable "--frobnicate", which is not there.
   const Outcome o = runQuobrix(dir, {"--", "--frobnicate"});
   EXPECT_EQ(o.exitCode, 2);
-  EXPECT_EQ(o.errors.rfind("Runtime error 2 at ", 0), 0u) << o.errors;
+  EXPECT_EQ(test_support::firstLine(o.errors),
+            test_support::reportLine(2, dos::CheckSite::listOpen));
 }
 
 }  // namespace

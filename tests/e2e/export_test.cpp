@@ -73,6 +73,27 @@ TEST(Export, WritesTheTextBesideTheExecutableByteForByte) {
   EXPECT_EQ(s.screen().cursorCol(), 1);
 }
 
+// Under a file-size limit (`ulimit -f`) the write past it fails as on a full
+// disk: the run-time error 101, not the kernel's SIGXFSZ with the terminal
+// left raw and "File size limit exceeded".
+TEST(Export, PastAFileSizeLimitIsRunTimeError101) {
+  ScratchDir dir;
+  ListImage image;
+  for (int i = 0; i < 20000; ++i) image.text += "line " + std::to_string(i) + "\r\n";
+  dir.write("ALLFILES.EXE", image.bytes());
+  SessionOptions o = listerRun(dir.path().string(), {"ALLFILES.EXE", "/x"});
+  o.fileSizeLimit = 4096;
+  PtySession s(o);
+  ASSERT_TRUE(s.waitForExit());
+  EXPECT_EQ(s.termSignal(), 0) << s.dump();
+  EXPECT_EQ(s.exitCode(), 101) << s.dump();
+  EXPECT_EQ(
+      s.errorOutput(),
+      "Runtime error 101 at 0003:0052.\nquobrix: ALLFILES.TXT: could not be written (the disk "
+      "may be full)\n");
+  ASSERT_TRUE(waitForRestoredTerminal(s));
+}
+
 TEST(Export, RunsWithoutATerminalAndPrintsItsMessages) {
   // From a script or a pipe there is no terminal: the export needs none.
   ScratchDir dir;

@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <regex>
-
 #include "tests/e2e/expected_glyphs.h"
 #include "tests/e2e/keys.h"
 #include "tests/e2e/list_image.h"
 #include "tests/e2e/lister_story.h"
+#include "tests/support/run_time_report.h"
 
 namespace e2e {
 namespace {
@@ -114,6 +113,7 @@ struct BrokenFile {
   int code;
   std::string bytes;   // empty: no file at all, "/": a directory of that name
   std::string reason;  // of the line in plain words after the report
+  dos::CheckSite site;
 };
 
 void PrintTo(const BrokenFile& file, std::ostream* os) { *os << file.name; }
@@ -131,10 +131,9 @@ TEST_P(RunTimeError, IsReportedOnStandardErrorWithItsCodeAndInPlainWords) {
   PtySession s(listerRun(dir.path().string(), {"BROKEN.EXE"}));
   ASSERT_TRUE(s.waitForExit());
   EXPECT_EQ(s.exitCode(), GetParam().code) << s.dump();
-  const std::regex report("Runtime error " + std::to_string(GetParam().code) +
-                          " at [0-9A-F]{4}:[0-9A-F]{4}\\.\n" +
-                          "quobrix: BROKEN\\.EXE: " + GetParam().reason + "\n");
-  EXPECT_TRUE(std::regex_match(s.errorOutput(), report)) << s.errorOutput() << s.dump();
+  EXPECT_EQ(s.errorOutput(), test_support::reportLine(GetParam().code, GetParam().site) +
+                                 "\nquobrix: BROKEN.EXE: " + GetParam().reason + "\n")
+      << s.dump();
   ASSERT_TRUE(waitForRestoredTerminal(s));
   EXPECT_EQ(s.screen().findRow("Runtime error"), 0) << "the report belongs on standard error";
 }
@@ -145,15 +144,36 @@ std::string headerCutShort() {
   return image.bytes().substr(0, image.imageSize + 6);  // 5 of the name's 30 bytes
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, RunTimeError,
-                         testing::Values(BrokenFile{"HeaderCutShort", 100, headerCutShort(),
-                                                    "the list ends inside its header"},
-                                         BrokenFile{"ShorterThanTheDosHeader", 100,
-                                                    std::string("MZ\x10\x00\x01", 5),
-                                                    "the file ends inside its DOS header"},
-                                         BrokenFile{"Missing", 2, "", "no such file"},
-                                         BrokenFile{"ADirectory", 5, "/", "is a directory"}),
-                         [](const testing::TestParamInfo<BrokenFile>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Files, RunTimeError,
+    testing::Values(BrokenFile{"HeaderCutShort", 100, headerCutShort(),
+                               "the list ends inside its header", dos::CheckSite::listHeaderText},
+                    BrokenFile{"ShorterThanTheDosHeader", 100, std::string("MZ\x10\x00\x01", 5),
+                               "the file ends inside its DOS header",
+                               dos::CheckSite::listDosHeader},
+                    BrokenFile{"Missing", 2, "", "no such file", dos::CheckSite::listOpen},
+                    BrokenFile{"ADirectory", 5, "/", "is a directory", dos::CheckSite::listOpen}),
+    [](const testing::TestParamInfo<BrokenFile>& p) { return p.param.name; });
+
+// A name given on the command line (or carried by an archive) reaches the
+// terminal through the run-time error's line; its escape sequences show as
+// text and neither set the window's title nor its colours.
+TEST(RunTimeError, ControlBytesOfANameAreShownEscaped) {
+  ScratchDir dir;
+  SessionOptions o = listerRun(dir.path().string(), {"\x1b]0;PWN\a\x1b[31mX.EXE"});
+  o.stderrToTerminal = true;
+  PtySession s(o);
+  ASSERT_TRUE(s.waitForExit());
+  EXPECT_EQ(s.exitCode(), 2);
+  const std::string line = "quobrix: \\e]0;PWN\\x07\\e[31mX.EXE: no such file";
+  const int row = s.screen().findRow(line);
+  ASSERT_NE(row, 0) << s.dump();
+  EXPECT_TRUE(s.screen().cell(1, row).fgDefault) << "the name set a colour";
+  for (const std::string& title : s.screen().titles())
+    EXPECT_EQ(title.find("PWN"), std::string::npos) << "the name set the window title";
+  EXPECT_EQ(s.screen().bells(), 0);
+  EXPECT_EQ(s.rawOutput().find("\x1b]0;PWN"), std::string::npos);
+}
 
 class Signal : public ListerStory, public testing::WithParamInterface<int> {};
 

@@ -17,7 +17,7 @@ namespace {
 struct Ending {
   const char* name;
   int rows;
-  int signal;  // 0: a run-time error (C cannot write the colour file)
+  int signal;  // 0: a run-time error (C refuses the link in the colour file's place)
 };
 
 class PromptRow : public ListerStory, public testing::WithParamInterface<Ending> {};
@@ -26,7 +26,7 @@ TEST_P(PromptRow, IsBelowTheListersScreen) {
   const Ending e = GetParam();
   ScratchDir work;
   work.write("ALLFILES.INF", "");
-  std::filesystem::create_directory(work.path() / "VIVOVERA.COL");
+  std::filesystem::create_symlink("elsewhere", work.path() / "VIVOVERA.COL");
   PtySession s(listerRun(work.path().string(), {listDir().file("ALLFILES.EXE")}, e.rows));
   ASSERT_TRUE(passIntroduction(s));
   const int statusRow = layoutRows(e.rows);

@@ -7,6 +7,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,7 +116,14 @@ PtySession::PtySession(SessionOptions options)
     if (dup2(slave_, 0) < 0 || dup2(slave_, 1) < 0) childFail("dup2");
     // Nothing of the test process beyond the three standard files.
     for (int fd = 3; fd < 1024; ++fd) close(fd);
+    // Every signal at its default, SIGXFSZ included: a harness that ignores it
+    // would hand that on and hide what the limit does to the program.
     for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
+    if (options_.fileSizeLimit > 0) {
+      const rlimit limit{static_cast<rlim_t>(options_.fileSizeLimit),
+                         static_cast<rlim_t>(options_.fileSizeLimit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) childFail("setrlimit");
+    }
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);

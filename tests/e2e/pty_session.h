@@ -30,6 +30,10 @@ struct SessionOptions {
   // Standard error on the terminal too (for a shell, whose prompt goes there),
   // instead of the pipe that errorOutput() reads.
   bool stderrToTerminal = false;
+  // RLIMIT_FSIZE for the child in bytes (0: none), as `ulimit -f` sets it; the
+  // child's SIGXFSZ is at its default, so the limit meets the program as a
+  // user's shell would hand it over.
+  long fileSizeLimit = 0;
 };
 
 inline constexpr int kWaitLimitMs = 10000;

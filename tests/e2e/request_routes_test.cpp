@@ -9,6 +9,7 @@
 
 #include "tests/e2e/keys.h"
 #include "tests/e2e/request_story.h"
+#include "tests/support/run_time_report.h"
 
 namespace e2e {
 namespace {
@@ -121,7 +122,8 @@ TEST(RequestRoutes, AMissingOutboundIsRunTimeErrorThree) {
   ASSERT_TRUE(answerExitWithYes(*s));
   ASSERT_TRUE(s->waitForExit());
   EXPECT_EQ(s->exitCode(), 3);
-  EXPECT_EQ(s->errorOutput().rfind("Runtime error 3 at ", 0), 0u) << s->errorOutput();
+  EXPECT_EQ(test_support::firstLine(s->errorOutput()),
+            test_support::reportLine(3, dos::CheckSite::busyFlagTake));
   const std::string missing = story.dir.path().string() + "/missing";
   EXPECT_NE(s->errorOutput().find("\nquobrix: " + missing + "/0119020f.bsy: the directory " +
                                   missing + " does not exist\n"),
@@ -129,6 +131,32 @@ TEST(RequestRoutes, AMissingOutboundIsRunTimeErrorThree) {
       << s->errorOutput();
   EXPECT_FALSE(fs::exists(story.dir.path() / "missing"));
   EXPECT_TRUE(waitForRestoredTerminal(*s));
+}
+
+// Under a file-size limit the request file meets the write that fails as on a
+// full disk: run-time error 101, the request file as it was, no busy flag
+// left to block the mailer and the next run, no flow file.
+TEST(RequestRoutes, PastAFileSizeLimitTheRequestFileIsPutBack) {
+  RequestStory story;
+  story.dir.write("VIVOVERA.CFG", vivoveraCfg(story.dir.path().string() + "/out", ""));
+  story.dir.write("out/0119020F.REQ", "OLD.ZIP\r\n");
+  SessionOptions o = listerRun(story.dir.path().string(), {"ALLFILES.EXE"});
+  o.fileSizeLimit = 16;  // room for the old line and part of one name
+  PtySession s(o);
+  ASSERT_TRUE(passIntroduction(s));
+  ASSERT_TRUE(waitForPage(s, 1, story.lines, 23));
+  ASSERT_TRUE(pickNames(s, "r", {0, 1}, story.lines));
+  ASSERT_TRUE(answerExitWithYes(s));
+  ASSERT_TRUE(s.waitForExit());
+  EXPECT_EQ(s.termSignal(), 0) << s.dump();
+  EXPECT_EQ(s.exitCode(), 101) << s.dump();
+  const std::string request = story.dir.path().string() + "/out/0119020F.REQ";
+  EXPECT_EQ(s.errorOutput(), "Runtime error 101 at 0008:0014.\nquobrix: " + request +
+                                 ": could not be written (the disk may be full)\n");
+  EXPECT_EQ(story.dir.read("out/0119020F.REQ"), "OLD.ZIP\r\n");
+  EXPECT_FALSE(story.dir.exists("out/0119020f.bsy"));
+  EXPECT_FALSE(story.dir.exists("out/0119020F.CLO"));
+  EXPECT_TRUE(waitForRestoredTerminal(s));
 }
 
 TEST(RequestRoutes, WithoutABbsLineTheNamesGoToTheTagFile) {

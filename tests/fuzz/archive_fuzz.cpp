@@ -63,7 +63,7 @@ void run(std::uint8_t keyByte, const std::string& archive) {
   }
   lister::Lister l(console, "LISTS.ZIP");
   try {
-    l.source = lister::OpenListSource(console, "LISTS.ZIP");
+    l.setSource(lister::OpenListSource(console, "LISTS.ZIP"));
   } catch (const lister::ListSourceError& e) {
     fuzz::check(e.code == 1 && e.line.rfind("quobrix: LISTS.ZIP: ", 0) == 0,
                 "a refusal names the archive: " + e.line);
@@ -74,22 +74,23 @@ void run(std::uint8_t keyByte, const std::string& archive) {
     return;
   }
   const bool mz = archive.size() >= 2 && archive[0] == 'M' && archive[1] == 'Z';
-  if (l.source.memberName.empty()) {
-    fuzz::check(l.source.readPath.empty() && l.source.copies.empty(),
+  if (l.source().memberName.empty()) {
+    fuzz::check(l.source().readPath.empty() && l.source().copies.empty(),
                 "a file that is no archive is read where it is");
-    fuzz::check(l.source.plainText() != mz, "MZ makes a list executable, anything else text");
+    fuzz::check(l.source().plainText() != mz, "MZ makes a list executable, anything else text");
     return;
   }
-  fuzz::check(!l.source.copies.empty() && l.source.readPath == l.source.copies[0].path(),
+  fuzz::check(!l.source().copies.empty() && l.source().readPath == l.source().copies[0].path(),
               "the list is read from its copy");
-  fuzz::check(sizeOf(l.source.readPath) <= kLimit, "no copy beyond the limit");
-  fuzz::check(l.source.infReadPath.empty() || !l.source.plainText(),
+  fuzz::check(sizeOf(l.source().readPath) <= kLimit, "no copy beyond the limit");
+  fuzz::check(l.source().infReadPath.empty() || !l.source().plainText(),
               "only a list executable brings its area file");
   try {
     l.OpenEmbeddedList();
-    fuzz::check(!l.source.plainText() || l.firstLineOffset == 0, "text from offset 0");
-    if (!l.atEnd()) l.LoadOverview();
-    fuzz::check(l.source.infReadPath.empty() || l.overviewPresent, "the copied area file loads");
+    fuzz::check(!l.source().plainText() || l.page().firstLineOffset() == 0, "text from offset 0");
+    if (!l.page().atEnd()) l.LoadOverview();
+    fuzz::check(l.source().infReadPath.empty() || l.overview().present(),
+                "the copied area file loads");
   } catch (const lister::RunTimeError& e) {
     fuzz::check(fuzz::isDesignedRunTimeError(e), "a designed run-time error: " + e.report());
   }

@@ -93,27 +93,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::TestConsole console(rows);
   const int polls = fuzz::pollsFromByte(static_cast<std::uint8_t>(mode >> 1));
   fuzz::scriptKeys(console, keys, polls);
-  lister::Lister l(console, "ALLFILES.EXE");
-  l.listBufferSize = fuzz::listBufferFrom(static_cast<std::uint8_t>(mode >> 4));
+  lister::Lister l(console, "ALLFILES.EXE",
+                   fuzz::listBufferFrom(static_cast<std::uint8_t>(mode >> 4)));
   try {
     l.OpenEmbeddedList();
-    fuzz::check(l.firstLineOffset <= l.list.size(), "the first line within the file");
-    fuzz::check(l.header.bbsName.size() <= 49 && l.header.sysopName.size() <= 49 &&
-                    l.header.phoneNumber.size() <= 49,
+    fuzz::check(l.page().firstLineOffset() <= l.page().list().size(),
+                "the first line within the file");
+    fuzz::check(l.header().bbsName.size() <= 49 && l.header().sysopName.size() <= 49 &&
+                    l.header().phoneNumber.size() <= 49,
                 "header names of at most 49 characters");
-    for (const std::string& line : l.header.infoLines) {
+    for (const std::string& line : l.header().infoLines) {
       fuzz::check(line.size() <= 65, "information lines of at most 65 characters");
     }
     if ((mode & 1) != 0) {
       lister::ExportList(l);
-      fuzz::check(
-          fuzz::readScratchFile("ALLFILES.TXT") == fuzz::referenceExport(exe, l.firstLineOffset),
-          "the export holds the list's lines");
+      fuzz::check(fuzz::readScratchFile("ALLFILES.TXT") ==
+                      fuzz::referenceExport(exe, l.page().firstLineOffset()),
+                  "the export holds the list's lines");
       return 0;
     }
-    if (l.atEnd()) return 0;  // the empty list: the program ends with a notice
+    if (l.page().atEnd()) return 0;  // the empty list: the program ends with a notice
     l.LoadOverview();
-    fuzz::check(l.overviewPresent && l.overview.empty(), "the empty area file is loaded");
+    fuzz::check(l.overview().present() && l.overview().entries().empty(),
+                "the empty area file is loaded");
     fuzz::ReferenceLines lines(exe);
     fuzz::runKeyLoop(l, console, &lines, polls);
   } catch (const lister::RunTimeError& e) {

@@ -7,6 +7,7 @@
 #include "console/key_decoder.h"
 #include "lister/long_run.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/reference_line_reader.h"
 
 namespace fuzz {
 
@@ -72,18 +73,9 @@ void ReferenceLines::numberFrom(std::int64_t origin) {
   starts_.clear();
   if (origin < 0) return;
   const auto size = static_cast<std::int64_t>(file_.size());
-  for (std::int64_t p = origin; p < size;) {
+  for (std::int64_t p = origin; p < size;
+       p += static_cast<std::int64_t>(test_support::referenceLineAt(file_, p).taken)) {
     starts_.push_back(p);
-    const std::int64_t count = std::min<std::int64_t>(82, size - p);
-    std::int64_t taken = 0;
-    while (taken < count) {
-      ++taken;
-      if (taken >= 2 && file_[static_cast<std::size_t>(p + taken - 2)] == '\r' &&
-          file_[static_cast<std::size_t>(p + taken - 1)] == '\n') {
-        break;
-      }
-    }
-    p += taken;
   }
 }
 
@@ -92,36 +84,33 @@ std::int64_t ReferenceLines::start(std::int64_t k) const {
 }
 
 std::string ReferenceLines::row(std::int64_t k) const {
-  std::string r;
-  if (k >= 1 && k <= count()) {
-    const std::int64_t from = start(k);
-    const std::int64_t to = k < count() ? start(k + 1) : fileSize();
-    r = file_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
-    if (r.size() >= 2 && r.compare(r.size() - 2, 2, "\r\n") == 0) r.resize(r.size() - 2);
-  }
-  r.resize(lister::kRowWidth, ' ');
-  return r;
+  if (k < 1 || k > count()) return std::string(lister::kRowWidth, ' ');
+  return test_support::referenceLineAt(file_, start(k)).row;
 }
 
 void checkPage(const lister::Lister& l, ReferenceLines* lines) {
-  check(l.buffers.size() == static_cast<std::size_t>(l.R + 1), "R + 1 page buffers");
-  for (const std::string& b : l.buffers) check(b.size() == lister::kRowWidth, "80-column rows");
-  check(l.N >= 1, "N at least 1");
+  const lister::Page& page = l.page();
+  check(page.buffers().size() == static_cast<std::size_t>(page.R() + 1), "R + 1 page buffers");
+  for (const std::string& b : page.buffers())
+    check(b.size() == lister::kRowWidth, "80-column rows");
+  check(page.N() >= 1, "N at least 1");
+  const std::string fault = page.checkInvariant();
+  check(fault.empty(), "the page invariant: " + fault);
   // An area's offset beyond the end of the file is used as it stands, so "at
   // the end" has more than one position.
-  const auto atEnd = [&l](std::int64_t p) { return p < 0 || p >= l.list.size(); };
-  const std::int64_t p = l.list.position();
-  const std::int64_t lineN = l.offsets.get(l.N);
+  const auto atEnd = [&page](std::int64_t p) { return p < 0 || p >= page.list().size(); };
+  const std::int64_t p = page.list().position();
+  const std::int64_t lineN = page.offsets().get(page.N());
   check(p == lineN || (atEnd(p) && atEnd(lineN)), "the read position is the start of line N");
 
   if (lines == nullptr) return;
-  lines->numberFrom(l.offsets.get(1));
+  lines->numberFrom(page.offsets().get(1));
   if (lines->count() == 0) return;  // nothing read: the first row keeps what it showed
-  const std::int64_t top = std::max<std::int64_t>(1, l.N - l.R - 1);
-  for (int b = 1; b <= l.R + 1; ++b) {
-    check(l.buffer(b) == lines->row(top + b - 1), "the page holds the lines it stands for");
+  const std::int64_t top = std::max<std::int64_t>(1, page.N() - page.R() - 1);
+  for (int b = 1; b <= page.R() + 1; ++b) {
+    check(page.buffer(b) == lines->row(top + b - 1), "the page holds the lines it stands for");
   }
-  check(lineN == (l.N <= lines->count() ? lines->start(l.N) : lines->fileSize()),
+  check(lineN == (page.N() <= lines->count() ? lines->start(page.N()) : lines->fileSize()),
         "the table holds the start of line N");
 }
 
@@ -133,8 +122,8 @@ bool isDesignedRunTimeError(const lister::RunTimeError& e) {
     case 100:
     case 101:
     case 203:
-      // The location is two four-digit hexadecimal numbers joined by a colon.
-      return e.location.size() == 9 && e.location[4] == ':';
+      // The site is one of the table's.
+      return static_cast<std::size_t>(e.site) < dos::kCheckSites.size();
     default:
       return false;
   }
@@ -205,9 +194,10 @@ constexpr std::int64_t kNoKey = std::int64_t{1} << 40;
 // scan passes before it sees a key.
 void checkSearch(const lister::Lister& l, ReferenceLines& lines, std::int64_t n0,
                  std::int64_t reach) {
-  if (l.searchText.empty()) return;
-  const std::string needle = upperAscii(l.searchText);
-  const std::int64_t from = std::max<std::int64_t>(n0 - l.R, 1);
+  const lister::Page& page = l.page();
+  if (l.searchText().empty()) return;
+  const std::string needle = upperAscii(l.searchText());
+  const std::int64_t from = std::max<std::int64_t>(n0 - page.R(), 1);
   std::int64_t hit = 0;
   std::size_t column = std::string::npos;
   for (std::int64_t k = from; k <= lines.count() && hit == 0; ++k) {
@@ -215,15 +205,15 @@ void checkSearch(const lister::Lister& l, ReferenceLines& lines, std::int64_t n0
     if (column != std::string::npos) hit = k;
   }
   if (hit != 0 && hit - from + 1 <= reach) {
-    check(l.N == hit + l.R + 1, "a search ends on the first line that holds the text");
-    const console::Screen& screen = l.console.screen();
+    check(page.N() == hit + page.R() + 1, "a search ends on the first line that holds the text");
+    const console::Screen& screen = l.console().screen();
     for (std::size_t i = 0; i < needle.size(); ++i) {
       check(
           screen.at(static_cast<int>(column + i) + 1, 2).ch == static_cast<std::uint8_t>(needle[i]),
           "the text found is marked where it first stands in the line");
     }
   } else {
-    check(l.N == n0, "a search that finds nothing leaves the page where it was");
+    check(page.N() == n0, "a search that finds nothing leaves the page where it was");
   }
 }
 
@@ -234,8 +224,9 @@ void checkSearch(const lister::Lister& l, ReferenceLines& lines, std::int64_t n0
 // passed on the last list row.
 void checkEnd(const lister::Lister& l, const ReferenceLines& lines, std::int64_t n0,
               std::int64_t reach) {
+  const lister::Page& page = l.page();
   const std::int64_t count = lines.count();
-  const std::int64_t R = l.R;
+  const std::int64_t R = page.R();
   const std::int64_t stop = n0 > count ? n0 : std::min(count + 1, n0 + reach);
   std::int64_t expected = 0;
   if (stop > count) {
@@ -244,7 +235,7 @@ void checkEnd(const lister::Lister& l, const ReferenceLines& lines, std::int64_t
     const std::int64_t top = std::max<std::int64_t>(1, stop - R);
     expected = top + std::min(R + 1, count - top + 1);
   }
-  check(l.N == expected, "End stops at the end of the list or where the key came");
+  check(page.N() == expected, "End stops at the end of the list or where the key came");
 }
 
 // Every line start the page and the run before it passed is in the table:
@@ -252,10 +243,11 @@ void checkEnd(const lister::Lister& l, const ReferenceLines& lines, std::int64_t
 // line N, each entry the start of its line, or the end of the file past the
 // last line.
 void checkPassedLines(const lister::Lister& l, const ReferenceLines& lines, std::int64_t n0) {
-  const std::int64_t from = std::max<std::int64_t>(1, std::min(n0, l.N) - l.R - 1);
-  for (std::int64_t k = from; k <= l.N; ++k) {
+  const lister::Page& page = l.page();
+  const std::int64_t from = std::max<std::int64_t>(1, std::min(n0, page.N()) - page.R() - 1);
+  for (std::int64_t k = from; k <= page.N(); ++k) {
     const std::int64_t expected = k <= lines.count() ? lines.start(k) : lines.fileSize();
-    check(l.offsets.get(k) == expected, "the table holds the start of every line passed");
+    check(page.offsets().get(k) == expected, "the table holds the start of every line passed");
   }
 }
 
@@ -268,13 +260,13 @@ void runKeyLoop(lister::Lister& l, console::TestConsole& console, ReferenceLines
     checkPage(l, lines);
     while (console.keysLeft() > 0) {
       const console::Key k = console.readKey();
-      const std::int64_t n0 = l.N;
+      const std::int64_t n0 = l.page().N();
       // Whether a key comes after this one, to stop End.
       const bool keyFollows = console.keysLeft() > 0;
       if (!l.HandleKey(k)) return;
       checkPage(l, lines);
-      if (lines == nullptr || l.offsets.get(1) < l.firstLineOffset) continue;
-      lines->numberFrom(l.offsets.get(1));
+      if (lines == nullptr || l.page().offsets().get(1) < l.page().firstLineOffset()) continue;
+      lines->numberFrom(l.page().offsets().get(1));
       if (lines->count() == 0) continue;
       checkPassedLines(l, *lines, n0);
       if (k.scan == console::scan::end) {
@@ -285,7 +277,7 @@ void runKeyLoop(lister::Lister& l, console::TestConsole& console, ReferenceLines
         // A search that found nothing has taken a key to end its bar, so a
         // key was there to stop it; one that found its line leaves the next
         // key waiting.
-        const bool hit = l.N != n0;
+        const bool hit = l.page().N() != n0;
         const bool stopKey = !hit || console.keysLeft() > 0;
         checkSearch(l, *lines, n0, stopKey ? linesBeforeKey(polls) : kNoKey);
       }

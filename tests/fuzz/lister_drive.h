@@ -23,10 +23,9 @@ namespace fuzz {
 // than the 51 it uses).
 [[nodiscard]] int rowsFromByte(std::uint8_t b);
 
-// The list file's lines as the line reader must take them, worked out here
-// apart from the lister: from a line start, bytes up to and including the
-// first CR LF, or 82 of them, or all that are left; the row is those bytes
-// without the CR LF, cut or blank-filled to 80.
+// The list file's lines as the line reader must take them, numbered from a
+// line start by the tests' reference line reader (apart from the lister):
+// only their starts are kept, and a row is read again when asked for.
 class ReferenceLines {
  public:
   explicit ReferenceLines(std::string file) : file_(std::move(file)) {}
@@ -54,14 +53,15 @@ class ReferenceLines {
 [[nodiscard]] std::string referenceExport(const std::string& file, std::int64_t from);
 
 // Checks what must hold between two keys: R + 1 page buffers of exactly 80
-// characters, N at least 1, and the read position at the start of line N (or
-// both at the end of the list). With `lines`, also that the page holds the
-// lines it stands for: with top = N − R − 1 (line 1 on a page that ended before
-// its R + 1 buffers), buffer b holds line top + b − 1 of the numbering that
-// table entry 1 starts, blank past the end, and table entry N is the start of
-// line N (the end of the file past the end). Not for an area that starts
-// before the list text: line starts below the first line's are taken as the
-// first line's, so such a numbering mixes two.
+// characters, N at least 1, the page's own check of its invariant, and the
+// read position at the start of line N (or both at the end of the list). With
+// `lines`, also that the page holds the lines it stands for: with top = N − R
+// − 1 (line 1 on a page that ended before its R + 1 buffers), buffer b holds
+// line top + b − 1 of the numbering that table entry 1 starts, blank past the
+// end, and table entry N is the start of line N (the end of the file past the
+// end). Not for an area that starts before the list text: line starts below
+// the first line's are taken as the first line's, so such a numbering mixes
+// two.
 void checkPage(const lister::Lister& lister, ReferenceLines* lines = nullptr);
 
 // Whether a run-time error is one a reader may end with: a failed open (2, 3,

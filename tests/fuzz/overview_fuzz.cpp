@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/test_console.h"
 #include "lister/lister.h"
@@ -88,21 +89,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   console::TestConsole console(rows);
   for (char k : keys) console.pushKey(fuzz::keyFromByte(static_cast<std::uint8_t>(k)));
-  lister::Lister l(console, "ALLFILES.EXE");
-  l.listBufferSize = fuzz::listBufferFrom(static_cast<std::uint8_t>(rowsByte / 30));
+  lister::Lister l(console, "ALLFILES.EXE",
+                   fuzz::listBufferFrom(static_cast<std::uint8_t>(rowsByte / 30)));
   try {
     l.OpenEmbeddedList();
     l.LoadOverview();
-    fuzz::check(l.overviewPresent, "the area file is found");
-    fuzz::check(l.overview.size() == inf.size() / lister::kOverviewRecordSize,
+    fuzz::check(l.overview().present(), "the area file is found");
+    fuzz::check(l.overview().entries().size() == inf.size() / lister::kOverviewRecordSize,
                 "every whole record is loaded");
-    fuzz::check(l.overviewTexts.size() == l.overview.size(), "one overview text per record");
-    for (std::size_t i = 0; i < l.overview.size(); ++i) {
-      fuzz::check(l.overview[i].areaName.size() <= lister::kAreaNameMax, "names of at most 40");
-      fuzz::check(l.overviewTexts[i].size() <= 40, "overview texts of at most 40 characters");
+    const std::vector<lister::OverviewEntry>& entries = l.overview().entries();
+    const std::vector<std::string>& texts = l.overview().texts();
+    fuzz::check(texts.size() == entries.size(), "one overview text per record");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      fuzz::check(entries[i].areaName.size() <= lister::kAreaNameMax, "names of at most 40");
+      fuzz::check(texts[i].size() <= 40, "overview texts of at most 40 characters");
     }
-    const bool startsInText = std::all_of(l.overview.begin(), l.overview.end(), [&l](auto& e) {
-      return e.listOffset < 0 || e.listOffset >= l.firstLineOffset;
+    const bool startsInText = std::all_of(entries.begin(), entries.end(), [&l](auto& e) {
+      return e.listOffset < 0 || e.listOffset >= l.page().firstLineOffset();
     });
     fuzz::runKeyLoop(l, console, startsInText ? &lines : nullptr);
   } catch (const lister::RunTimeError& e) {

@@ -45,10 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::TestConsole console(rows);
   const int polls = fuzz::pollsFromByte(static_cast<std::uint8_t>(mode >> 1));
   fuzz::scriptKeys(console, keys, polls);
-  lister::Lister l(console, "FILES.BBS");
-  l.listBufferSize = fuzz::listBufferFrom(static_cast<std::uint8_t>(mode >> 4));
+  lister::Lister l(console, "FILES.BBS",
+                   fuzz::listBufferFrom(static_cast<std::uint8_t>(mode >> 4)));
   try {
-    l.source = lister::OpenListSource(console, "FILES.BBS");
+    l.setSource(lister::OpenListSource(console, "FILES.BBS"));
   } catch (const lister::ListSourceError& e) {
     // Only bytes an archive format claims may be refused, with one line.
     fuzz::check(e.code == 1 && e.line.rfind("quobrix: FILES.BBS: ", 0) == 0 &&
@@ -57,16 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const bool mz = text.size() >= 2 && text[0] == 'M' && text[1] == 'Z';
-  if (!l.source.plainText()) {
-    fuzz::check(mz || !l.source.memberName.empty(), "only MZ makes a list executable");
+  if (!l.source().plainText()) {
+    fuzz::check(mz || !l.source().memberName.empty(), "only MZ makes a list executable");
     return 0;
   }
-  fuzz::check(!mz && l.source.memberName.empty(), "a file of its own is the plain-text list");
+  fuzz::check(!mz && l.source().memberName.empty(), "a file of its own is the plain-text list");
   try {
     l.OpenEmbeddedList();
-    fuzz::check(l.firstLineOffset == 0, "a plain-text list begins at offset 0");
-    fuzz::check(l.header.bbsName.empty() && l.header.sysopName.empty() &&
-                    l.header.phoneNumber.empty() && l.header.listKind == 0,
+    fuzz::check(l.page().firstLineOffset() == 0, "a plain-text list begins at offset 0");
+    fuzz::check(l.header().bbsName.empty() && l.header().sysopName.empty() &&
+                    l.header().phoneNumber.empty() && l.header().listKind == 0,
                 "a plain-text list has no header");
     if ((mode & 1) != 0) {
       lister::ExportList(l);
@@ -74,9 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "the export holds the list's lines");
       return 0;
     }
-    if (l.atEnd()) return 0;  // the empty list: the program ends with a notice
+    if (l.page().atEnd()) return 0;  // the empty list: the program ends with a notice
     l.LoadOverview();
-    fuzz::check(!l.overviewPresent, "no area file");
+    fuzz::check(!l.overview().present(), "no area file");
     const int bells = console.bells();
     fuzz::ReferenceLines lines(text);
     fuzz::runKeyLoop(l, console, &lines, polls);

@@ -2,9 +2,11 @@
 // screen. Random pages (rows of 80 bytes, any byte) go through TagFromPage, and
 // now and then ViewTagList, round after round into one tag list, with a short
 // key script for the pick list each time (marks, moves, letters, Enter, Esc,
-// the mouse, window resizes). A model of the pick list follows every key the
-// list takes: at each key wait the box must show the model's items, marks and
-// highlight, and at the end the tag list must be what the model's marks give.
+// the mouse, window resizes). A model of the pick list, written from its rule
+// rather than from the code that draws it, follows every key the list takes:
+// at each key wait every cell of the box must be as the model has it (items,
+// marks, highlight, colours, frame), and at the end the tag list must be what
+// the model's marks give.
 // The items offered are the page's candidates as worked out here from the
 // rule apart from the program: a line not beginning with a blank, its text up
 // to the first blank (there must be one), no control byte (below 32, or 127)
@@ -18,7 +20,7 @@
 // with a blank, so that one page offers new names round after round); for a
 // new page a row count and that many rows, each a length byte, a fill byte
 // and up to 80 bytes of text filled up to 80 with the fill byte (the rows not
-// given are blank); then a key count and the key bytes (see keyFor).
+// given are blank); then a key count and the key bytes (see pushKeyFor).
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -29,7 +31,7 @@
 #include "console/fast_write.h"
 #include "console/key_decoder.h"
 #include "console/test_console.h"
-#include "console/text_helpers.h"
+#include "text/pad_trim.h"
 #include "request/page_candidates.h"
 #include "request/tag_list.h"
 #include "request/tag_pick.h"
@@ -80,174 +82,216 @@ bool obeysTheRule(const std::string& name) {
          name.find(' ') == std::string::npos && std::none_of(name.begin(), name.end(), isControl);
 }
 
-// The toolkit's pick list as its description has it, for items of width 12 on
-// 80 columns: the box from row 7, screen rows − 15 item rows (rows counted up
-// to 51; at least 1, at most the items), the highlight moved by keys, letters
-// and the mouse, Space marking when allowed.
+// The toolkit's pick list as its rule has it, for items of width 12 on 80
+// columns, written from the rule and not from the code that draws it:
+//  - the box: a single-line frame, centred (the odd column to the right), its
+//    top line on row 7; each item row holds, inside the frame, the mark column
+//    (only while marking is allowed: 251 for a marked item), 16 before the
+//    highlighted item, the item padded to 12, 17 after it; the highlighted
+//    stretch from 16 to 17 white on red, the rest light grey on blue, the
+//    frame yellow on blue; as many item rows as the screen's rows (counted up
+//    to 51, the most the lister uses) minus 15, at least 1, at most the items;
+//  - the right frame column: 24 on the first item row while items lie above
+//    the box, 25 on the last while items lie below, 18 on a single item row
+//    with items on both sides;
+//  - keys as the keyboard service gives them, the scan code looked at first
+//    (an arrow key with Num Lock's digit still moves; the toolkit reads an
+//    extended key as its scan code + 128: Up 200, Down 208, Home 199, End 207,
+//    PgUp 201, PgDn 209), then the character: 13 Enter, 27 Esc (either also as
+//    the scan code alone, 28 or 1, of a key without a character), 32 Space,
+//    a to z or A to Z a letter;
+//  - Up and Down move by one item, going round the end only when all items
+//    fit in the box; Home and End go to the first and last; PgUp and PgDn move
+//    the highlight and the box's first item by a box of rows (as far as they
+//    go), so that the highlight keeps its place in the box; a letter goes to
+//    the next item after the highlighted one, round the end, whose first
+//    capital letter (A to Z) it is, the highlighted item itself last; the
+//    mouse wheel moves like Up and Down;
+//  - the box always full, the highlight always in it; a move other than a page
+//    scrolls the box as little as that needs, and so does a new screen size;
+//  - Space marks or unmarks the highlighted item while marking is allowed;
+//  - Enter (13), Esc (27), the left button (133) and the right button (132)
+//    end it. Where the left button moves the highlight first is not seen once
+//    the list has ended, and is left out.
 class PickModel {
  public:
   PickModel(std::vector<std::string> items, bool marking, int screenRows)
       : items_(std::move(items)), marking_(marking), marks_(items_.size(), false) {
-    boxWidth_ = static_cast<int>(kNameMax) + 4 + (marking ? 1 : 0);
-    left_ = (80 - boxWidth_) / 2 + 1;
     layOut(screenRows);
   }
 
+  // The screen has `screenRows` rows now.
   void layOut(int screenRows) {
-    const int fit = std::max(std::min(screenRows, 51) - 15, 1);
-    rows_ = std::min<std::size_t>(static_cast<std::size_t>(fit), items_.size());
-    top_ = std::min(top_, items_.size() - rows_);
-    moveTo(hl_);
+    boxRows_ = std::clamp(static_cast<long>(std::min(screenRows, 51)) - 15, 1L, count());
+    settle(first_);
   }
 
   // Takes one key; returns the end key when the list ends, else 0.
   int take(const Key& k) {
-    switch (k.mouse) {
-      case Mouse::wheelUp:
-        up();
-        return 0;
-      case Mouse::wheelDown:
-        down();
-        return 0;
-      case Mouse::leftButton: {
-        const int offset = k.mouseRow - 8;
-        if (k.mouseCol > left_ && k.mouseCol < left_ + boxWidth_ - 1 && offset >= 0 &&
-            static_cast<std::size_t>(offset) < rows_) {
-          moveTo(top_ + static_cast<std::size_t>(offset));
-        }
-        return 133;
-      }
-      case Mouse::rightButton:
-        return 132;
-      case Mouse::none:
+    const Meaning m = meaningOf(k);
+    const long last = count() - 1;
+    switch (m.what) {
+      case Meaning::end:
+        return m.value;
+      case Meaning::up:
+        moveTo(highlight_ > 0 ? highlight_ - 1 : allFit() ? last : highlight_);
         break;
-    }
-    if (console::isEnter(k)) return 13;
-    if (console::isEsc(k)) return 27;
-    namespace scan = console::scan;
-    const std::size_t last = items_.size() - 1;
-    switch (k.scan) {
-      case scan::up:
-        up();
-        return 0;
-      case scan::down:
-        down();
-        return 0;
-      case scan::home:
+      case Meaning::down:
+        moveTo(highlight_ < last ? highlight_ + 1 : allFit() ? 0 : highlight_);
+        break;
+      case Meaning::home:
         moveTo(0);
-        return 0;
-      case scan::end:
+        break;
+      case Meaning::last:
         moveTo(last);
-        return 0;
-      case scan::pgUp: {
-        const std::size_t step = std::min(rows_, hl_);
-        top_ -= std::min(step, top_);
-        moveTo(hl_ - step);
-        return 0;
-      }
-      case scan::pgDn: {
-        const std::size_t step = std::min(rows_, last - hl_);
-        top_ = std::min(top_ + step, items_.size() - rows_);
-        moveTo(hl_ + step);
-        return 0;
-      }
-      default:
+        break;
+      case Meaning::pageUp:
+        highlight_ = std::max(highlight_ - boxRows_, 0L);
+        settle(first_ - boxRows_);
+        break;
+      case Meaning::pageDown:
+        highlight_ = std::min(highlight_ + boxRows_, last);
+        settle(first_ + boxRows_);
+        break;
+      case Meaning::mark:
+        if (marking_) marks_[static_cast<std::size_t>(highlight_)].flip();
+        break;
+      case Meaning::letter:
+        for (long step = 1; step <= count(); ++step) {
+          const long i = (highlight_ + step) % count();
+          if (firstCapital(items_[static_cast<std::size_t>(i)]) == m.value) {
+            moveTo(i);
+            break;
+          }
+        }
+        break;
+      case Meaning::nothing:
         break;
     }
-    if (k.ch == ' ') {
-      if (marking_) marks_[hl_] = !marks_[hl_];
-      return 0;
-    }
-    char letter = 0;
-    if (k.ch >= 'a' && k.ch <= 'z') letter = static_cast<char>(k.ch - 'a' + 'A');
-    if (k.ch >= 'A' && k.ch <= 'Z') letter = static_cast<char>(k.ch);
-    if (letter != 0) jumpTo(letter);
     return 0;
   }
 
-  // What the box must show now: every item row with its mark, pointers and
-  // text, and the frame's signs for items above and below.
+  // The box as the screen must show it now, cell by cell.
   void expectShown(const console::Screen& screen) const {
-    const int right = left_ + boxWidth_ - 1;
-    for (std::size_t r = 0; r < rows_; ++r) {
-      const std::size_t i = top_ + r;
-      const int row = 8 + static_cast<int>(r);
-      int col = left_ + 1;
-      if (marking_) {
-        fuzz::check(screen.at(col++, row).ch == (marks_[i] ? 251 : ' '), "the marks shown");
-      }
-      const bool lit = i == hl_;
-      fuzz::check(screen.at(col++, row).ch == (lit ? 16 : ' '), "the highlight shown");
-      const std::string text = console::padRight(items_[i], kNameMax);
-      for (char c : text) {
-        fuzz::check(screen.at(col++, row).ch == static_cast<std::uint8_t>(c),
-                    "the item's text shown");
-      }
-      fuzz::check(screen.at(col, row).ch == (lit ? 17 : ' '), "the highlight shown");
+    const int width = 12 + 4 + (marking_ ? 1 : 0);
+    const int left = (80 - width) / 2 + 1;
+    const int right = left + width - 1;
+    const int top = 7;
+    const int bottom = top + static_cast<int>(boxRows_) + 1;
+    const std::uint8_t frame = console::makeAttr(14, 1);
+    const std::uint8_t plain = console::makeAttr(7, 1);
+    const std::uint8_t lit = console::makeAttr(15, 4);
+    auto expect = [&](int col, int row, std::uint8_t ch, std::uint8_t attr, const char* what) {
+      const console::Cell cell = screen.at(col, row);
+      fuzz::check(cell.ch == ch && cell.attr == attr, what);
+    };
+    for (int col = left + 1; col < right; ++col) {
+      expect(col, top, 196, frame, "the frame's top line");
+      expect(col, bottom, 196, frame, "the frame's bottom line");
     }
-    const bool above = top_ > 0;
-    const bool below = top_ + rows_ < items_.size();
-    const std::uint8_t first = screen.at(right, 8).ch;
-    const std::uint8_t last = screen.at(right, 7 + static_cast<int>(rows_)).ch;
-    if (rows_ == 1) {
-      fuzz::check(first == (above && below ? 18
-                            : above        ? 24
-                            : below        ? 25
-                                           : 179),
-                  "the frame tells of items above and below");
-    } else {
-      fuzz::check(first == (above ? 24 : 179) && last == (below ? 25 : 179),
-                  "the frame tells of items above and below");
+    expect(left, top, 218, frame, "the frame's corners");
+    expect(right, top, 191, frame, "the frame's corners");
+    expect(left, bottom, 192, frame, "the frame's corners");
+    expect(right, bottom, 217, frame, "the frame's corners");
+
+    const bool above = first_ > 0;
+    const bool below = first_ + boxRows_ < count();
+    for (long r = 0; r < boxRows_; ++r) {
+      const long i = first_ + r;
+      const int row = top + 1 + static_cast<int>(r);
+      const bool isLit = i == highlight_;
+      int col = left;
+      expect(col++, row, 179, frame, "the frame's left side");
+      if (marking_) {
+        expect(col++, row, marks_[static_cast<std::size_t>(i)] ? 251 : ' ', plain, "the marks");
+      }
+      const std::uint8_t attr = isLit ? lit : plain;
+      expect(col++, row, isLit ? 16 : ' ', attr, "the highlight's pointers and colours");
+      std::string text = items_[static_cast<std::size_t>(i)];
+      text.resize(12, ' ');
+      for (const char c : text) {
+        expect(col++, row, static_cast<std::uint8_t>(c), attr, "the item's text and colours");
+      }
+      expect(col++, row, isLit ? 17 : ' ', attr, "the highlight's pointers and colours");
+      std::uint8_t side = 179;
+      if (boxRows_ == 1 && above && below) {
+        side = 18;
+      } else if (r == 0 && above) {
+        side = 24;
+      } else if (r == boxRows_ - 1 && below) {
+        side = 25;
+      }
+      expect(col, row, side, frame, "the frame tells of items above and below");
     }
   }
 
   [[nodiscard]] const std::vector<bool>& marks() const { return marks_; }
 
  private:
-  bool allFit() const { return rows_ >= items_.size(); }
-  void up() {
-    if (hl_ > 0) {
-      moveTo(hl_ - 1);
-    } else if (allFit()) {
-      moveTo(items_.size() - 1);
+  struct Meaning {
+    enum What { nothing, up, down, home, last, pageUp, pageDown, mark, letter, end } what;
+    int value = 0;  // the end key, or the letter
+  };
+
+  static Meaning meaningOf(const Key& k) {
+    switch (k.mouse) {
+      case Mouse::leftButton:
+        return {Meaning::end, 133};
+      case Mouse::rightButton:
+        return {Meaning::end, 132};
+      case Mouse::wheelUp:
+        return {Meaning::up};
+      case Mouse::wheelDown:
+        return {Meaning::down};
+      case Mouse::none:
+        break;
     }
-  }
-  void down() {
-    if (hl_ + 1 < items_.size()) {
-      moveTo(hl_ + 1);
-    } else if (allFit()) {
-      moveTo(0);
+    // The toolkit's bytes of the extended keys, their scan code + 128.
+    static constexpr struct {
+      int event;
+      Meaning::What what;
+    } kExtended[] = {{200, Meaning::up},   {208, Meaning::down},   {199, Meaning::home},
+                     {207, Meaning::last}, {201, Meaning::pageUp}, {209, Meaning::pageDown}};
+    for (const auto& e : kExtended) {
+      if (k.scan + 128 == e.event) return {e.what};
     }
+    if (k.ch == 13 || (k.ch == 0 && k.scan == 28)) return {Meaning::end, 13};
+    if (k.ch == 27 || (k.ch == 0 && k.scan == 1)) return {Meaning::end, 27};
+    if (k.ch == ' ') return {Meaning::mark};
+    if (k.ch >= 'a' && k.ch <= 'z') return {Meaning::letter, k.ch - 'a' + 'A'};
+    if (k.ch >= 'A' && k.ch <= 'Z') return {Meaning::letter, k.ch};
+    return {Meaning::nothing};
   }
-  void moveTo(std::size_t i) {
-    hl_ = std::min(i, items_.size() - 1);
-    if (hl_ < top_) top_ = hl_;
-    if (hl_ >= top_ + rows_) top_ = hl_ - rows_ + 1;
-  }
-  // The next item after the highlighted one, round the end, whose first
-  // character in A..Z is `letter`.
-  void jumpTo(char letter) {
-    const std::size_t n = items_.size();
-    for (std::size_t step = 1; step <= n; ++step) {
-      const std::size_t i = (hl_ + step) % n;
-      const std::string& s = items_[i];
-      const auto capital =
-          std::find_if(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-      if (capital != s.end() && *capital == letter) {
-        moveTo(i);
-        return;
-      }
+
+  static int firstCapital(const std::string& item) {
+    for (const char c : item) {
+      if (c >= 'A' && c <= 'Z') return c;
     }
+    return 0;
+  }
+
+  [[nodiscard]] long count() const { return static_cast<long>(items_.size()); }
+  [[nodiscard]] bool allFit() const { return count() <= boxRows_; }
+
+  void moveTo(long i) {
+    highlight_ = i;
+    settle(first_);
+  }
+
+  // The box's first item `wanted`, or the nearest one that keeps the box full
+  // and the highlight in it.
+  void settle(long wanted) {
+    const long lowest = std::max(highlight_ - boxRows_ + 1, 0L);
+    const long highest = std::min(highlight_, count() - boxRows_);
+    first_ = std::clamp(wanted, lowest, highest);
   }
 
   std::vector<std::string> items_;
   bool marking_;
   std::vector<bool> marks_;
-  int boxWidth_ = 0;
-  int left_ = 0;
-  std::size_t rows_ = 1;
-  std::size_t top_ = 0;
-  std::size_t hl_ = 0;
+  long boxRows_ = 1;
+  long first_ = 0;
+  long highlight_ = 0;
 };
 
 // What one round must do, followed key by key.
@@ -299,7 +343,7 @@ class WatchedConsole : public console::TestConsole {
         break;
       case RoundModel::Phase::fullBar:
         fuzz::check(
-            screen().rowText(model_.barRow) == console::padRight(request::kListFullBar, kRowWidth),
+            screen().rowText(model_.barRow) == text::padRight(request::kListFullBar, kRowWidth),
             "the full list's bar on the last list row");
         break;
     }

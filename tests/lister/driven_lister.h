@@ -3,6 +3,8 @@
 // tests share.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -30,7 +32,9 @@ class DrivenLister {
     lister->OpenEmbeddedList();
     lister->LoadOverview();
     for (const console::Key& k : startKeys) console.pushKey(k);
-    if (start) lister->StartLister();
+    if (!start) return;
+    lister->StartLister();
+    EXPECT_EQ(lister->page().checkInvariant(), "") << "the page after the start";
   }
 
   // Feeds the keys to the key loop, one dispatch per key the loop reads; the
@@ -49,8 +53,12 @@ class DrivenLister {
     console.pushKey(key(console::scan::enter, 13));
     run();
   }
+  // The page invariant must hold after every key.
   void run() {
-    while (console.keysLeft() > 0) lister->HandleKey(console.readKey());
+    while (console.keysLeft() > 0) {
+      lister->HandleKey(console.readKey());
+      EXPECT_EQ(lister->page().checkInvariant(), "") << "the page after a key";
+    }
   }
   // The first time a feature waits for a key that the script does not hold,
   // `look` sees the screen as it is then and `answer` is pressed.

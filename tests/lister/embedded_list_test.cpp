@@ -10,6 +10,8 @@
 #include "lister/list_file.h"
 #include "lister/lister.h"
 #include "lister/program.h"
+#include "tests/support/reference_line_reader.h"
+#include "tests/support/run_time_report.h"
 
 namespace {
 
@@ -64,11 +66,11 @@ TEST(ListHeader, OffsetsBeyond64KAreUsedInFull) {
   spec.listKind = 2;
   spec.text = "first\r\n";
   Opened o(spec);
-  EXPECT_EQ(o.lister.firstLineOffset, 71862);
-  EXPECT_EQ(o.lister.header.bbsName, spec.bbsName);
-  EXPECT_EQ(o.lister.header.infoLines[2], spec.infoLines[2]);
-  EXPECT_EQ(o.lister.header.listKind, 2);
-  EXPECT_EQ(o.lister.list.position(), 71862);
+  EXPECT_EQ(o.lister.page().firstLineOffset(), 71862);
+  EXPECT_EQ(o.lister.header().bbsName, spec.bbsName);
+  EXPECT_EQ(o.lister.header().infoLines[2], spec.infoLines[2]);
+  EXPECT_EQ(o.lister.header().listKind, 2);
+  EXPECT_EQ(o.lister.page().list().position(), 71862);
 }
 
 TEST(ListHeader, LongStringsAreCutButConsumedWhole) {
@@ -82,15 +84,15 @@ TEST(ListHeader, LongStringsAreCutButConsumedWhole) {
   spec.infoLines = {std::string(60, 'i'), std::string(66, 'j'), std::string(255, 'k')};
   spec.listKind = 1;
   Opened o(spec);
-  EXPECT_EQ(o.lister.header.bbsName, std::string(49, 'N'));
-  EXPECT_EQ(o.lister.header.sysopName, std::string(49, 'S'));
-  EXPECT_EQ(o.lister.header.phoneNumber, "555");
-  EXPECT_EQ(o.lister.header.infoLines[0], std::string(60, 'i'));
-  EXPECT_EQ(o.lister.header.infoLines[1], std::string(65, 'j'));
-  EXPECT_EQ(o.lister.header.infoLines[2], std::string(65, 'k'));
-  EXPECT_EQ(o.lister.header.listKind, 1);
-  EXPECT_EQ(o.lister.firstLineOffset, 100 + 7 + 60 + 255 + 3 + 60 + 66 + 255);
-  EXPECT_TRUE(o.lister.atEnd());  // no text
+  EXPECT_EQ(o.lister.header().bbsName, std::string(49, 'N'));
+  EXPECT_EQ(o.lister.header().sysopName, std::string(49, 'S'));
+  EXPECT_EQ(o.lister.header().phoneNumber, "555");
+  EXPECT_EQ(o.lister.header().infoLines[0], std::string(60, 'i'));
+  EXPECT_EQ(o.lister.header().infoLines[1], std::string(65, 'j'));
+  EXPECT_EQ(o.lister.header().infoLines[2], std::string(65, 'k'));
+  EXPECT_EQ(o.lister.header().listKind, 1);
+  EXPECT_EQ(o.lister.page().firstLineOffset(), 100 + 7 + 60 + 255 + 3 + 60 + 66 + 255);
+  EXPECT_TRUE(o.lister.page().atEnd());  // no text
 }
 
 TEST(ListHeader, AllLengthsZeroIsSevenBytes) {
@@ -101,19 +103,18 @@ TEST(ListHeader, AllLengthsZeroIsSevenBytes) {
   spec.listKind = 9;
   spec.text = "x\r\n";
   Opened o(spec);
-  EXPECT_EQ(o.lister.firstLineOffset, 1024 + 7);
-  EXPECT_EQ(o.lister.header.listKind, 9);
-  EXPECT_FALSE(o.lister.atEnd());
+  EXPECT_EQ(o.lister.page().firstLineOffset(), 1024 + 7);
+  EXPECT_EQ(o.lister.header().listKind, 9);
+  EXPECT_FALSE(o.lister.page().atEnd());
 }
 
-// The report's two lines: "Runtime error N at XXXX:YYYY." and, in plain
-// words, "quobrix: <file>: <reason>".
-testing::AssertionResult isReport(const std::string& report, int code, const std::string& words) {
+// The report's two lines: "Runtime error N at XXXX:YYYY." with the site's
+// text and, in plain words, "quobrix: <file>: <reason>".
+testing::AssertionResult isReport(const std::string& report, int code, dos::CheckSite site,
+                                  const std::string& words) {
   const std::size_t nl = report.find('\n');
   const std::string first = report.substr(0, nl);
-  const std::string prefix = "Runtime error " + std::to_string(code) + " at ";
-  if (first.rfind(prefix, 0) != 0 || first.size() != prefix.size() + 10 ||
-      first[prefix.size() + 4] != ':' || first.back() != '.')
+  if (first != test_support::reportLine(code, site))
     return testing::AssertionFailure() << "first line: " << first;
   if (nl == std::string::npos || report.substr(nl + 1) != words)
     return testing::AssertionFailure()
@@ -128,6 +129,7 @@ TEST(ListHeader, BadFilesGiveTheRunTimeError) {
     std::string bytes;  // empty name below: no file at all
     int code;
     std::string reason;
+    dos::CheckSite site;
   };
   ListSpec spec;
   spec.text = "";
@@ -138,21 +140,23 @@ TEST(ListHeader, BadFilesGiveTheRunTimeError) {
   std::string longLength = whole;
   // The last information line ("info three", then the kind byte) runs past the end.
   longLength[longLength.size() - 12] = static_cast<char>(200);
-  for (const Case& c :
-       {Case{"shorter than the DOS header", "MZ\1", 100, "the file ends inside its DOS header"},
-        Case{"header cut short", whole.substr(0, whole.size() - 3), 100,
-             "the list ends inside its header"},
-        Case{"no kind byte", whole.substr(0, whole.size() - 1), 100,
-             "the list ends inside its header"},
-        Case{"list start past the end", past, 100,
-             "its DOS header puts the list past the end of the file"},
-        Case{"a length past the end", longLength, 100, "the list ends inside its header"}}) {
+  for (const Case& c : {Case{"shorter than the DOS header", "MZ\1", 100,
+                             "the file ends inside its DOS header", dos::CheckSite::listDosHeader},
+                        Case{"header cut short", whole.substr(0, whole.size() - 3), 100,
+                             "the list ends inside its header", dos::CheckSite::listHeaderText},
+                        Case{"no kind byte", whole.substr(0, whole.size() - 1), 100,
+                             "the list ends inside its header", dos::CheckSite::listKind},
+                        Case{"list start past the end", past, 100,
+                             "its DOS header puts the list past the end of the file",
+                             dos::CheckSite::listHeaderLength},
+                        Case{"a length past the end", longLength, 100,
+                             "the list ends inside its header", dos::CheckSite::listHeaderText}}) {
     ScratchDir dir;
     writeFile("LIST.EXE", c.bytes);
     console::TestConsole console;
     std::string report;
     EXPECT_EQ(lister::RunProgram(console, "LIST.EXE", {}, report), c.code) << c.name;
-    EXPECT_TRUE(isReport(report, c.code, "quobrix: LIST.EXE: " + c.reason)) << c.name;
+    EXPECT_TRUE(isReport(report, c.code, c.site, "quobrix: LIST.EXE: " + c.reason)) << c.name;
     EXPECT_FALSE(console.cursor().visible) << c.name;
   }
 }
@@ -162,7 +166,7 @@ TEST(ListHeader, AMissingFileIsError2) {
   console::TestConsole console;
   std::string report;
   EXPECT_EQ(lister::RunProgram(console, "NOSUCH.EXE", {}, report), 2);
-  EXPECT_TRUE(isReport(report, 2, "quobrix: NOSUCH.EXE: no such file"));
+  EXPECT_TRUE(isReport(report, 2, dos::CheckSite::listOpen, "quobrix: NOSUCH.EXE: no such file"));
 }
 
 // An executable that cannot be opened: the DOS code of the failed open.
@@ -184,7 +188,8 @@ TEST(ListHeader, AnOpenThatFailsGivesItsDosCode) {
     console::TestConsole console;
     std::string report;
     EXPECT_EQ(lister::RunProgram(console, c.path, {}, report), c.code) << c.path;
-    EXPECT_TRUE(isReport(report, c.code, std::string("quobrix: ") + c.path + ": " + c.reason))
+    EXPECT_TRUE(isReport(report, c.code, dos::CheckSite::listOpen,
+                         std::string("quobrix: ") + c.path + ": " + c.reason))
         << c.path;
   }
 }
@@ -233,13 +238,13 @@ TEST(ReadListLine, EveryByteValueReachesTheRow) {
   spec.text = text;
   Opened o(spec);
   std::string r;
-  std::int64_t p = o.lister.firstLineOffset;
+  std::int64_t p = o.lister.page().firstLineOffset();
   for (std::size_t from = 0; from < 256; from += 82) {
     p = o.lister.readListLine(p, r);
     EXPECT_EQ(r, row(text.substr(from, 82))) << from;
   }
-  EXPECT_EQ(p, o.lister.list.size());
-  EXPECT_TRUE(o.lister.atEnd());
+  EXPECT_EQ(p, o.lister.page().list().size());
+  EXPECT_TRUE(o.lister.page().atEnd());
 }
 
 TEST(ReadListLine, OffsetsOutsideTheFileReadNothing) {
@@ -248,33 +253,12 @@ TEST(ReadListLine, OffsetsOutsideTheFileReadNothing) {
   spec.text = "one\r\n";
   Opened o(spec);
   std::string r = "old";
-  EXPECT_EQ(o.lister.readListLine(o.lister.list.size() + 1000, r), o.lister.list.size() + 1000);
+  EXPECT_EQ(o.lister.readListLine(o.lister.page().list().size() + 1000, r),
+            o.lister.page().list().size() + 1000);
   EXPECT_EQ(r, row(""));
   EXPECT_EQ(o.lister.readListLine(-5, r), -5);
   EXPECT_EQ(r, row(""));
-  EXPECT_TRUE(o.lister.atEnd());
-}
-
-// A reference reader over the whole text, for the buffered one to agree with.
-std::vector<std::pair<std::int64_t, std::string>> referenceLines(const std::string& file,
-                                                                 std::int64_t from) {
-  std::vector<std::pair<std::int64_t, std::string>> out;
-  auto p = static_cast<std::size_t>(from);
-  while (p < file.size()) {
-    std::size_t count = std::min<std::size_t>(82, file.size() - p);
-    std::size_t taken = count;
-    std::size_t text = count;
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-      if (file[p + i] == '\r' && file[p + i + 1] == '\n') {
-        text = i;
-        taken = i + 2;
-        break;
-      }
-    }
-    out.emplace_back(static_cast<std::int64_t>(p), row(file.substr(p, text)));
-    p += taken;
-  }
-  return out;
+  EXPECT_TRUE(o.lister.page().atEnd());
 }
 
 TEST(ListFile, PositionedReadsAcrossBufferRefillsAgreeWithTheReference) {
@@ -293,24 +277,24 @@ TEST(ListFile, PositionedReadsAcrossBufferRefillsAgreeWithTheReference) {
   const std::string file = buildListExe(spec);
   ASSERT_GT(file.size(), 3 * lister::ListFile::kBufferSize);
   Opened o(spec);
-  const auto ref = referenceLines(file, o.lister.firstLineOffset);
+  const auto ref = test_support::referenceLines(file, o.lister.page().firstLineOffset());
 
   std::string r;
-  std::int64_t p = o.lister.firstLineOffset;
-  for (const auto& [offset, expected] : ref) {  // forward, as End reads
-    ASSERT_EQ(p, offset);
+  std::int64_t p = o.lister.page().firstLineOffset();
+  for (const auto& line : ref) {  // forward, as End reads
+    ASSERT_EQ(p, line.start);
     p = o.lister.readListLine(p, r);
-    ASSERT_EQ(r, expected) << offset;
+    ASSERT_EQ(r, line.row) << line.start;
   }
   EXPECT_EQ(p, static_cast<std::int64_t>(file.size()));
   for (auto it = ref.rbegin(); it != ref.rend(); ++it) {  // backward, as Up reads
-    o.lister.readListLine(it->first, r);
-    ASSERT_EQ(r, it->second) << it->first;
+    o.lister.readListLine(it->start, r);
+    ASSERT_EQ(r, it->row) << it->start;
   }
   for (std::size_t i = 0; i < ref.size(); i += 997) {  // jumps
-    const auto& [offset, expected] = ref[(i * 7919) % ref.size()];
-    o.lister.readListLine(offset, r);
-    ASSERT_EQ(r, expected) << offset;
+    const auto& line = ref[(i * 7919) % ref.size()];
+    o.lister.readListLine(line.start, r);
+    ASSERT_EQ(r, line.row) << line.start;
   }
 }
 

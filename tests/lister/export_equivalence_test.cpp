@@ -8,11 +8,11 @@
 #include <string>
 
 #include "console/test_console.h"
-#include "console/text_helpers.h"
 #include "list_fixture.h"
 #include "lister/export_list.h"
 #include "lister/lister.h"
 #include "random_list.h"
+#include "text/numbers.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST(ExportCopy, WritesWhatThePlainLineRuleGives) {
                               " bytes";
     ASSERT_EQ(lister_test::readFile("ALLFILES.TXT"), expected) << where;
     if (lines > 0) {
-      EXPECT_EQ(lister_test::rowOf(console, 3), "Exporting line " + console::numberField(lines, 5))
+      EXPECT_EQ(lister_test::rowOf(console, 3), "Exporting line " + text::numberField(lines, 5))
           << where;
     }
   }

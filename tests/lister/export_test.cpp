@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <tuple>
 
 #include "list_fixture.h"
 #include "lister/export_list.h"
 #include "lister/program.h"
+#include "tests/support/run_time_report.h"
+#include "tests/support/child_check.h"
 #include "tests/support/unprivileged.h"
 
 namespace {
@@ -21,6 +24,8 @@ using lister_test::readFile;
 using lister_test::rowOf;
 using lister_test::ScratchDir;
 using lister_test::writeFile;
+using test_support::firstLine;
+using test_support::reportLine;
 
 TEST(ExportName, LastThreeCharactersBecomeTxt) {
   struct Case {
@@ -181,20 +186,53 @@ TEST(Export, AnOutputThatCannotBeCreatedIsARunTimeError) {
   ASSERT_TRUE(run.seen) << run.reason;
   const auto& [code, report] = *run.seen;
   EXPECT_EQ(code, 5);
-  EXPECT_EQ(report.rfind("Runtime error 5 at ", 0), 0u) << report;
+  EXPECT_EQ(firstLine(report), reportLine(5, dos::CheckSite::exportCreate));
 }
 
 TEST(Export, AWriteThatFailsIsError101) {
   ScratchDir dir;
   ListSpec spec;
   spec.text = lister_test::numberedLines(50000);  // more than one output buffer
-  writeFile("ALLFILES.EXE", buildListExe(spec));
-  ASSERT_EQ(::symlink("/dev/full", "ALLFILES.TXT"), 0);
-  console::TestConsole console;
-  std::string report;
-  EXPECT_EQ(lister::RunProgram(console, "ALLFILES.EXE", {"/x"}, report), 101);
-  EXPECT_EQ(report.rfind("Runtime error 101 at ", 0), 0u) << report;
-  EXPECT_EQ(rowOf(console, 5), "");  // no closing message
+  const std::string exe = buildListExe(spec);
+  writeFile("ALLFILES.EXE", exe);
+  // The disk is full once the export has a little more than one buffer.
+  const auto seen = test_support::runWithFileSizeLimit(static_cast<rlim_t>(exe.size() / 2), [] {
+    console::TestConsole console;
+    std::string report;
+    const int code = lister::RunProgram(console, "ALLFILES.EXE", {"/x"}, report);
+    return std::to_string(code) + "\n" + report + "\n" + rowOf(console, 5);
+  });
+  ASSERT_TRUE(seen);
+  // No closing message on row 5.
+  EXPECT_EQ(*seen,
+            "101\nRuntime error 101 at 0003:0052.\nquobrix: ALLFILES.TXT: could not be written "
+            "(the disk may be full)\n");
+}
+
+// An archive may carry a symbolic link in the export's place (ALLFILES.TXT to
+// ~/.bashrc): it is refused, and what it points to is left alone.
+TEST(Export, ASymbolicLinkInItsPlaceIsRefused) {
+  for (const bool dangling : {false, true}) {
+    ScratchDir dir;
+    ListSpec spec;
+    spec.text = "a\r\n";
+    writeFile("ALLFILES.EXE", buildListExe(spec));
+    if (!dangling) writeFile("victim", "keep me");
+    ASSERT_EQ(::symlink("victim", "ALLFILES.TXT"), 0);
+    console::TestConsole console;
+    std::string report;
+    EXPECT_EQ(lister::RunProgram(console, "ALLFILES.EXE", {"/x"}, report), 5) << dangling;
+    EXPECT_EQ(report,
+              "Runtime error 5 at 0003:0020.\nquobrix: ALLFILES.TXT: is a symbolic link, and "
+              "nothing is written through it")
+        << dangling;
+    if (dangling) {
+      EXPECT_FALSE(std::filesystem::exists("victim"));
+    } else {
+      EXPECT_EQ(readFile("victim"), "keep me");
+    }
+    EXPECT_EQ(rowOf(console, 5), "") << dangling;
+  }
 }
 
 TEST(Export, AnOutputNameTakenByADirectoryIsARunTimeError) {
@@ -206,7 +244,7 @@ TEST(Export, AnOutputNameTakenByADirectoryIsARunTimeError) {
   console::TestConsole console;
   std::string report;
   EXPECT_EQ(lister::RunProgram(console, "ALLFILES.EXE", {"/x"}, report), 5);
-  EXPECT_EQ(report.rfind("Runtime error 5 at ", 0), 0u) << report;
+  EXPECT_EQ(firstLine(report), reportLine(5, dos::CheckSite::exportCreate));
   EXPECT_EQ(rowOf(console, 1), "Exporting the list contained in ALLFILES.EXE to ALLFILES.TXT.");
   EXPECT_EQ(rowOf(console, 5), "");
 }
@@ -220,7 +258,7 @@ TEST(Export, AnExecutableNamedTxtIsNeverOverwritten) {
   console::TestConsole console;
   std::string report;
   EXPECT_EQ(lister::RunProgram(console, "LIST.TXT", {"/x"}, report), 5);
-  EXPECT_EQ(report.rfind("Runtime error 5 at ", 0), 0u) << report;
+  EXPECT_EQ(firstLine(report), reportLine(5, dos::CheckSite::exportIntoList));
   EXPECT_EQ(readFile("LIST.TXT"), bytes);
 }
 

@@ -19,8 +19,8 @@ TEST(Geometry, LastListRowByScreenHeight) {
   for (const Case c :
        {Case{24, 23}, Case{25, 24}, Case{43, 42}, Case{50, 49}, Case{51, 50}, Case{60, 50}}) {
     StartedLister s(lister_test::numberedLines(200), c.rows);
-    EXPECT_EQ(s.lister->P, c.P) << c.rows;
-    EXPECT_EQ(s.lister->R, c.P - 1) << c.rows;
+    EXPECT_EQ(s.lister->P(), c.P) << c.rows;
+    EXPECT_EQ(s.lister->page().R(), c.P - 1) << c.rows;
     EXPECT_EQ(rowOf(s.console, 2), "L1") << c.rows;
     EXPECT_EQ(rowOf(s.console, c.P), "L" + std::to_string(c.P - 1)) << c.rows;
     EXPECT_EQ(rowOf(s.console, c.P + 1).substr(0, 9), "  File : ") << c.rows;
@@ -86,7 +86,7 @@ TEST(StatusLine, ALongProgramNameShowsTwelveCharacters) {
   l.OpenEmbeddedList();
   l.StartLister();
   EXPECT_EQ(console.screen().rowText(25).substr(0, 22), "  File : ABCDEFGHIJKL ");
-  EXPECT_EQ(l.programName, "ABCDEFGH");
+  EXPECT_EQ(l.programName(), "ABCDEFGH");
 }
 
 TEST(StatusLine, WideNumbersGrowToTheLeftWithTheLabelAndShrinkBack) {

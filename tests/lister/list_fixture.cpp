@@ -129,6 +129,7 @@ StartedLister::StartedLister(const ListSpec& spec, int rows) : console(rows) {
   lister = std::make_unique<lister::Lister>(console, "LIST.EXE");
   lister->OpenEmbeddedList();
   lister->StartLister();
+  EXPECT_EQ(lister->page().checkInvariant(), "") << "the page after the start";
 }
 
 std::vector<int> rowsOf(int first, int last, int R) {

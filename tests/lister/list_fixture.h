@@ -70,6 +70,8 @@ class ScratchDir {
 
 }  // namespace lister_test
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include "lister/lister.h"
@@ -83,10 +85,15 @@ class StartedLister {
   explicit StartedLister(const std::string& text, int rows = 25);
   explicit StartedLister(const ListSpec& spec, int rows = 25);
 
-  // Handles one key; false when the key ended the lister.
-  bool press(const console::Key& k) { return lister->HandleKey(k); }
-  [[nodiscard]] std::vector<int> shown() const { return shownLines(console, lister->R); }
-  [[nodiscard]] long long status() const { return statusOf(console, lister->P + 1); }
+  // Handles one key; false when the key ended the lister. The page invariant
+  // must hold after it.
+  bool press(const console::Key& k) {
+    const bool goesOn = lister->HandleKey(k);
+    EXPECT_EQ(lister->page().checkInvariant(), "") << "the page after a key";
+    return goesOn;
+  }
+  [[nodiscard]] std::vector<int> shown() const { return shownLines(console, lister->page().R()); }
+  [[nodiscard]] long long status() const { return statusOf(console, lister->P() + 1); }
 
   ScratchDir dir;
   console::TestConsole console;

@@ -59,14 +59,14 @@ TEST(ListSource, TheFirstTwoBytesSayWhetherAFileIsAListExecutable) {
     writeFile("ALLFILES.TXT", c.bytes);
     console::TestConsole console;
     lister::Lister l(console, "ALLFILES.TXT");
-    l.source = lister::OpenListSource(console, "ALLFILES.TXT");
+    l.setSource(lister::OpenListSource(console, "ALLFILES.TXT"));
     l.OpenEmbeddedList();
-    EXPECT_EQ(l.source.plainText(), c.plainText);
-    EXPECT_EQ(l.header.bbsName, c.bbsName);
-    EXPECT_EQ(l.firstLineOffset, c.firstLine);
-    EXPECT_EQ(l.atEnd(), c.bytes.empty());
+    EXPECT_EQ(l.source().plainText(), c.plainText);
+    EXPECT_EQ(l.header().bbsName, c.bbsName);
+    EXPECT_EQ(l.page().firstLineOffset(), c.firstLine);
+    EXPECT_EQ(l.page().atEnd(), c.bytes.empty());
     std::string row;
-    (void)l.readListLine(l.firstLineOffset, row);
+    (void)l.readListLine(l.page().firstLineOffset(), row);
     EXPECT_EQ(row, c.firstRow + std::string(80 - c.firstRow.size(), ' '));
   }
 }

@@ -78,24 +78,29 @@ struct Following : DrivenLister {
     push(console, steps);
     run();
   }
-  [[nodiscard]] std::vector<int> shown() const { return shownLines(console, lister->R); }
-  [[nodiscard]] long long status() const { return statusOf(console, lister->P + 1); }
+  [[nodiscard]] std::vector<int> shown() const { return shownLines(console, lister->page().R()); }
+  [[nodiscard]] long long status() const { return statusOf(console, lister->P() + 1); }
 };
 
 // ---- the page ----
 
+// What the list rows and the status line show: lines first to last from the
+// first list row, then blank rows.
+struct Shown {
+  int first, last;
+  long long status;
+};
+
 struct PageCase {
   const char* name;
-  int lines;
-  int startRows;
+  int lines;                 // of the numbered list
+  int startRows;             // of the window at the start
   std::vector<Step> before;  // keys and sizes
   int P;                     // after them
-  int first, last;           // the lines shown from the first list row, then blank rows
-  long long status;
+  Shown shows;
   std::vector<Key> next;  // then these keys
-  int nextFirst, nextLast;
-  long long nextStatus;
-  int beeps;  // in all
+  Shown nextShows;
+  int beeps = 0;  // in all
   friend void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -106,138 +111,134 @@ TEST_P(PageAfterResize, KeepsTheTopLineAndTheInvariantForTheNewPage) {
   Following t(numbered(c.lines), c.startRows);
   t.play(c.before);
   ASSERT_EQ(t.console.screen().rows(), c.before.back().rows);
-  EXPECT_EQ(t.lister->P, c.P);
-  EXPECT_EQ(t.lister->R, c.P - 1);
-  EXPECT_EQ(t.shown(), rowsOf(c.first, c.last, c.P - 1));
-  EXPECT_EQ(t.status(), c.status);
+  EXPECT_EQ(t.lister->P(), c.P);
+  EXPECT_EQ(t.lister->page().R(), c.P - 1);
+  EXPECT_EQ(t.shown(), rowsOf(c.shows.first, c.shows.last, c.P - 1));
+  EXPECT_EQ(t.status(), c.shows.status);
   EXPECT_EQ(rowOf(t.console, 1), std::string(23, ' ') + "An allfileslisting from Test BBS");
   EXPECT_EQ(rowOf(t.console, c.P + 1).substr(0, 19), "  File : ALLFILES.E");
   for (int row = c.P + 2; row <= t.console.screen().rows(); ++row)
     EXPECT_EQ(rowOf(t.console, row), "") << "row " << row;
   for (const Key& k : c.next) t.press({k});
-  EXPECT_EQ(t.shown(), rowsOf(c.nextFirst, c.nextLast, c.P - 1)) << "after the next keys";
-  EXPECT_EQ(t.status(), c.nextStatus) << "after the next keys";
+  EXPECT_EQ(t.shown(), rowsOf(c.nextShows.first, c.nextShows.last, c.P - 1))
+      << "after the next keys";
+  EXPECT_EQ(t.status(), c.nextShows.status) << "after the next keys";
   EXPECT_EQ(t.console.bells(), c.beeps);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, PageAfterResize,
-    testing::Values(
-        PageCase{"From50To25", 1000, 50, {window(80, 25)}, 24, 1, 23, 23, {kPgDn}, 24, 46, 46, 0},
-        PageCase{"From120x50To80x25AndBack",
-                 1000,
-                 50,
-                 {window(120, 50), window(80, 25), window(120, 50)},
-                 49,
-                 1,
-                 48,
-                 48,
-                 {kPgDn},
-                 49,
-                 96,
-                 96,
-                 0},
-        PageCase{"From25To60", 1000, 25, {window(80, 60)}, 50, 1, 49, 49, {kPgDn}, 50, 98, 98, 0},
-        PageCase{"From25To24", 1000, 25, {window(80, 24)}, 23, 1, 22, 22, {kPgDn}, 23, 44, 44, 0},
-        PageCase{"APageDownThenSmaller",
-                 1000,
-                 50,
-                 {press(kPgDn), window(80, 25)},
-                 24,
-                 49,
-                 71,
-                 71,
-                 {kPgDn},
-                 72,
-                 94,
-                 94,
-                 0},
-        PageCase{"APageDownThenBigger",
-                 1000,
-                 25,
-                 {press(kPgDn), window(80, 50)},
-                 49,
-                 24,
-                 71,
-                 71,
-                 {kPgDn},
-                 72,
-                 119,
-                 119,
-                 0},
-        PageCase{
-            "BiggerThenEnd", 1000, 25, {window(80, 50)}, 49, 1, 48, 48, {kEnd}, 953, 1000, 999, 0},
-        PageCase{"DownsThenSmallerThenUp",
-                 1000,
-                 50,
-                 {press(kDown), press(kDown), window(80, 24)},
-                 23,
-                 3,
-                 24,
-                 24,
-                 {kUp},
-                 2,
-                 23,
-                 23,
-                 0},
-        // The end view (the last line on the last list row): its first row's
-        // line stays the top line; a bigger page then ends early, under the
-        // end-of-list rule as after PgDn, so Up shows the line above it with
-        // the number of the last list row.
-        PageCase{"EndThenBigger",
-                 100,
-                 25,
-                 {press(kEnd), window(80, 50)},
-                 49,
-                 78,
-                 100,
-                 99,
-                 {kUp},
-                 77,
-                 100,
-                 124,
-                 0},
-        PageCase{"EndThenBiggerThenPgDn",
-                 100,
-                 25,
-                 {press(kEnd), window(80, 50)},
-                 49,
-                 78,
-                 100,
-                 99,
-                 {kPgDn},
-                 78,
-                 100,
-                 99,
-                 1},
-        PageCase{"EndThenSmaller",
-                 100,
-                 25,
-                 {press(kEnd), window(80, 24)},
-                 23,
-                 78,
-                 99,
-                 99,
-                 {kDown},
-                 79,
-                 100,
-                 100,
-                 1},
-        PageCase{
-            "AShortListStaysAtTheTop", 10, 25, {window(80, 50)}, 49, 1, 10, 9, {kUp}, 1, 10, 9, 1},
-        PageCase{"AShortListMadeShorterThanThePage",
-                 30,
-                 50,
-                 {window(80, 25)},
-                 24,
-                 1,
-                 23,
-                 23,
-                 {kPgDn},
-                 24,
-                 30,
-                 29,
-                 0}),
+    testing::Values(PageCase{.name = "From50To25",
+                             .lines = 1000,
+                             .startRows = 50,
+                             .before = {window(80, 25)},
+                             .P = 24,
+                             .shows = {.first = 1, .last = 23, .status = 23},
+                             .next = {kPgDn},
+                             .nextShows = {.first = 24, .last = 46, .status = 46}},
+                    PageCase{.name = "From120x50To80x25AndBack",
+                             .lines = 1000,
+                             .startRows = 50,
+                             .before = {window(120, 50), window(80, 25), window(120, 50)},
+                             .P = 49,
+                             .shows = {.first = 1, .last = 48, .status = 48},
+                             .next = {kPgDn},
+                             .nextShows = {.first = 49, .last = 96, .status = 96}},
+                    PageCase{.name = "From25To60",
+                             .lines = 1000,
+                             .startRows = 25,
+                             .before = {window(80, 60)},
+                             .P = 50,
+                             .shows = {.first = 1, .last = 49, .status = 49},
+                             .next = {kPgDn},
+                             .nextShows = {.first = 50, .last = 98, .status = 98}},
+                    PageCase{.name = "From25To24",
+                             .lines = 1000,
+                             .startRows = 25,
+                             .before = {window(80, 24)},
+                             .P = 23,
+                             .shows = {.first = 1, .last = 22, .status = 22},
+                             .next = {kPgDn},
+                             .nextShows = {.first = 23, .last = 44, .status = 44}},
+                    PageCase{.name = "APageDownThenSmaller",
+                             .lines = 1000,
+                             .startRows = 50,
+                             .before = {press(kPgDn), window(80, 25)},
+                             .P = 24,
+                             .shows = {.first = 49, .last = 71, .status = 71},
+                             .next = {kPgDn},
+                             .nextShows = {.first = 72, .last = 94, .status = 94}},
+                    PageCase{.name = "APageDownThenBigger",
+                             .lines = 1000,
+                             .startRows = 25,
+                             .before = {press(kPgDn), window(80, 50)},
+                             .P = 49,
+                             .shows = {.first = 24, .last = 71, .status = 71},
+                             .next = {kPgDn},
+                             .nextShows = {.first = 72, .last = 119, .status = 119}},
+                    PageCase{.name = "BiggerThenEnd",
+                             .lines = 1000,
+                             .startRows = 25,
+                             .before = {window(80, 50)},
+                             .P = 49,
+                             .shows = {.first = 1, .last = 48, .status = 48},
+                             .next = {kEnd},
+                             .nextShows = {.first = 953, .last = 1000, .status = 999}},
+                    PageCase{.name = "DownsThenSmallerThenUp",
+                             .lines = 1000,
+                             .startRows = 50,
+                             .before = {press(kDown), press(kDown), window(80, 24)},
+                             .P = 23,
+                             .shows = {.first = 3, .last = 24, .status = 24},
+                             .next = {kUp},
+                             .nextShows = {.first = 2, .last = 23, .status = 23}},
+                    // The end view (the last line on the last list row): its first row's
+                    // line stays the top line; a bigger page then ends early, under the
+                    // end-of-list rule as after PgDn, so Up shows the line above it with
+                    // the number of the last list row.
+                    PageCase{.name = "EndThenBigger",
+                             .lines = 100,
+                             .startRows = 25,
+                             .before = {press(kEnd), window(80, 50)},
+                             .P = 49,
+                             .shows = {.first = 78, .last = 100, .status = 99},
+                             .next = {kUp},
+                             .nextShows = {.first = 77, .last = 100, .status = 124}},
+                    PageCase{.name = "EndThenBiggerThenPgDn",
+                             .lines = 100,
+                             .startRows = 25,
+                             .before = {press(kEnd), window(80, 50)},
+                             .P = 49,
+                             .shows = {.first = 78, .last = 100, .status = 99},
+                             .next = {kPgDn},
+                             .nextShows = {.first = 78, .last = 100, .status = 99},
+                             .beeps = 1},
+                    PageCase{.name = "EndThenSmaller",
+                             .lines = 100,
+                             .startRows = 25,
+                             .before = {press(kEnd), window(80, 24)},
+                             .P = 23,
+                             .shows = {.first = 78, .last = 99, .status = 99},
+                             .next = {kDown},
+                             .nextShows = {.first = 79, .last = 100, .status = 100},
+                             .beeps = 1},
+                    PageCase{.name = "AShortListStaysAtTheTop",
+                             .lines = 10,
+                             .startRows = 25,
+                             .before = {window(80, 50)},
+                             .P = 49,
+                             .shows = {.first = 1, .last = 10, .status = 9},
+                             .next = {kUp},
+                             .nextShows = {.first = 1, .last = 10, .status = 9},
+                             .beeps = 1},
+                    PageCase{.name = "AShortListMadeShorterThanThePage",
+                             .lines = 30,
+                             .startRows = 50,
+                             .before = {window(80, 25)},
+                             .P = 24,
+                             .shows = {.first = 1, .last = 23, .status = 23},
+                             .next = {kPgDn},
+                             .nextShows = {.first = 24, .last = 30, .status = 29}}),
     [](const testing::TestParamInfo<PageCase>& p) { return std::string(p.param.name); });
 
 TEST(PageAfterResize, TheSearchGoesOnFromTheSecondRowOfTheNewPage) {
@@ -258,7 +259,7 @@ TEST(PageAfterResize, BelowTheMinimumNothingChangesUntilTheWindowFitsAgain) {
   Following t(numbered(1000), 25);
   t.play({window(80, 20), press(kDown), press(kDown), window(80, 40)});
   EXPECT_EQ(t.console.droppedKeys(), 2);
-  EXPECT_EQ(t.lister->R, 38);
+  EXPECT_EQ(t.lister->page().R(), 38);
   EXPECT_EQ(t.shown(), rowsOf(1, 38, 38));
   EXPECT_EQ(t.console.bells(), 0);
 }
@@ -271,7 +272,7 @@ TEST(PageAfterResize, SmoothScrollingGoesOnOverTheNewPage) {
   t.console.pushKeys({kDown, kSpace});
   t.console.pushResize(80, 40);
   t.run();
-  EXPECT_EQ(t.lister->R, 38);
+  EXPECT_EQ(t.lister->page().R(), 38);
   EXPECT_EQ(t.console.delays().size(), 60u);
   EXPECT_EQ(t.shown(), rowsOf(62, 99, 38));
   EXPECT_EQ(t.status(), 99);
@@ -349,7 +350,7 @@ TEST_P(ModalAtResize, IsShownAsIfOpenedInTheNewSize) {
     EXPECT_EQ(resized.cursor, fresh.cursor) << c.name;
     // What the answer does, it does on the new page.
     EXPECT_EQ(resized.t.console.screen(), fresh.t.console.screen()) << c.name << " after";
-    EXPECT_EQ(resized.t.lister->tagList.names(), fresh.t.lister->tagList.names()) << c.name;
+    EXPECT_EQ(resized.t.lister->tagList().names(), fresh.t.lister->tagList().names()) << c.name;
     EXPECT_EQ(resized.t.console.bells(), fresh.t.console.bells()) << c.name;
   }
 }
@@ -406,7 +407,7 @@ TEST(ModalAtResize, TheOverviewKeepsItsHighlightAndJumpsOnTheNewPage) {
 }
 
 TEST(ModalAtResize, TheOverviewOfTheStartStandsOverBlankListRows) {
-  const std::string inf = lister_test::infRecord(1, "All", 0);
+  const std::string inf = lister_test::infRecord(1, "All", lineOffset(numbered(100), 1));
   WaitingRun fresh(numbered(100), 50, {}, {kEsc}, inf, false);
   push(fresh.t.console, {press(kDown)});
   fresh.t.lister->StartLister();
@@ -441,8 +442,8 @@ TEST(ModalAtResize, TheNotFoundBarGoesOnTheNewLastListRowOverThePageAsBefore) {
 
 TEST(ModalAtResize, TheListFullBarGoesOnTheNewLastListRow) {
   Following t(fileList(), 25);
-  for (int i = 0; t.lister->tagList.size() < 99; ++i)
-    (void)t.lister->tagList.add("N" + std::to_string(i));
+  for (int i = 0; t.lister->tagList().size() < 99; ++i)
+    (void)t.lister->tagList().add("N" + std::to_string(i));
   std::optional<console::Screen> seen;
   t.console.onScriptEnd = [&](console::TestConsole& c) {
     if (seen) return;
@@ -455,7 +456,7 @@ TEST(ModalAtResize, TheListFullBarGoesOnTheNewLastListRow) {
   EXPECT_EQ(seen->rowText(49).substr(0, 20), " The list is full: i");
   EXPECT_EQ(seen->rowText(48).substr(0, 10), "FILE47.ZIP");  // the page, no box over it
   EXPECT_EQ(seen->rowText(8).substr(0, 10), "FILE07.ZIP");
-  EXPECT_EQ(t.lister->tagList.size(), 100u);
+  EXPECT_EQ(t.lister->tagList().size(), 100u);
   EXPECT_EQ(rowOf(t.console, 49).substr(0, 10), "FILE48.ZIP");  // the page drawn after the key
 }
 
@@ -497,9 +498,10 @@ TEST(IntroductionAtResize, TheLinesAreWrittenAgainAndTheListerStartsInTheNewSize
     bool inf;
     bool notice;
   };
-  for (const Case& c : {Case{"the introduction", 100, true, false},
-                        Case{"the missing .INF notice", 100, false, true},
-                        Case{"the empty list notice", 0, true, true}}) {
+  for (const Case& c :
+       {Case{.what = "the introduction", .lines = 100, .inf = true, .notice = false},
+        Case{.what = "the missing .INF notice", .lines = 100, .inf = false, .notice = true},
+        Case{.what = "the empty list notice", .lines = 0, .inf = true, .notice = true}}) {
     ProgramRun fresh(c.lines, c.inf, 40, {}, {kSpace, kSpace});
     std::vector<Step> steps;
     if (c.notice) steps.push_back(press(kSpace));

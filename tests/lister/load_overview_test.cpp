@@ -63,11 +63,11 @@ TEST(LoadOverview, WholeRecordsOnlyInFileOrder) {
   ScratchDir dir;
   writeFile("ALLFILES.INF", infRecord(5, "Five", 100) + infRecord(2, "Two", 200) + "xy");
   Loaded l("ALLFILES.EXE");
-  EXPECT_TRUE(l.lister->overviewPresent);
-  EXPECT_EQ(l.lister->infName, "ALLFILES.INF");
-  ASSERT_EQ(l.lister->overview.size(), 2u);
-  EXPECT_EQ(l.lister->overview[1].listOffset, 200);
-  EXPECT_EQ(l.lister->overviewTexts, (std::vector<std::string>{"  5 Five", "  2 Two"}));
+  EXPECT_TRUE(l.lister->overview().present());
+  EXPECT_EQ(l.lister->overview().infName(), "ALLFILES.INF");
+  ASSERT_EQ(l.lister->overview().entries().size(), 2u);
+  EXPECT_EQ(l.lister->overview().entries()[1].listOffset, 200);
+  EXPECT_EQ(l.lister->overview().texts(), (std::vector<std::string>{"  5 Five", "  2 Two"}));
 }
 
 TEST(LoadOverview, EmptyMissingAndShortFiles) {
@@ -75,22 +75,22 @@ TEST(LoadOverview, EmptyMissingAndShortFiles) {
     ScratchDir dir;
     writeFile("ALLFILES.INF", "");
     Loaded l("ALLFILES.EXE");
-    EXPECT_TRUE(l.lister->overviewPresent);
-    EXPECT_TRUE(l.lister->overview.empty());
+    EXPECT_TRUE(l.lister->overview().present());
+    EXPECT_TRUE(l.lister->overview().entries().empty());
   }
   {
     ScratchDir dir;
     writeFile("ALLFILES.INF", std::string(48, 'z'));
     Loaded l("ALLFILES.EXE");
-    EXPECT_TRUE(l.lister->overviewPresent);
-    EXPECT_TRUE(l.lister->overview.empty());
+    EXPECT_TRUE(l.lister->overview().present());
+    EXPECT_TRUE(l.lister->overview().entries().empty());
   }
   {
     ScratchDir dir;
     writeFile("OTHER.INF", infRecord(1, "x", 1));
     Loaded l("ALLFILES.EXE");
-    EXPECT_FALSE(l.lister->overviewPresent);
-    EXPECT_EQ(l.lister->infName, "ALLFILES.INF");
+    EXPECT_FALSE(l.lister->overview().present());
+    EXPECT_EQ(l.lister->overview().infName(), "ALLFILES.INF");
   }
 }
 
@@ -98,9 +98,9 @@ TEST(LoadOverview, TheNameIsTheProgramNameOfEightCharactersInAnyCase) {
   ScratchDir dir;
   writeFile("newfiles.inf", infRecord(1, "x", 1));
   Loaded l("NewFilesOfTheWeek.exe");
-  EXPECT_EQ(l.lister->infName, "NewFiles.INF");
-  EXPECT_TRUE(l.lister->overviewPresent);
-  EXPECT_EQ(l.lister->overview.size(), 1u);
+  EXPECT_EQ(l.lister->overview().infName(), "NewFiles.INF");
+  EXPECT_TRUE(l.lister->overview().present());
+  EXPECT_EQ(l.lister->overview().entries().size(), 1u);
 }
 
 TEST(LoadOverview, EveryRecordIsKept) {
@@ -109,9 +109,9 @@ TEST(LoadOverview, EveryRecordIsKept) {
   for (int i = 0; i < 3000; ++i) inf += infRecord(static_cast<std::int16_t>(i), "A", i);
   writeFile("ALLFILES.INF", inf);
   Loaded l("ALLFILES.EXE");
-  ASSERT_EQ(l.lister->overview.size(), 3000u);
-  EXPECT_EQ(l.lister->overview[2999].listOffset, 2999);
-  EXPECT_EQ(l.lister->overviewTexts[2999], "299 A");
+  ASSERT_EQ(l.lister->overview().entries().size(), 3000u);
+  EXPECT_EQ(l.lister->overview().entries()[2999].listOffset, 2999);
+  EXPECT_EQ(l.lister->overview().texts()[2999], "299 A");
 }
 
 }  // namespace

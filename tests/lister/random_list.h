@@ -1,15 +1,12 @@
-// Random list texts for the tests that hold the fast scans against the plain
-// line reader: lines of every length around a row (78 to 85 bytes with their
-// CR LF, twice that, 255 and more), empty lines, lone CRs and LFs, CR CR LF,
-// Ctrl-Z, NUL and bytes above 127; and that plain reader itself, written from
-// the row rule alone.
+// Random list texts for the tests that hold the fast scans against the
+// reference line reader: lines of every length around a row (78 to 85 bytes
+// with their CR LF, twice that, 255 and more), empty lines, lone CRs and LFs,
+// CR CR LF, Ctrl-Z, NUL and bytes above 127; and the plain search of a row.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace lister_test {
 
@@ -71,41 +68,6 @@ inline std::string randomListText(Rng& rng, std::size_t lines, bool ctrlZ = true
   }
   if (rng.chance(50) && !text.empty()) text.pop_back();  // maybe a CR, not CR LF, at the end
   return text;
-}
-
-// One line as the plain row rule reads it from `file` at `start`.
-struct PlainLine {
-  std::int64_t start = 0;
-  std::size_t taken = 0;
-  std::string row;  // exactly 80 characters
-};
-
-// Every line from `from` to the end of `file`, by the row rule: up to and
-// including the first CR LF within 82 bytes, else 82 bytes (or what is left);
-// the row is the text without its CR LF, cut or blank-filled to 80.
-inline std::vector<PlainLine> plainLines(const std::string& file, std::int64_t from) {
-  std::vector<PlainLine> out;
-  auto p = static_cast<std::size_t>(std::max<std::int64_t>(from, 0));
-  while (p < file.size()) {
-    const std::size_t count = std::min<std::size_t>(82, file.size() - p);
-    std::size_t taken = count;
-    std::size_t text = count;
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-      if (file[p + i] == '\r' && file[p + i + 1] == '\n') {
-        text = i;
-        taken = i + 2;
-        break;
-      }
-    }
-    PlainLine line;
-    line.start = static_cast<std::int64_t>(p);
-    line.taken = taken;
-    line.row = file.substr(p, std::min<std::size_t>(text, 80));
-    line.row.resize(80, ' ');
-    out.push_back(std::move(line));
-    p += taken;
-  }
-  return out;
 }
 
 // The plain search of a row: both upper-cased (a to z only), then compared

@@ -1,6 +1,7 @@
-// The run-time error's line in plain words: the reason by DOS code, refined by
-// the path where the code covers several causes, a site's own reason, and the
-// line without a path.
+// The run-time error's two lines: the report naming the check site by its
+// text, and the line in plain words (the reason by DOS code, refined by the
+// path where the code covers several causes, a site's own reason, the line
+// without a path); the check raising nothing for success.
 #include "lister/run_time_error.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 namespace {
 
+using dos::CheckSite;
 using lister::plainReason;
 using lister::RunTimeError;
 
@@ -46,30 +48,46 @@ TEST(PlainWords, TheReasonByCodeAndPath) {
 }
 
 TEST(PlainWords, TheLineNamesTheFileAndPrefersTheSitesReason) {
-  EXPECT_EQ((RunTimeError{2, "0001:0010", "ALLFILES.EXE", {}}).plainWords(),
+  EXPECT_EQ((RunTimeError{2, CheckSite::listOpen, "ALLFILES.EXE", {}}).plainWords(),
             "quobrix: ALLFILES.EXE: no such file");
-  EXPECT_EQ((RunTimeError{100, "0001:0031", "ALLFILES.EXE", "the list ends inside its header"})
+  EXPECT_EQ((RunTimeError{100, CheckSite::listHeaderLength, "ALLFILES.EXE",
+                          "the list ends inside its header"})
                 .plainWords(),
             "quobrix: ALLFILES.EXE: the list ends inside its header");
-  EXPECT_EQ((RunTimeError{203, "0009:0001", {}, {}}).plainWords(), "quobrix: out of memory");
-  EXPECT_EQ((RunTimeError{2, "0001:0010", "ALLFILES.EXE", {}}).report(),
+  EXPECT_EQ((RunTimeError{203, CheckSite::heap, {}, {}}).plainWords(), "quobrix: out of memory");
+}
+
+TEST(PlainWords, TheReportNamesTheSiteByItsText) {
+  EXPECT_EQ((RunTimeError{2, CheckSite::listOpen, "ALLFILES.EXE", {}}).report(),
             "Runtime error 2 at 0001:0010.");
+  EXPECT_EQ((RunTimeError{5, CheckSite::overviewOpen, "ALLFILES.INF", {}}).report(),
+            "Runtime error 5 at 0004:0012.");
+  EXPECT_EQ((RunTimeError{203, CheckSite::heap, {}, {}}).report(),
+            "Runtime error 203 at 0009:0001.");
 }
 
 TEST(PlainWords, TheCheckGivesASitesReasonOnlyForAReadPastTheEnd) {
-  const auto thrown = [](dos::DosError e) {
+  const auto check = [](dos::DosError e) {
+    lister::ioCheck(e, CheckSite::listHeaderLength, "LIST.EXE", "the list ends inside its header");
+  };
+  const auto thrown = [&check](dos::DosError e) {
     try {
-      lister::ioCheck(e, "0001:0031", "LIST.EXE", "the list ends inside its header");
+      check(e);
     } catch (const RunTimeError& error) {
       return error;
     }
+    ADD_FAILURE() << "no run-time error for code " << dos::code(e);
     return RunTimeError{};
   };
-  EXPECT_EQ(thrown(dos::DosError::readPastEnd).plainWords(),
-            "quobrix: LIST.EXE: the list ends inside its header");
-  EXPECT_EQ(thrown(dos::DosError::accessDenied).plainWords(),
-            "quobrix: LIST.EXE: permission denied");
-  EXPECT_EQ(thrown(dos::DosError::ok).code, 0);  // nothing thrown
+  const RunTimeError pastEnd = thrown(dos::DosError::readPastEnd);
+  EXPECT_EQ(pastEnd.code, 100);
+  EXPECT_EQ(pastEnd.site, CheckSite::listHeaderLength);
+  EXPECT_EQ(pastEnd.plainWords(), "quobrix: LIST.EXE: the list ends inside its header");
+  const RunTimeError denied = thrown(dos::DosError::accessDenied);
+  EXPECT_EQ(denied.code, 5);
+  EXPECT_EQ(denied.site, CheckSite::listHeaderLength);
+  EXPECT_EQ(denied.plainWords(), "quobrix: LIST.EXE: permission denied");
+  EXPECT_NO_THROW(check(dos::DosError::ok));
 }
 
 }  // namespace

@@ -19,14 +19,15 @@
 #include "lister/lister.h"
 #include "lister/row_pattern.h"
 #include "random_list.h"
+#include "tests/support/reference_line_reader.h"
 
 namespace {
 
 using lister::PassedLines;
 using lister_test::plainFind;
-using lister_test::PlainLine;
-using lister_test::plainLines;
 using lister_test::Rng;
+using test_support::ReferenceLine;
+using test_support::referenceLines;
 
 const std::size_t kBufferSizes[] = {82,  83,   97,   128,
                                     200, 1000, 4096, lister::ListFile::kBufferSize};
@@ -34,7 +35,7 @@ const std::size_t kBufferSizes[] = {82,  83,   97,   128,
 // A search text for the lines of a list: mostly a piece of a row (so that it is
 // found), with its letters' case changed, blanks added, or the whole of the
 // row's end; sometimes one that is nowhere, all blanks, or longer than a row.
-std::string randomSearchText(Rng& rng, const std::vector<PlainLine>& lines) {
+std::string randomSearchText(Rng& rng, const std::vector<ReferenceLine>& lines) {
   const std::size_t kind = rng.below(100);
   if (kind < 6) return std::string(1 + rng.below(5), ' ');
   if (kind < 9) return std::string(81, 'a');
@@ -56,7 +57,7 @@ std::string randomSearchText(Rng& rng, const std::vector<PlainLine>& lines) {
 struct ListOnDisk {
   std::string file;
   std::int64_t firstLine = 0;
-  std::vector<PlainLine> lines;
+  std::vector<ReferenceLine> lines;
 };
 
 ListOnDisk writeRandomList(Rng& rng, std::size_t lineCount, const std::string& name) {
@@ -65,7 +66,7 @@ ListOnDisk writeRandomList(Rng& rng, std::size_t lineCount, const std::string& n
   ListOnDisk list;
   list.file = lister_test::buildListExe(spec);
   list.firstLine = static_cast<std::int64_t>(list.file.size() - spec.text.size());
-  list.lines = plainLines(list.file, list.firstLine);
+  list.lines = referenceLines(list.file, list.firstLine);
   lister_test::writeFile(name, list.file);
   return list;
 }
@@ -86,7 +87,7 @@ TEST(PassLines, EndWhereTheLineReaderEndsEveryLine) {
               ? list.firstLine
               : list.firstLine +
                     static_cast<std::int64_t>(rng.below(list.file.size() - list.firstLine + 1));
-      const std::vector<PlainLine> expected = plainLines(list.file, from);
+      const std::vector<ReferenceLine> expected = referenceLines(list.file, from);
       const std::string where = "round " + std::to_string(round) + ", buffer " +
                                 std::to_string(bufferSize) + ", from " + std::to_string(from);
       file.seek(from);
@@ -107,7 +108,7 @@ TEST(PassLines, EndWhereTheLineReaderEndsEveryLine) {
         ASSERT_EQ(passed.count, count) << where << ", line " << i;
         ASSERT_FALSE(passed.found);
         for (std::size_t j = 0; j < count; ++j) {
-          const PlainLine& line = expected[i + j];
+          const ReferenceLine& line = expected[i + j];
           ASSERT_EQ(passed.next[j], line.start + static_cast<std::int64_t>(line.taken))
               << where << ", line " << i + j;
         }
@@ -163,9 +164,9 @@ TEST(PassLines, StopAfterTheFirstLineThatHoldsTheSearchText) {
 
 TEST(RowPattern, FindsWhatThePlainSearchFinds) {
   Rng rng(3);
-  std::vector<PlainLine> rows;
+  std::vector<ReferenceLine> rows;
   for (int i = 0; i < 400; ++i) {
-    PlainLine line;
+    ReferenceLine line;
     for (int k = 0; k < 80; ++k) line.row += lister_test::randomListByte(rng);
     if (rng.chance(40))
       std::fill(line.row.begin() + static_cast<long>(rng.below(80)), line.row.end(), ' ');
@@ -174,7 +175,7 @@ TEST(RowPattern, FindsWhatThePlainSearchFinds) {
   for (int round = 0; round < 3000; ++round) {
     const std::string text = randomSearchText(rng, rows);
     const lister::RowPattern pattern(text);
-    const PlainLine& line = rows[rng.below(rows.size())];
+    const ReferenceLine& line = rows[rng.below(rows.size())];
     const std::size_t expected = plainFind(line.row, text);
     ASSERT_EQ(pattern.findInRow(line.row), expected) << "'" << text << "' in '" << line.row << "'";
     // The same row as a line's text: up to its last non-blank, the rest filling.
@@ -207,10 +208,8 @@ struct ScanLister {
   ScanLister(Rng& rng, std::size_t lineCount, bool movingClock, std::size_t bufferSize)
       : console(25, movingClock) {
     list = writeRandomList(rng, lineCount, "ALLFILES.EXE");
-    lister = std::make_unique<lister::Lister>(console, "ALLFILES.EXE");
+    lister = std::make_unique<lister::Lister>(console, "ALLFILES.EXE", bufferSize);
     lister->OpenEmbeddedList();
-    EXPECT_EQ(lister->list.open("ALLFILES.EXE", bufferSize), dos::DosError::ok);
-    lister->list.seek(lister->firstLineOffset);
     lister->StartLister();
   }
 
@@ -240,14 +239,14 @@ struct ScanLister {
 void expectEntries(const ScanLister& t, std::int64_t first, std::int64_t last,
                    const std::string& where) {
   for (std::int64_t k = std::max<std::int64_t>(first, 1); k <= last; ++k) {
-    ASSERT_EQ(t.lister->offsets.get(k), t.start(k)) << where << ", entry " << k;
+    ASSERT_EQ(t.lister->page().offsets().get(k), t.start(k)) << where << ", entry " << k;
   }
 }
 
 // Buffers 1 to R + 1 hold lines top to top + R.
 void expectPage(const ScanLister& t, std::int64_t top, const std::string& where) {
-  for (int b = 1; b <= t.lister->R + 1; ++b) {
-    ASSERT_EQ(t.lister->buffer(b), t.row(top + b - 1)) << where << ", buffer " << b;
+  for (int b = 1; b <= t.lister->page().R() + 1; ++b) {
+    ASSERT_EQ(t.lister->page().buffer(b), t.row(top + b - 1)) << where << ", buffer " << b;
   }
 }
 
@@ -265,33 +264,34 @@ TEST(EndScan, LeavesWhatThePlainReaderGives) {
     const std::size_t lineCount = rng.chance(20) ? rng.below(30) : 100 + rng.below(3000);
     ScanLister t(rng, lineCount, moving, bufferSize);
     lister::Lister& l = *t.lister;
-    const int R = l.R;
+    const lister::Page& page = l.page();
+    const int R = page.R();
     const std::int64_t L = t.lineCount();
     const std::string where = describe(round, moving, bufferSize, L);
     for (std::size_t moves = rng.below(3); moves > 0; --moves) {
       (void)l.HandleKey(lister_test::key(console::scan::pgDn, 0));
     }
-    const bool alreadyAtEnd = l.atEnd() && l.N > R + 2;  // a page down reached the end
-    const std::int64_t N0 = l.N;
+    const bool alreadyAtEnd = page.atEnd() && page.N() > R + 2;  // a page down reached the end
+    const std::int64_t N0 = page.N();
     (void)l.HandleKey(lister_test::key(console::scan::end, 0));
 
-    EXPECT_TRUE(l.atEnd()) << where;
-    EXPECT_EQ(l.list.position(), static_cast<std::int64_t>(t.list.file.size())) << where;
+    EXPECT_TRUE(page.atEnd()) << where;
+    EXPECT_EQ(page.list().position(), static_cast<std::int64_t>(t.list.file.size())) << where;
     if (alreadyAtEnd) {
       // End at the end changes nothing.
-      ASSERT_EQ(l.N, N0) << where;
+      ASSERT_EQ(page.N(), N0) << where;
       expectEntries(t, 1, L + 1, where);
       expectPage(t, N0 - R - 1, where);
     } else if (L >= R + 1) {
-      ASSERT_EQ(l.N, L + 1) << where;
+      ASSERT_EQ(page.N(), L + 1) << where;
       expectEntries(t, 1, L + 1, where);
       expectPage(t, L - R, where);
     } else {
       // A list shorter than the page: the end-of-list rule follows.
-      ASSERT_EQ(l.N, R + 2) << where;
+      ASSERT_EQ(page.N(), R + 2) << where;
       expectEntries(t, 1, L + 1, where);
       for (std::int64_t k = L + 2; k <= L + R + 2; ++k) {
-        ASSERT_EQ(l.offsets.get(k), static_cast<std::int64_t>(t.list.file.size())) << where;
+        ASSERT_EQ(page.offsets().get(k), static_cast<std::int64_t>(t.list.file.size())) << where;
       }
       expectPage(t, 1, where);
     }
@@ -305,22 +305,23 @@ TEST(EndScan, StoppedByAKeyLeavesAWholePageAtTheLastLineRead) {
     const std::size_t bufferSize = kBufferSizes[rng.below(std::size(kBufferSizes))];
     ScanLister t(rng, 3000 + rng.below(3000), moving, bufferSize);
     lister::Lister& l = *t.lister;
-    const int R = l.R;
+    const lister::Page& page = l.page();
+    const int R = page.R();
     const std::string where = describe(round, moving, bufferSize, t.lineCount());
     // Past the first 1024 lines, which are looked at one by one.
     t.console.pushKeyAfterPolls(lister_test::charKey('q'), 1025 + static_cast<int>(rng.below(6)));
     (void)l.HandleKey(lister_test::key(console::scan::end, 0));
     ASSERT_EQ(t.console.keysLeft(), 1u) << where << ": the key waits for the key loop";
-    ASSERT_FALSE(l.atEnd()) << where << ": stopped before the end";
+    ASSERT_FALSE(page.atEnd()) << where << ": stopped before the end";
     // The page: a whole one from N − R − 1, the last line read on the last list row.
-    const std::int64_t top = l.N - R - 1;
+    const std::int64_t top = page.N() - R - 1;
     ASSERT_GE(top, 1) << where;
     expectPage(t, top, where);
-    expectEntries(t, 1, l.N, where);
-    EXPECT_EQ(l.list.position(), t.start(l.N)) << where;
-    EXPECT_EQ(lister_test::statusOf(t.console, l.P + 1), l.N - 2) << where;
+    expectEntries(t, 1, page.N(), where);
+    EXPECT_EQ(page.list().position(), t.start(page.N())) << where;
+    EXPECT_EQ(lister_test::statusOf(t.console, l.P() + 1), page.N() - 2) << where;
     // A long run looks at the keyboard every 256 lines, not only at the end.
-    EXPECT_LT(l.N, 1024 + 8 * 256 + 2 * R + 2) << where;
+    EXPECT_LT(page.N(), 1024 + 8 * 256 + 2 * R + 2) << where;
   }
 }
 
@@ -341,20 +342,21 @@ TEST(SearchScan, FindsTheLineAndColumnThePlainSearchFinds) {
     const std::size_t bufferSize = kBufferSizes[rng.below(std::size(kBufferSizes))];
     ScanLister t(rng, rng.chance(10) ? rng.below(30) : 100 + rng.below(2500), moving, bufferSize);
     lister::Lister& l = *t.lister;
-    const int R = l.R;
+    const lister::Page& page = l.page();
+    const int R = page.R();
     const std::string where = describe(round, moving, bufferSize, t.lineCount());
     for (std::size_t moves = rng.below(3); moves > 0; --moves) {
       (void)l.HandleKey(lister_test::key(console::scan::pgDn, 0));
     }
     // A miss waits for a key: it is given when the lister asks for it.
     t.console.onScriptEnd = [](console::TestConsole& c) { c.pushChar(' '); };
-    l.searchText = randomSearchText(rng, t.list.lines);
-    const std::string text = l.searchText;
+    l.setSearchText(randomSearchText(rng, t.list.lines));
+    const std::string text = l.searchText();
     // L and L again: each goes on below the line found last.
     for (int again = 0; again < 3; ++again) {
       const std::string at = where + ", text '" + text + "', search " + std::to_string(again);
-      const std::int64_t N0 = l.N;
-      const std::vector<std::string> page0 = l.buffers;
+      const std::int64_t N0 = page.N();
+      const std::vector<std::string> page0 = page.buffers();
       const int bells0 = t.console.bells();
       const std::int64_t s = std::max<std::int64_t>(N0 - R, 1);
       std::size_t column = 0;
@@ -362,16 +364,16 @@ TEST(SearchScan, FindsTheLineAndColumnThePlainSearchFinds) {
       (void)l.HandleKey(lister_test::charKey('l'));
       if (found == 0) {
         ASSERT_EQ(t.console.bells(), bells0 + 1) << at << ": a miss";
-        ASSERT_EQ(l.N, N0) << at;
-        ASSERT_EQ(l.buffers, page0) << at;
-        ASSERT_EQ(l.list.position(), l.offsets.get(N0)) << at;
+        ASSERT_EQ(page.N(), N0) << at;
+        ASSERT_EQ(page.buffers(), page0) << at;
+        ASSERT_EQ(page.list().position(), page.offsets().get(N0)) << at;
         expectEntries(t, s, t.lineCount() + 1, at);
         break;
       }
       ASSERT_EQ(t.console.bells(), bells0) << at << ": a hit at line " << found;
-      ASSERT_EQ(l.N, found + R + 1) << at;
+      ASSERT_EQ(page.N(), found + R + 1) << at;
       expectPage(t, found, at);
-      expectEntries(t, s, std::min(l.N, t.lineCount() + 1), at);
+      expectEntries(t, s, std::min(page.N(), t.lineCount() + 1), at);
       // The match marked on the first list row, upper-cased, blinking yellow on red.
       const std::string shown = t.console.screen().rowText(2);
       std::string upper = text;
@@ -385,12 +387,12 @@ TEST(SearchScan, FindsTheLineAndColumnThePlainSearchFinds) {
       }
       if (found + R >= t.lineCount()) {
         // The end-of-list rule after a hit that reached the end.
-        ASSERT_TRUE(l.atEnd()) << at;
+        ASSERT_TRUE(page.atEnd()) << at;
         for (std::int64_t k = t.lineCount() + 2; k <= t.lineCount() + R + 2; ++k) {
-          ASSERT_EQ(l.offsets.get(k), static_cast<std::int64_t>(t.list.file.size())) << at;
+          ASSERT_EQ(page.offsets().get(k), static_cast<std::int64_t>(t.list.file.size())) << at;
         }
       } else {
-        ASSERT_EQ(l.list.position(), t.start(l.N)) << at;
+        ASSERT_EQ(page.list().position(), t.start(page.N())) << at;
       }
     }
   }
@@ -402,19 +404,20 @@ TEST(SearchScan, AKeyStopsALongScanAndLeavesEverythingAsItWas) {
     const std::size_t bufferSize = kBufferSizes[rng.below(std::size(kBufferSizes))];
     ScanLister t(rng, 4000, true, bufferSize);
     lister::Lister& l = *t.lister;
+    const lister::Page& page = l.page();
     const std::string where = describe(round, true, bufferSize, t.lineCount());
-    const std::int64_t N0 = l.N;
-    const std::vector<std::string> page0 = l.buffers;
-    l.searchText = std::string(81, 'x');  // never found: only the key ends the scan
+    const std::int64_t N0 = page.N();
+    const std::vector<std::string> page0 = page.buffers();
+    l.setSearchText(std::string(81, 'x'));  // never found: only the key ends the scan
     t.console.pushKeyAfterPolls(lister_test::charKey(' '), 1025 + static_cast<int>(rng.below(5)));
     (void)l.HandleKey(lister_test::charKey('l'));
     EXPECT_EQ(t.console.keysLeft(), 0u) << where << ": the bar took the key";
     EXPECT_EQ(t.console.bells(), 1) << where;
-    EXPECT_EQ(l.N, N0) << where;
-    EXPECT_EQ(l.buffers, page0) << where;
-    EXPECT_EQ(l.list.position(), t.start(N0)) << where;
+    EXPECT_EQ(page.N(), N0) << where;
+    EXPECT_EQ(page.buffers(), page0) << where;
+    EXPECT_EQ(page.list().position(), t.start(N0)) << where;
     // Stopped long before the end, with the lines passed recorded.
-    EXPECT_EQ(l.offsets.get(3000), 0) << where;
+    EXPECT_EQ(page.offsets().get(3000), 0) << where;
     expectEntries(t, 1, 1 + 2 * 256, where);
   }
 }

@@ -33,7 +33,7 @@ struct ScrollCase {
   std::vector<Key> keys;
   int first, last;  // lines shown from list row 1 on, then blank rows
   long long status;
-  int beeps;
+  int beeps = 0;
   friend void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -53,35 +53,112 @@ const std::vector<Key> to70 = times(69, D);  // lines 70 to 92 on the page
 INSTANTIATE_TEST_SUITE_P(
     Cases, HundredLines,
     ::testing::Values(
-        ScrollCase{"start", {}, 1, 23, 23, 0}, ScrollCase{"down", {D}, 2, 24, 24, 0},
-        ScrollCase{"down up", {D, U}, 1, 23, 23, 0},
-        ScrollCase{"up at the top beeps", {D, U, U}, 1, 23, 23, 1},
-        ScrollCase{"pgdn", {PD}, 24, 46, 46, 0}, ScrollCase{"pgdn pgup", {PD, PU}, 1, 23, 23, 0},
-        ScrollCase{"pgup at the top beeps", {PU}, 1, 23, 23, 1},
-        ScrollCase{"down to look-ahead 100", times(76, D), 77, 99, 99, 0},
-        ScrollCase{"down at the end: end view", times(77, D), 78, 100, 100, 1},
-        ScrollCase{"down at the end twice", times(78, D), 78, 100, 100, 2},
-        ScrollCase{"up after the end view", times(77, D) + std::vector<Key>{U}, 76, 98, 98, 1},
-        ScrollCase{"pgdn near the end", to70 + std::vector<Key>{PD}, 93, 100, 99, 0},
-        ScrollCase{"pgdn at the end beeps", to70 + std::vector<Key>{PD, PD}, 93, 100, 99, 1},
-        ScrollCase{"end at the end changes nothing", to70 + std::vector<Key>{PD, END}, 93, 100, 99,
-                   0},
-        ScrollCase{"up from a page that ended early", to70 + std::vector<Key>{PD, U}, 92, 100, 114,
-                   0},
-        ScrollCase{"pgup from a page that ended early", to70 + std::vector<Key>{PD, PU}, 70, 92, 92,
-                   0},
-        ScrollCase{"end", {END}, 78, 100, 99, 0}, ScrollCase{"end end", {END, END}, 78, 100, 99, 0},
-        ScrollCase{"end down", {END, D}, 78, 100, 100, 1},
-        ScrollCase{"end up", {END, U}, 76, 98, 98, 0},
-        ScrollCase{"end pgup", {END, PU}, 54, 76, 76, 0},
-        ScrollCase{"end home", {END, HOME}, 1, 23, 23, 0},
-        ScrollCase{"pgdn pgdn home", {PD, PD, HOME}, 1, 23, 23, 0},
-        ScrollCase{"home at the top beeps", {HOME}, 1, 23, 23, 1},
-        ScrollCase{"keypad 8 is up", {D, key(scan::up, '8')}, 1, 23, 23, 0},
-        ScrollCase{"keypad 2 is down", {key(scan::down, '2')}, 2, 24, 24, 0},
-        ScrollCase{"end then scroll back to the top", std::vector<Key>{END} + times(76, U), 1, 23,
-                   23, 0},
-        ScrollCase{"a key without a meaning beeps", {lister_test::charKey('x')}, 1, 23, 23, 1}));
+        ScrollCase{.name = "start", .keys = {}, .first = 1, .last = 23, .status = 23},
+        ScrollCase{.name = "down", .keys = {D}, .first = 2, .last = 24, .status = 24},
+        ScrollCase{.name = "down up", .keys = {D, U}, .first = 1, .last = 23, .status = 23},
+        ScrollCase{.name = "up at the top beeps",
+                   .keys = {D, U, U},
+                   .first = 1,
+                   .last = 23,
+                   .status = 23,
+                   .beeps = 1},
+        ScrollCase{.name = "pgdn", .keys = {PD}, .first = 24, .last = 46, .status = 46},
+        ScrollCase{.name = "pgdn pgup", .keys = {PD, PU}, .first = 1, .last = 23, .status = 23},
+        ScrollCase{.name = "pgup at the top beeps",
+                   .keys = {PU},
+                   .first = 1,
+                   .last = 23,
+                   .status = 23,
+                   .beeps = 1},
+        ScrollCase{.name = "down to look-ahead 100",
+                   .keys = times(76, D),
+                   .first = 77,
+                   .last = 99,
+                   .status = 99},
+        ScrollCase{.name = "down at the end: end view",
+                   .keys = times(77, D),
+                   .first = 78,
+                   .last = 100,
+                   .status = 100,
+                   .beeps = 1},
+        ScrollCase{.name = "down at the end twice",
+                   .keys = times(78, D),
+                   .first = 78,
+                   .last = 100,
+                   .status = 100,
+                   .beeps = 2},
+        ScrollCase{.name = "up after the end view",
+                   .keys = times(77, D) + std::vector<Key>{U},
+                   .first = 76,
+                   .last = 98,
+                   .status = 98,
+                   .beeps = 1},
+        ScrollCase{.name = "pgdn near the end",
+                   .keys = to70 + std::vector<Key>{PD},
+                   .first = 93,
+                   .last = 100,
+                   .status = 99},
+        ScrollCase{.name = "pgdn at the end beeps",
+                   .keys = to70 + std::vector<Key>{PD, PD},
+                   .first = 93,
+                   .last = 100,
+                   .status = 99,
+                   .beeps = 1},
+        ScrollCase{.name = "end at the end changes nothing",
+                   .keys = to70 + std::vector<Key>{PD, END},
+                   .first = 93,
+                   .last = 100,
+                   .status = 99},
+        ScrollCase{.name = "up from a page that ended early",
+                   .keys = to70 + std::vector<Key>{PD, U},
+                   .first = 92,
+                   .last = 100,
+                   .status = 114},
+        ScrollCase{.name = "pgup from a page that ended early",
+                   .keys = to70 + std::vector<Key>{PD, PU},
+                   .first = 70,
+                   .last = 92,
+                   .status = 92},
+        ScrollCase{.name = "end", .keys = {END}, .first = 78, .last = 100, .status = 99},
+        ScrollCase{.name = "end end", .keys = {END, END}, .first = 78, .last = 100, .status = 99},
+        ScrollCase{.name = "end down",
+                   .keys = {END, D},
+                   .first = 78,
+                   .last = 100,
+                   .status = 100,
+                   .beeps = 1},
+        ScrollCase{.name = "end up", .keys = {END, U}, .first = 76, .last = 98, .status = 98},
+        ScrollCase{.name = "end pgup", .keys = {END, PU}, .first = 54, .last = 76, .status = 76},
+        ScrollCase{.name = "end home", .keys = {END, HOME}, .first = 1, .last = 23, .status = 23},
+        ScrollCase{
+            .name = "pgdn pgdn home", .keys = {PD, PD, HOME}, .first = 1, .last = 23, .status = 23},
+        ScrollCase{.name = "home at the top beeps",
+                   .keys = {HOME},
+                   .first = 1,
+                   .last = 23,
+                   .status = 23,
+                   .beeps = 1},
+        ScrollCase{.name = "keypad 8 is up",
+                   .keys = {D, key(scan::up, '8')},
+                   .first = 1,
+                   .last = 23,
+                   .status = 23},
+        ScrollCase{.name = "keypad 2 is down",
+                   .keys = {key(scan::down, '2')},
+                   .first = 2,
+                   .last = 24,
+                   .status = 24},
+        ScrollCase{.name = "end then scroll back to the top",
+                   .keys = std::vector<Key>{END} + times(76, U),
+                   .first = 1,
+                   .last = 23,
+                   .status = 23},
+        ScrollCase{.name = "a key without a meaning beeps",
+                   .keys = {lister_test::charKey('x')},
+                   .first = 1,
+                   .last = 23,
+                   .status = 23,
+                   .beeps = 1}));
 
 TEST(ShortList, TenLines) {
   StartedLister s(lister_test::numberedLines(10));
@@ -194,8 +271,9 @@ namespace {
 // Random key sequences over lists of every length around a page: after every
 // key the page invariant holds (buffers 1 to R + 1 hold lines top to top + R,
 // blank past the end, N = top + R + 1, the read position at line N), or the
-// page is the short one at the top that the invariant exempts; the list rows
-// show the page or, after a refused Down or End at the end, the page moved up.
+// page is the short one at the top that the invariant exempts, by the page's
+// own check and by the lines of the list; the list rows show the page or,
+// after a refused Down or End at the end, the page moved up.
 TEST(PageInvariant, HoldsAfterEveryKeyOfRandomSequences) {
   const std::vector<Key> keys = {U, D, PD, PU, HOME, END, SPACE};
   unsigned seed = 12345;
@@ -205,10 +283,10 @@ TEST(PageInvariant, HoldsAfterEveryKeyOfRandomSequences) {
   };
   for (int count : {1, 2, 10, 22, 23, 24, 25, 26, 46, 47, 48, 49, 70, 100}) {
     StartedLister s(lister_test::numberedLines(count));
-    lister::Lister& l = *s.lister;
-    const int R = l.R;
+    const lister::Page& page = s.lister->page();
+    const int R = page.R();
     // Offsets of the lines: "L<n>\r\n" after the first-line offset.
-    std::vector<std::int64_t> offset{0, l.firstLineOffset};
+    std::vector<std::int64_t> offset{0, page.firstLineOffset()};
     for (int n = 1; n <= count; ++n) {
       offset.push_back(offset.back() + static_cast<std::int64_t>(std::to_string(n).size()) + 3);
     }
@@ -224,27 +302,28 @@ TEST(PageInvariant, HoldsAfterEveryKeyOfRandomSequences) {
       ASSERT_TRUE(s.press(k));
       while (s.console.keysLeft() > 0) (void)s.console.readKey();
       const std::string where = std::to_string(count) + " lines, step " + std::to_string(step);
-      const std::int64_t top = l.N - R - 1;
+      ASSERT_EQ(page.checkInvariant(), "") << where;
+      const std::int64_t top = page.N() - R - 1;
       if (top >= 1) {
-        for (int b = 1; b <= R + 1; ++b) ASSERT_EQ(l.buffer(b), rowFor(top + b - 1)) << where;
+        for (int b = 1; b <= R + 1; ++b) ASSERT_EQ(page.buffer(b), rowFor(top + b - 1)) << where;
         const std::int64_t expected =
-            l.N <= count ? offset[static_cast<std::size_t>(l.N)] : l.list.size();
-        ASSERT_EQ(l.list.position(), expected) << where;
+            page.N() <= count ? offset[static_cast<std::size_t>(page.N())] : page.list().size();
+        ASSERT_EQ(page.list().position(), expected) << where;
       } else {
-        ASSERT_TRUE(l.atEnd()) << where;
-        ASSERT_EQ(l.N - 1, count) << where;
+        ASSERT_TRUE(page.atEnd()) << where;
+        ASSERT_EQ(page.N() - 1, count) << where;
         for (int b = 1; b <= R + 1; ++b)
-          ASSERT_EQ(l.buffer(b), rowFor(b <= count ? b : 0)) << where;
+          ASSERT_EQ(page.buffer(b), rowFor(b <= count ? b : 0)) << where;
       }
       // The list rows: the page, or the page moved up by one row.
-      bool page = true;
+      bool asPage = true;
       bool movedUp = true;
       for (int b = 1; b <= R; ++b) {
         const std::string shownRow = s.console.screen().rowText(b + 1);
-        page = page && shownRow == l.buffer(b);
-        movedUp = movedUp && shownRow == l.buffer(b + 1);
+        asPage = asPage && shownRow == page.buffer(b);
+        movedUp = movedUp && shownRow == page.buffer(b + 1);
       }
-      ASSERT_TRUE(page || movedUp) << where;
+      ASSERT_TRUE(asPage || movedUp) << where;
     }
   }
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "console/text_helpers.h"
 #include "driven_lister.h"
+#include "text/pad_trim.h"
 
 namespace {
 
@@ -120,14 +120,15 @@ TEST_P(Find, FromTheStart) {
     EXPECT_TRUE(t.waited()) << "the miss waits for a key";
     EXPECT_EQ(t.console.bells(), 1);
     EXPECT_EQ(shownLines(t.console, kR), page(1));
-    EXPECT_EQ(t.lister->N, 25);
+    EXPECT_EQ(t.lister->page().N(), 25);
   } else {
     EXPECT_EQ(t.console.bells(), 0);
     EXPECT_EQ(shownLines(t.console, kR), page(c.topLine));
-    EXPECT_EQ(t.lister->N, c.topLine + kR + 1);
+    EXPECT_EQ(t.lister->page().N(), c.topLine + kR + 1);
   }
-  EXPECT_EQ(t.lister->list.position(), t.lister->offsets.get(t.lister->N));
-  EXPECT_EQ(t.lister->searchText, c.text);
+  EXPECT_EQ(t.lister->page().list().position(),
+            t.lister->page().offsets().get(t.lister->page().N()));
+  EXPECT_EQ(t.lister->searchText(), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Find, ::testing::ValuesIn(kFindCases),
@@ -143,7 +144,7 @@ TEST(Search, PromptsInWhiteOnGreenWithTheCursorAtColumn22) {
   t.console.pushKey(kS);
   t.whenWaiting(
       [](console::TestConsole& c) {
-        EXPECT_EQ(c.screen().rowText(2), console::padRight(" Enter searchstring:", 80));
+        EXPECT_EQ(c.screen().rowText(2), text::padRight(" Enter searchstring:", 80));
         std::string greens;
         for (int i = 0; i < 80; ++i) greens += "2F";
         EXPECT_EQ(c.attrRow(2), greens);
@@ -178,7 +179,7 @@ TEST(Search, AgainShowsTheTextAndReportsAMissWithoutMovingThePage) {
   t.searchFor(kS, "zip");
   t.press({kL});
   ASSERT_EQ(shownLines(t.console, kR), page(60));
-  const std::int64_t n = t.lister->N;
+  const std::int64_t n = t.lister->page().N();
 
   t.whenWaiting(
       [](console::TestConsole& c) {
@@ -186,7 +187,7 @@ TEST(Search, AgainShowsTheTextAndReportsAMissWithoutMovingThePage) {
         EXPECT_EQ(bar.substr(0, 18), " Searchstring: zip");
         EXPECT_EQ(bar.substr(58, 20), "Searching line   101");
         EXPECT_EQ(c.screen().rowText(kR + 1),
-                  console::padRight(" Searchstring not found! Press a key...", 80));
+                  text::padRight(" Searchstring not found! Press a key...", 80));
         EXPECT_EQ(c.attrRow(kR + 1).substr(0, 4), "4F4F");
         EXPECT_EQ(c.attrRow(kR + 1).substr(156, 4), "4F4F");
       },
@@ -194,10 +195,10 @@ TEST(Search, AgainShowsTheTextAndReportsAMissWithoutMovingThePage) {
   t.press({kL});
   ASSERT_TRUE(t.waited());
   EXPECT_EQ(t.console.bells(), 1);
-  EXPECT_EQ(t.lister->N, n);
+  EXPECT_EQ(t.lister->page().N(), n);
   EXPECT_EQ(shownLines(t.console, kR), page(60));
   EXPECT_EQ(lister_test::rowOf(t.console, 2), "L60 another zip and zip again") << "mark gone";
-  EXPECT_EQ(t.lister->list.position(), t.lister->offsets.get(n));
+  EXPECT_EQ(t.lister->page().list().position(), t.lister->page().offsets().get(n));
 
   // The lines the scan passed are in the table: the page scrolls on as usual.
   t.press({key(console::scan::down)});
@@ -208,16 +209,16 @@ TEST(Search, AHitInTheLastLineAppliesTheEndOfListRule) {
   DrivenLister t(spec(searchList()), 25);
   t.searchFor(kS, "lastword");
   EXPECT_EQ(shownLines(t.console, kR), page(100, 100));
-  EXPECT_EQ(t.lister->N, 100 + kR + 1);
-  EXPECT_TRUE(t.lister->atEnd());
-  EXPECT_EQ(t.lister->offsets.get(t.lister->N), t.lister->list.size());
+  EXPECT_EQ(t.lister->page().N(), 100 + kR + 1);
+  EXPECT_TRUE(t.lister->page().atEnd());
+  EXPECT_EQ(t.lister->page().offsets().get(t.lister->page().N()), t.lister->page().list().size());
 
   // Searching again from there finds nothing below and changes nothing.
   t.whenWaiting([](console::TestConsole&) {}, kEsc);
   t.press({kL});
   EXPECT_EQ(t.console.bells(), 1);
   EXPECT_EQ(shownLines(t.console, kR), page(100, 100));
-  EXPECT_EQ(t.lister->N, 100 + kR + 1);
+  EXPECT_EQ(t.lister->page().N(), 100 + kR + 1);
 }
 
 TEST(Search, AHitNearTheEndLeavesBlankRowsBelowTheList) {
@@ -226,7 +227,7 @@ TEST(Search, AHitNearTheEndLeavesBlankRowsBelowTheList) {
   EXPECT_EQ(shownLines(t.console, kR), page(70, 92));
   t.searchFor(kS, "L90 ");
   EXPECT_EQ(shownLines(t.console, kR), page(90, 100));
-  EXPECT_EQ(t.lister->N, 90 + kR + 1) << "end-of-list rule: top line + R + 1";
+  EXPECT_EQ(t.lister->page().N(), 90 + kR + 1) << "end-of-list rule: top line + R + 1";
 }
 
 TEST(Search, AKeyStopsTheScanAndDismissesTheBar) {
@@ -239,9 +240,9 @@ TEST(Search, AKeyStopsTheScanAndDismissesTheBar) {
   EXPECT_EQ(t.console.keysLeft(), 0u) << "the stopping key is taken by the bar";
   EXPECT_EQ(t.console.bells(), 1);
   EXPECT_EQ(shownLines(t.console, kR), page(1));
-  EXPECT_EQ(t.lister->N, 25);
-  EXPECT_EQ(t.lister->offsets.get(1000), 0) << "the scan stopped long before line 1000";
-  EXPECT_EQ(t.lister->list.position(), t.lister->offsets.get(25));
+  EXPECT_EQ(t.lister->page().N(), 25);
+  EXPECT_EQ(t.lister->page().offsets().get(1000), 0) << "the scan stopped long before line 1000";
+  EXPECT_EQ(t.lister->page().list().position(), t.lister->page().offsets().get(25));
 }
 
 // L's bar before the scan: the 80-character literal, the text from column 16
@@ -251,8 +252,8 @@ TEST(Search, AgainBarShowsTheTextFromColumn16InWhiteOnGreen) {
   DrivenLister t(spec(searchList()), 25);
   std::string text;
   while (text.size() < 70) text += "abcdefghij";
-  t.lister->searchText = text;
-  std::string expected = console::padRight(" Searchstring:", 80);
+  t.lister->setSearchText(text);
+  std::string expected = text::padRight(" Searchstring:", 80);
   expected.replace(15, 65, text.substr(0, 65));
   expected.replace(58, 20, "Searching line   101");
   t.whenWaiting(
@@ -265,7 +266,7 @@ TEST(Search, AgainBarShowsTheTextFromColumn16InWhiteOnGreen) {
       kEsc);
   t.press({kL});
   ASSERT_TRUE(t.waited());
-  EXPECT_EQ(t.lister->searchText, text) << "L keeps the text";
+  EXPECT_EQ(t.lister->searchText(), text) << "L keeps the text";
 }
 
 TEST(Search, TheEntryTakesAtMost126Characters) {
@@ -275,13 +276,13 @@ TEST(Search, TheEntryTakesAtMost126Characters) {
   t.console.pushKey(kEnter);
   t.whenWaiting([](console::TestConsole&) {}, kEsc);
   t.run();
-  EXPECT_EQ(t.lister->searchText, std::string(126, 'q'));
+  EXPECT_EQ(t.lister->searchText(), std::string(126, 'q'));
 }
 
 TEST(Search, AnEmptyEntryStartsNoSearchAndLAsksAgain) {
   DrivenLister t(spec(searchList()), 25);
   t.press({kS, kEnter});
-  EXPECT_EQ(t.lister->searchText, "");
+  EXPECT_EQ(t.lister->searchText(), "");
   EXPECT_EQ(t.console.bells(), 0);
   EXPECT_EQ(shownLines(t.console, kR), page(1));
   EXPECT_EQ(lister_test::rowOf(t.console, 2), "L1 ALPHA only on the first line");
@@ -293,7 +294,7 @@ TEST(Search, AnEmptyEntryStartsNoSearchAndLAsksAgain) {
   t.type("L2 ");
   t.console.pushKey(kEnter);
   t.run();
-  EXPECT_EQ(t.lister->searchText, "L2 ");
+  EXPECT_EQ(t.lister->searchText(), "L2 ");
   EXPECT_EQ(shownLines(t.console, kR), page(2));
 }
 

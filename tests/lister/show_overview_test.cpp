@@ -67,11 +67,12 @@ int rowShowing(const console::TestConsole& c, const std::string& text) {
 
 TEST(AreaOverview, OffersItsTextsAtTheStart) {
   const std::string name40 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn";
-  const std::string inf = infRecord(7, "Seven", 0) + infRecord(1234, "Big", 0) +
-                          infRecord(-5, "Minus", 0) + infRecord(1, name40, 0) +
-                          infRecord(99, "", 0) + std::string(48, 'z');
+  const std::int32_t at = lineOffset(hundredLines(), 1);
+  const std::string inf = infRecord(7, "Seven", at) + infRecord(1234, "Big", at) +
+                          infRecord(-5, "Minus", at) + infRecord(1, name40, at) +
+                          infRecord(99, "", at) + std::string(48, 'z');
   DrivenLister t(hundredLines(), 25, inf, {}, false);
-  ASSERT_EQ(t.lister->overviewTexts.size(), 5u) << "a trailing piece is no record";
+  ASSERT_EQ(t.lister->overview().texts().size(), 5u) << "a trailing piece is no record";
   t.whenWaiting(
       [&](console::TestConsole& c) {
         const int first = rowShowing(c, "  7 Seven");
@@ -87,17 +88,18 @@ TEST(AreaOverview, OffersItsTextsAtTheStart) {
   t.lister->StartLister();
   ASSERT_TRUE(t.waited());
   EXPECT_EQ(shownLines(t.console, kR), page(1));
-  EXPECT_EQ(t.lister->N, 25);
+  EXPECT_EQ(t.lister->page().N(), 25);
 }
 
 TEST(AreaOverview, EnterJumpsToTheHighlightedAreaAndNumbersFromThere) {
   const lister_test::ListSpec spec = hundredLines();
   DrivenLister t(spec, 25, threeAreas(), {kDown, kDown, kEnter});
   EXPECT_EQ(shownLines(t.console, kR), page(50)) << "the third record, whatever its number";
-  EXPECT_EQ(t.lister->N, 1 + kR + 1);
-  EXPECT_EQ(lister_test::statusOf(t.console, t.lister->P + 1), kR);
-  EXPECT_EQ(t.lister->offsets.get(1), lineOffset(spec, 50));
-  EXPECT_EQ(t.lister->list.position(), t.lister->offsets.get(t.lister->N));
+  EXPECT_EQ(t.lister->page().N(), 1 + kR + 1);
+  EXPECT_EQ(lister_test::statusOf(t.console, t.lister->P() + 1), kR);
+  EXPECT_EQ(t.lister->page().offsets().get(1), lineOffset(spec, 50));
+  EXPECT_EQ(t.lister->page().list().position(),
+            t.lister->page().offsets().get(t.lister->page().N()));
 
   t.press({kUp});
   EXPECT_EQ(t.console.bells(), 1) << "the area's first line is the top";
@@ -136,13 +138,13 @@ class NoJump : public ::testing::TestWithParam<NoJumpCase> {};
 TEST_P(NoJump, LeavesPageNumberingAndPositionAsTheyWere) {
   DrivenLister t(hundredLines(), 25, threeAreas(), {kEsc});
   t.press({kDown, kDown, kDown});
-  const std::int64_t n = t.lister->N;
-  const std::int64_t position = t.lister->list.position();
+  const std::int64_t n = t.lister->page().N();
+  const std::int64_t position = t.lister->page().list().position();
   t.press({kA, kDown, GetParam().endKey});
   EXPECT_EQ(shownLines(t.console, kR), page(4));
-  EXPECT_EQ(t.lister->N, n);
-  EXPECT_EQ(t.lister->list.position(), position);
-  EXPECT_EQ(t.lister->offsets.get(1), lineOffset(hundredLines(), 1));
+  EXPECT_EQ(t.lister->page().N(), n);
+  EXPECT_EQ(t.lister->page().list().position(), position);
+  EXPECT_EQ(t.lister->page().offsets().get(1), lineOffset(hundredLines(), 1));
   EXPECT_EQ(t.console.bells(), 0);
 }
 
@@ -152,7 +154,7 @@ TEST(AreaOverview, AnAreaEndingWithinThePageLeavesBlankRows) {
   const lister_test::ListSpec spec = hundredLines();
   DrivenLister t(spec, 25, infRecord(1, "Last", lineOffset(spec, 95)), {kEnter});
   EXPECT_EQ(shownLines(t.console, kR), page(95, 100));
-  EXPECT_EQ(t.lister->N, 1 + 6) << "no end-of-list rule after the jump";
+  EXPECT_EQ(t.lister->page().N(), 1 + 6) << "no end-of-list rule after the jump";
 
   // The search starts with the area's first line on such a page.
   t.console.pushKey(lister_test::charKey('s'));
@@ -168,10 +170,16 @@ struct OffsetCase {
   std::int32_t offset;
 };
 
+// Offsets that name no line of the list's text. kEndOfFile and kBeforeText are
+// replaced by the file's size and the first-line offset minus one.
+constexpr std::int32_t kEndOfFile = -1;
+constexpr std::int32_t kBeforeText = -2;
 const OffsetCase kOutside[] = {
-    {"the end of the file", -1},  // replaced by the file size below
+    {"the end of the file", kEndOfFile},
     {"beyond the end", 1'000'000},
     {"the largest offset", std::numeric_limits<std::int32_t>::max()},
+    {"the byte before the text", kBeforeText},
+    {"the start of the image", 0},
     {"negative", -5},
     {"the most negative", std::numeric_limits<std::int32_t>::min()},
 };
@@ -180,43 +188,57 @@ void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.what; }
 
 class OutsideOffset : public ::testing::TestWithParam<OffsetCase> {};
 
-TEST_P(OutsideOffset, ReadsNoLineAndEveryKeyStillWorks) {
+// Such a record is not offered: a jump there would read no line and leave a
+// page that no key can move ("Line : -1"). The records around it are offered.
+TEST_P(OutsideOffset, IsNotOfferedAndTheAreasAroundItAre) {
   const lister_test::ListSpec spec = hundredLines();
-  const std::int32_t offset = GetParam().offset == -1 ? lineOffset(spec, 101) : GetParam().offset;
-  DrivenLister t(spec, 25, infRecord(1, "Nowhere", offset), {kEnter});
-  std::vector<int> expected(kR, 0);
-  expected[0] = 1;  // the first row keeps what it showed
-  EXPECT_EQ(shownLines(t.console, kR), expected);
-  EXPECT_EQ(t.lister->N, 1);
-  EXPECT_TRUE(t.lister->atEnd());
-  EXPECT_EQ(t.lister->offsets.get(1), offset < 0 ? t.lister->list.size() : offset)
-      << "a negative offset is taken as the end of the file";
+  std::int32_t offset = GetParam().offset;
+  if (offset == kEndOfFile) offset = lineOffset(spec, 101);
+  if (offset == kBeforeText) offset = lineOffset(spec, 1) - 1;
+  const std::string inf =
+      infRecord(1, "Nowhere", offset) + infRecord(2, "Games", lineOffset(spec, 40)) +
+      infRecord(3, "Nowhere", offset) + infRecord(4, "Last line", lineOffset(spec, 100));
+  DrivenLister t(spec, 25, inf, {}, false);
+  t.whenWaiting(
+      [&](console::TestConsole& c) {
+        const int first = rowShowing(c, "  2 Games");
+        EXPECT_NE(first, 0);
+        EXPECT_EQ(rowShowing(c, "  4 Last line"), first + 1);
+        EXPECT_EQ(rowShowing(c, "Nowhere"), 0);
+        c.pushKey(kDown);
+      },
+      kEnter);
+  t.lister->StartLister();
+  ASSERT_TRUE(t.waited());
+  EXPECT_EQ(shownLines(t.console, kR), page(100, 100)) << "the second area offered";
+  EXPECT_EQ(t.lister->page().N(), 2);
 
-  // Every page operation sees a list that has ended; none of them crashes.
-  t.whenWaiting([](console::TestConsole&) {}, kEsc);  // the search's miss
-  t.console.pushKeys({kUp, kDown, key(console::scan::pgDn), key(console::scan::pgUp),
-                      key(console::scan::end), key(console::scan::space), lister_test::charKey('s'),
-                      lister_test::charKey('x'), kEnter});
-  t.run();
-  EXPECT_TRUE(t.waited());
-  EXPECT_GE(t.console.bells(), 4);
-  EXPECT_TRUE(t.lister->atTop());
-  EXPECT_TRUE(t.lister->atEnd());
-  for (int line : shownLines(t.console, kR)) EXPECT_LE(line, 1);
+  // Alone, such a record leaves nothing to offer: A only draws the page.
+  DrivenLister alone(spec, 25, infRecord(1, "Nowhere", offset));
+  EXPECT_EQ(shownLines(alone.console, kR), page(1));
+  alone.press({kDown, kA});
+  EXPECT_EQ(alone.console.bells(), 0);
+  EXPECT_EQ(shownLines(alone.console, kR), page(2));
+  EXPECT_EQ(rowShowing(alone.console, "Nowhere"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, OutsideOffset, ::testing::ValuesIn(kOutside));
 
-TEST(AreaOverview, AnOffsetInsideTheImageIsUsedAsItStands) {
-  DrivenLister t(hundredLines(), 25, infRecord(1, "Image", 0), {kEnter});
-  EXPECT_EQ(t.console.screen().rowText(2).substr(0, 2), "MZ");
-  EXPECT_EQ(t.lister->offsets.get(1), 0);
+TEST(AreaOverview, TheFirstAndLastByteOfTheTextAreOffered) {
+  const lister_test::ListSpec spec = hundredLines();
+  const std::string inf = infRecord(1, "First", lineOffset(spec, 1)) +
+                          infRecord(2, "Last byte", lineOffset(spec, 101) - 1);
+  DrivenLister t(spec, 25, inf, {kEnter});
+  EXPECT_EQ(shownLines(t.console, kR), page(1));
+  t.press({kA, kDown, kEnter});
+  EXPECT_EQ(t.lister->page().offsets().get(1), lineOffset(spec, 101) - 1);
+  EXPECT_EQ(t.lister->page().N(), 2) << "the LF of the last line, read as a line";
 }
 
 TEST(AreaOverview, WithoutRecordsItOnlyDrawsThePage) {
   DrivenLister t(hundredLines(), 25, std::string(48, '\x01'));
-  EXPECT_TRUE(t.lister->overviewPresent);
-  EXPECT_TRUE(t.lister->overviewTexts.empty());
+  EXPECT_TRUE(t.lister->overview().present());
+  EXPECT_TRUE(t.lister->overview().texts().empty());
   EXPECT_EQ(shownLines(t.console, kR), page(1));
   t.press({kDown, kA});
   EXPECT_EQ(t.console.bells(), 0);
@@ -231,9 +253,9 @@ TEST(AreaOverview, ThousandsOfAreasAreOfferedWhole) {
     inf +=
         infRecord(static_cast<std::int16_t>(k), "Area " + std::to_string(k), lineOffset(spec, k));
   DrivenLister t(spec, 25, inf, {key(console::scan::end), kEnter});
-  EXPECT_EQ(t.lister->overviewTexts.size(), 5000u);
+  EXPECT_EQ(t.lister->overview().texts().size(), 5000u);
   EXPECT_EQ(shownLines(t.console, kR), page(5000, 5000)) << "the last of 5000 areas";
-  EXPECT_EQ(t.lister->N, 2);
+  EXPECT_EQ(t.lister->page().N(), 2);
 }
 
 // Records of random bytes: any length byte, any name byte, any offset.
@@ -249,12 +271,19 @@ TEST(AreaOverview, TenThousandRandomRecordsNeverCrash) {
   inf[2] = 0;
   inf[49 + 2] = 40;
   inf[98 + 2] = static_cast<char>(255);
+  // Every other record points at a line of the list, so that the overview
+  // offers half of them and the jumps land.
+  for (std::size_t r = 0; r < 10000; r += 2) {
+    const std::int32_t at = lineOffset(hundredLines(), static_cast<int>(1 + r % 100));
+    for (std::size_t b = 0; b < 4; ++b)
+      inf[r * 49 + 43 + b] = static_cast<char>((static_cast<std::uint32_t>(at) >> (8 * b)) & 0xFF);
+  }
   DrivenLister t(hundredLines(), 25, inf, {key(console::scan::pgDn), kEnter});
-  ASSERT_EQ(t.lister->overviewTexts.size(), 10000u);
-  for (const std::string& text : t.lister->overviewTexts) ASSERT_LE(text.size(), 40u);
-  EXPECT_EQ(t.lister->overviewTexts[0].size(), 4u) << "number and blank, no name";
-  EXPECT_EQ(t.lister->overviewTexts[1].size(), 40u);
-  EXPECT_EQ(t.lister->overviewTexts[2].size(), 40u);
+  ASSERT_EQ(t.lister->overview().texts().size(), 10000u);
+  for (const std::string& text : t.lister->overview().texts()) ASSERT_LE(text.size(), 40u);
+  EXPECT_EQ(t.lister->overview().texts()[0].size(), 4u) << "number and blank, no name";
+  EXPECT_EQ(t.lister->overview().texts()[1].size(), 40u);
+  EXPECT_EQ(t.lister->overview().texts()[2].size(), 40u);
   const std::vector<console::Key> picks[] = {
       {key(console::scan::end), kEnter},
       {kDown, kDown, kDown, kEnter},
@@ -265,7 +294,7 @@ TEST(AreaOverview, TenThousandRandomRecordsNeverCrash) {
     for (const console::Key& k : keys) t.console.pushKey(k);
     t.console.pushKeys({kDown, kUp, key(console::scan::end), key(console::scan::pgUp)});
     t.run();
-    EXPECT_GE(t.lister->N, 1);
+    EXPECT_GE(t.lister->page().N(), 1);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "driven_lister.h"
 #include "lister/program.h"
+#include "tests/support/run_time_report.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(Tagging, TheKeyOfTheModeOpensThePickListAndTheOtherOneBeeps) {
   };
   for (const auto& c : cases) {
     DrivenLister t(fileList(), 25);
-    t.lister->config.netmailConfigured = c.requestMode;
+    t.lister->config().netmailConfigured = c.requestMode;
     const console::Screen page = t.console.screen();
     const int bells = t.console.bells();
     bool opened = false;
@@ -63,7 +64,7 @@ TEST(Tagging, TheKeyOfTheModeOpensThePickListAndTheOtherOneBeeps) {
     EXPECT_EQ(t.waited(), c.opens) << c.what;
     EXPECT_EQ(t.console.bells() - bells, c.opens ? 0 : 1) << c.what;
     EXPECT_EQ(t.console.screen(), page) << c.what << ": the page drawn again";
-    EXPECT_TRUE(t.lister->tagList.empty()) << c.what;
+    EXPECT_TRUE(t.lister->tagList().empty()) << c.what;
   }
 }
 
@@ -72,7 +73,7 @@ TEST(Tagging, MarkedNamesAreAddedAndVShowsThem) {
   const console::Screen page = t.console.screen();
   // The page shows FILE01 to FILE12 (23 rows): mark the first and the third.
   t.press({charKey('T'), kSpace, kDown, kDown, kSpace, kEnter});
-  EXPECT_EQ(t.lister->tagList.names(), (std::vector<std::string>{"FILE01.ZIP", "FILE03.ZIP"}));
+  EXPECT_EQ(t.lister->tagList().names(), (std::vector<std::string>{"FILE01.ZIP", "FILE03.ZIP"}));
   EXPECT_EQ(t.console.screen(), page);
 
   std::string viewRows;
@@ -87,7 +88,7 @@ TEST(Tagging, MarkedNamesAreAddedAndVShowsThem) {
             "\xb3\x10"
             "FILE01.ZIP  \x11\xb3\xb3 FILE03.ZIP   \xb3");
   EXPECT_EQ(t.console.screen(), page);
-  EXPECT_EQ(t.lister->tagList.size(), 2u);
+  EXPECT_EQ(t.lister->tagList().size(), 2u);
 }
 
 TEST(Tagging, VWithAnEmptyListOnlyRedraws) {
@@ -98,6 +99,23 @@ TEST(Tagging, VWithAnEmptyListOnlyRedraws) {
   EXPECT_EQ(t.console.screen(), page);
   EXPECT_EQ(t.console.bells(), 0);
   EXPECT_EQ(t.console.presents(), presents + 1);  // the one wait for the V itself
+}
+
+TEST(Tagging, TheLineBelowTheLastListRowIsNotOffered) {
+  // On a page as the start leaves it (lines 1 to 23 on 25 rows), line 24 is
+  // the look-ahead line: read, but not on the screen, so not the user's pick.
+  ListSpec spec;
+  for (int i = 1; i <= 22; ++i) spec.text += "   description line " + std::to_string(i) + "\r\n";
+  spec.text += "SHOWN.ZIP  on the last list row\r\nHIDDEN.ZIP  the look-ahead line\r\n";
+  spec.text += "   and one more line\r\n";
+  DrivenLister t(spec, 25);
+  ASSERT_EQ(lister_test::rowOf(t.console, 24).substr(0, 9), "SHOWN.ZIP");
+  std::string offered;
+  t.whenWaiting([&](console::TestConsole& con) { offered = con.dump(); }, kEsc);
+  t.press({charKey('T')});
+  ASSERT_TRUE(t.waited());
+  EXPECT_NE(offered.find("SHOWN.ZIP "), std::string::npos) << offered;
+  EXPECT_EQ(offered.find("HIDDEN.ZIP"), std::string::npos) << offered;
 }
 
 TEST(Tagging, TheNamesOfTheEndViewAreTheRowsShown) {
@@ -126,7 +144,7 @@ TEST(Tagging, TheNamesAreTheListsBytesNotTheSearchMark) {
   t.searchFor(charKey('S'), "files05");
   ASSERT_EQ(lister_test::rowOf(t.console, 2).substr(0, 11), "FILES05.zip");
   t.press({charKey('T'), kSpace, kEnter});
-  EXPECT_EQ(t.lister->tagList.names(), std::vector<std::string>{"files05.zip"});
+  EXPECT_EQ(t.lister->tagList().names(), std::vector<std::string>{"files05.zip"});
 }
 
 // The whole program on ALLFILES.EXE with the keys `keys` (the introduction's
@@ -190,7 +208,8 @@ TEST(TaggingExit, ARouteFailureIsTheRunTimeErrorReport) {
       "Outbound missing/out\r\nNetmail \r\n2\r\n280\r\n1\r\n0\r\nALLFILES.EXE 2:281/527 C\r\n",
       {kSpace, charKey('r'), kSpace, kEnter, kEsc, kY});
   EXPECT_EQ(run.code, 3);
-  EXPECT_EQ(run.report.rfind("Runtime error 3 at ", 0), 0u) << run.report;
+  EXPECT_EQ(test_support::firstLine(run.report),
+            test_support::reportLine(3, dos::CheckSite::busyFlagTake));
   // The busy flag, made first, names the directory that is missing.
   EXPECT_EQ(run.report.substr(run.report.find('\n') + 1),
             "quobrix: missing/out/0119020f.bsy: the directory missing does not exist");

@@ -84,13 +84,42 @@ struct HelpCase {
 };
 
 const HelpCase kHelpCases[] = {
-    {"25 rows, tag mode, closed by Esc", 25, false, false, 2, key(console::scan::esc, 27)},
-    {"25 rows, outbound route, closed by F1", 25, true, false, 2, key(console::scan::f1)},
-    {"50 rows, netmail route, closed by Space", 50, false, true, 14,
-     key(console::scan::space, ' ')},
-    {"50 rows, tag mode, closed by Down", 50, false, false, 14, key(console::scan::down)},
-    {"30 rows", 30, false, false, 4, key(console::scan::enter, 13)},
-    {"24 rows: the box covers the title bar", 24, true, true, 1, key(console::scan::esc, 27)},
+    {.what = "25 rows, tag mode, closed by Esc",
+     .rows = 25,
+     .outbound = false,
+     .netmail = false,
+     .boxTop = 2,
+     .closeKey = key(console::scan::esc, 27)},
+    {.what = "25 rows, outbound route, closed by F1",
+     .rows = 25,
+     .outbound = true,
+     .netmail = false,
+     .boxTop = 2,
+     .closeKey = key(console::scan::f1)},
+    {.what = "50 rows, netmail route, closed by Space",
+     .rows = 50,
+     .outbound = false,
+     .netmail = true,
+     .boxTop = 14,
+     .closeKey = key(console::scan::space, ' ')},
+    {.what = "50 rows, tag mode, closed by Down",
+     .rows = 50,
+     .outbound = false,
+     .netmail = false,
+     .boxTop = 14,
+     .closeKey = key(console::scan::down)},
+    {.what = "30 rows",
+     .rows = 30,
+     .outbound = false,
+     .netmail = false,
+     .boxTop = 4,
+     .closeKey = key(console::scan::enter, 13)},
+    {.what = "24 rows: the box covers the title bar",
+     .rows = 24,
+     .outbound = true,
+     .netmail = true,
+     .boxTop = 1,
+     .closeKey = key(console::scan::esc, 27)},
 };
 
 void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.what; }
@@ -100,14 +129,14 @@ class HelpWindow : public ::testing::TestWithParam<HelpCase> {};
 TEST_P(HelpWindow, ShowsTheKeysAndPutsTheScreenBack) {
   const HelpCase& c = GetParam();
   DrivenLister t(lister_test::ListSpec{.text = lister_test::numberedLines(100)}, c.rows);
-  t.lister->config.outboundConfigured = c.outbound;
-  t.lister->config.netmailConfigured = c.netmail;
+  t.lister->config().outboundConfigured = c.outbound;
+  t.lister->config().netmailConfigured = c.netmail;
   t.press({key(console::scan::down)});
   const console::Screen before = t.console.screen();
   const console::Cursor cursorBefore = t.console.cursor();
-  const std::uint8_t scrollKey = t.lister->scrollKey;
+  const std::uint8_t scrollKey = t.lister->scrollKey();
 
-  const int m = t.lister->P / 2;
+  const int m = t.lister->P() / 2;
   ASSERT_EQ(c.boxTop, m - 10);
   t.whenWaiting(
       [&](console::TestConsole& con) {
@@ -130,66 +159,74 @@ TEST_P(HelpWindow, ShowsTheKeysAndPutsTheScreenBack) {
   EXPECT_TRUE(t.console.screen() == before);
   EXPECT_FALSE(t.console.cursor().visible);
   EXPECT_EQ(t.console.cursor().col, cursorBefore.col);
-  EXPECT_EQ(t.lister->scrollKey, scrollKey);
+  EXPECT_EQ(t.lister->scrollKey(), scrollKey);
   EXPECT_EQ(t.console.bells(), 0);
-  EXPECT_FALSE(t.lister->slots.holds(2)) << "the copy is discarded";
+  EXPECT_FALSE(t.lister->slots().holds(2)) << "the copy is discarded";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HelpWindow, ::testing::ValuesIn(kHelpCases));
+
+// A text expected inside the box: its column, its row by the offset from M.
+struct Placed {
+  int col;
+  int offset;
+  std::string text;
+};
 
 struct InfoCase {
   const char* what;
   int rows;
   std::string bbs, sysop, phone;
   std::array<std::string, 3> info;
-  // Expected rows inside the box, by their offset from M, as (column, text).
-  std::vector<std::tuple<int, int, std::string>> texts;
+  std::vector<Placed> texts;
   std::vector<int> blankRows;  // offsets from M of rows blank inside the box
 };
 
 const std::string k65(65, 'x');
 
 const InfoCase kInfoCases[] = {
-    {"25 rows, full header",
-     25,
-     "Test BBS",
-     "Sy Sop",
-     "1-555-0100",
-     {"info one", "info two", "info three"},
-     {{9, -4, "BBSname      : Test BBS"},
-      {9, -3, "Sysopname    : Sy Sop"},
-      {9, -2, "Phonenumber  : 1-555-0100"},
-      {36, 0, "info one"},
-      {36, 1, "info two"},
-      {35, 2, "info three"}},
-     {-5, -1, 3}},
-    {"50 rows, full header",
-     50,
-     "Test BBS",
-     "Sy Sop",
-     "1-555-0100",
-     {"info one", "", k65},
-     {{9, -4, "BBSname      : Test BBS"}, {36, 0, "info one"}, {8, 2, k65}},
-     {1}},
-    {"no names: only the notice",
-     25,
-     "",
-     "",
-     "",
-     {"info one", "info two", "info three"},
-     {{29, -4, "No information present."}},
-     {-3, -2, 0, 1, 2}},
-    {"only a phone number",
-     25,
-     "",
-     "",
-     "555",
-     {"ten chars!", "", ""},
-     {{9, -4, "BBSname      : "},
-      {9, -3, "Sysopname    : "},
-      {9, -2, "Phonenumber  : 555"},
-      {35, 0, "ten chars!"}},
-     {1, 2}},
+    {.what = "25 rows, full header",
+     .rows = 25,
+     .bbs = "Test BBS",
+     .sysop = "Sy Sop",
+     .phone = "1-555-0100",
+     .info = {"info one", "info two", "info three"},
+     .texts = {{.col = 9, .offset = -4, .text = "BBSname      : Test BBS"},
+               {.col = 9, .offset = -3, .text = "Sysopname    : Sy Sop"},
+               {.col = 9, .offset = -2, .text = "Phonenumber  : 1-555-0100"},
+               {.col = 36, .offset = 0, .text = "info one"},
+               {.col = 36, .offset = 1, .text = "info two"},
+               {.col = 35, .offset = 2, .text = "info three"}},
+     .blankRows = {-5, -1, 3}},
+    {.what = "50 rows, full header",
+     .rows = 50,
+     .bbs = "Test BBS",
+     .sysop = "Sy Sop",
+     .phone = "1-555-0100",
+     .info = {"info one", "", k65},
+     .texts = {{.col = 9, .offset = -4, .text = "BBSname      : Test BBS"},
+               {.col = 36, .offset = 0, .text = "info one"},
+               {.col = 8, .offset = 2, .text = k65}},
+     .blankRows = {1}},
+    {.what = "no names: only the notice",
+     .rows = 25,
+     .bbs = "",
+     .sysop = "",
+     .phone = "",
+     .info = {"info one", "info two", "info three"},
+     .texts = {{.col = 29, .offset = -4, .text = "No information present."}},
+     .blankRows = {-3, -2, 0, 1, 2}},
+    {.what = "only a phone number",
+     .rows = 25,
+     .bbs = "",
+     .sysop = "",
+     .phone = "555",
+     .info = {"ten chars!", "", ""},
+     .texts = {{.col = 9, .offset = -4, .text = "BBSname      : "},
+               {.col = 9, .offset = -3, .text = "Sysopname    : "},
+               {.col = 9, .offset = -2, .text = "Phonenumber  : 555"},
+               {.col = 35, .offset = 0, .text = "ten chars!"}},
+     .blankRows = {1, 2}},
 };
 
 void PrintTo(const InfoCase& c, std::ostream* os) { *os << c.what; }
@@ -206,7 +243,7 @@ TEST_P(InfoWindow, ShowsTheHeaderAndPutsTheScreenBack) {
   spec.text = lister_test::numberedLines(100);
   DrivenLister t(spec, c.rows);
   const console::Screen before = t.console.screen();
-  const int m = t.lister->P / 2;
+  const int m = t.lister->P() / 2;
   t.whenWaiting(
       [&](console::TestConsole& con) {
         expectFrame(con, 5, m - 6, 75, m + 4);

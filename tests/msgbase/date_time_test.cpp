@@ -5,6 +5,8 @@
 
 #include <ctime>
 
+#include "msg_test_support.h"
+
 namespace msgbase {
 namespace {
 
@@ -56,16 +58,15 @@ TEST(DateTime, UnpackRoundTrip) {
 }
 
 TEST(DateTime, NowPackedIsTheLocalClock) {
-  const std::time_t before = std::time(nullptr);
-  const std::uint32_t p = nowPacked();
-  std::tm local{};
-  ASSERT_NE(::localtime_r(&before, &local), nullptr);
-  const DateTime t = unpackDateTime(p);
-  // The date may only have moved on if midnight passed in between.
-  EXPECT_GE(t.year, local.tm_year + 1900);
-  EXPECT_EQ(t.second % 2, 0);
-  EXPECT_LE(t.month, 12);
-  EXPECT_GE(t.month, 1);
+  // UTC itself, a zone east of it by a half hour, and one far west: a clock
+  // read in UTC, a month or hour off by one, or a fixed date shows in one of them.
+  for (const char* zone : {"UTC0", "QBX-5:30", "QBX+11"}) {
+    const msgtest::TimeZone tz(zone);
+    const std::time_t before = std::time(nullptr);
+    const std::uint32_t p = nowPacked();
+    const std::time_t after = std::time(nullptr);
+    EXPECT_TRUE(msgtest::isLocalClockBetween(p, before, after)) << zone;
+  }
 }
 
 TEST(DateTime, MonthNamesAndNumbers) {

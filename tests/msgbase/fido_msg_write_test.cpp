@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <tuple>
 
@@ -14,6 +15,7 @@
 #include "msgbase/date_time.h"
 #include "msgbase/fido_msg_base.h"
 #include "msgbase/msg_base.h"
+#include "msgbase/msg_writer.h"
 #include "tests/support/unprivileged.h"
 
 namespace msgbase {
@@ -44,8 +46,10 @@ struct Header {
   }
 };
 
-// The sequence the netmail file request uses for one file.
-std::uint16_t writeRequest(MsgBase& b, const FidoAddress& own, const FidoAddress& bbs, bool crash) {
+// The sequence the netmail file request uses for one file, through the calls
+// it has of the base.
+std::uint16_t writeRequest(MsgWriter& b, const FidoAddress& own, const FidoAddress& bbs,
+                           bool crash) {
   EXPECT_TRUE(b.lock());
   b.setSpareMode(2);
   b.startNewMessage();
@@ -69,9 +73,10 @@ std::uint16_t writeRequest(MsgBase& b, const FidoAddress& own, const FidoAddress
 TEST(FidoMsgWrite, NetmailRequestByteForByte) {
   TempDir t;
   auto base = openIn(t);
-  const std::uint32_t before = nowPacked();
+  const msgtest::TimeZone tz("QBX-5:30");  // the saved stamp is local time, not UTC
+  const std::time_t before = std::time(nullptr);
   ASSERT_EQ(writeRequest(*base, {2, 280, 1, 0}, {2, 281, 527, 0}, false), 0);
-  const std::uint32_t after = nowPacked();
+  const std::time_t after = std::time(nullptr);
   EXPECT_EQ(base->getMessageNumber(), 2u);
   ASSERT_EQ(msgtest::listDir(t.dir()), std::vector<std::string>{"2.msg"});
 
@@ -92,8 +97,7 @@ TEST(FidoMsgWrite, NetmailRequestByteForByte) {
   const std::string file = readFile(t.file("2.msg"));
   ASSERT_EQ(file.size(), 190 + text.size());
   const std::uint32_t saved = dword(file, 180);
-  EXPECT_GE(saved, before);
-  EXPECT_LE(saved, after);
+  EXPECT_TRUE(msgtest::isLocalClockBetween(saved, before, after));
   h.u32(180, saved);
   EXPECT_EQ(file.substr(0, 190), h.bytes);
   EXPECT_EQ(file.substr(190), text);

@@ -1,8 +1,10 @@
-// Opening and closing a base by identifier, and the path it keeps.
+// Opening and closing a base by identifier (also as a writer), and the path it
+// keeps.
 #include <gtest/gtest.h>
 
 #include "msgbase/fido_msg_base.h"
 #include "msgbase/msg_base.h"
+#include "msgbase/msg_writer.h"
 
 namespace msgbase {
 namespace {
@@ -24,6 +26,19 @@ TEST(OpenMsgBase, Identifiers) {
       {"", false, ""},
   };
   for (const auto& c : cases) {
+    // As a writer the same base opens, replacing whatever the reference held.
+    std::unique_ptr<MsgWriter> writer;
+    ASSERT_TRUE(openMsgWriter(writer, "F/tmp"));
+    ASSERT_EQ(openMsgWriter(writer, c.id), c.opens) << c.id;
+    EXPECT_EQ(writer != nullptr, c.opens) << c.id;
+    if (writer) {
+      auto* fido = dynamic_cast<FidoMsgBase*>(writer.get());
+      ASSERT_NE(fido, nullptr);
+      EXPECT_EQ(fido->getPath(), c.path) << c.id;
+      closeMsgWriter(writer);
+      EXPECT_EQ(writer, nullptr);
+    }
+
     std::unique_ptr<MsgBase> ref;
     ASSERT_EQ(openMsgBase(ref, c.id), c.opens) << c.id;
     EXPECT_EQ(ref != nullptr, c.opens);

@@ -18,29 +18,29 @@
 #include <vector>
 
 #include "console/test_console.h"
-#include "fake_msg_base.h"
+#include "fake_msg_writer.h"
 #include "request_test_support.h"
 #include "tests/support/unprivileged.h"
 
 namespace request {
 namespace {
 
-using request_test::FakeMsgBase;
+using request_test::FakeMsgWriter;
 using request_test::netmailConfig;
 using request_test::tagListOf;
 using request_test::WorkDir;
 
-// An opener that hands out recording bases; `setUp` configures the n-th one
+// An opener that hands out recording writers; `setUp` configures the n-th one
 // (from 0), and returning false from it makes that open fail.
 struct FakeOpener {
   std::shared_ptr<std::vector<std::string>> calls = std::make_shared<std::vector<std::string>>();
-  std::function<bool(int, FakeMsgBase&)> setUp = [](int, FakeMsgBase&) { return true; };
+  std::function<bool(int, FakeMsgWriter&)> setUp = [](int, FakeMsgWriter&) { return true; };
   int opened = 0;
 
-  MsgBaseOpener opener() {
-    return [this](std::unique_ptr<msgbase::MsgBase>& ref, std::string_view id) {
+  MsgWriterOpener opener() {
+    return [this](std::unique_ptr<msgbase::MsgWriter>& ref, std::string_view id) {
       calls->push_back("openMsgBase(" + std::string(id) + ")");
-      auto base = std::make_unique<FakeMsgBase>(calls);
+      auto base = std::make_unique<FakeMsgWriter>(calls);
       if (!setUp(opened++, *base)) {
         ref.reset();
         return false;
@@ -217,26 +217,26 @@ std::string firstLine(const console::TestConsole& con) {
 TEST(NetmailRequest, EachFailureStopsWithItsLineAndExitCodeOne) {
   const struct {
     const char* what;
-    std::function<bool(int, FakeMsgBase&)> setUp;
+    std::function<bool(int, FakeMsgWriter&)> setUp;
     const char* line;
     long saves;  // the first name's save, and the second's when it got that far
   } cases[] = {
-      {"the base does not open for the second name", [](int n, FakeMsgBase&) { return n != 1; },
+      {"the base does not open for the second name", [](int n, FakeMsgWriter&) { return n != 1; },
        "Error opening msgbase", 1},
       {"lock refused",
-       [](int n, FakeMsgBase& b) {
+       [](int n, FakeMsgWriter& b) {
          b.lockResult = n != 1;
          return true;
        },
        "Unable to lock the message base", 1},
       {"unlock refused",
-       [](int n, FakeMsgBase& b) {
+       [](int n, FakeMsgWriter& b) {
          b.unlockResult = n != 1;
          return true;
        },
        "Unable to unlock message base", 1},
       {"save fails",
-       [](int n, FakeMsgBase& b) {
+       [](int n, FakeMsgWriter& b) {
          if (n == 1) b.saveCodes = {3};
          return true;
        },
@@ -270,7 +270,7 @@ TEST(NetmailRequest, ANumberTakenByAnotherProgramIsTriedAgainUpToTwentyTimes) {
   };
   for (const auto& c : cases) {
     FakeOpener fake;
-    fake.setUp = [&](int, FakeMsgBase& b) {
+    fake.setUp = [&](int, FakeMsgWriter& b) {
       b.saveCodes = c.codes;
       return true;
     };
@@ -325,21 +325,38 @@ TEST(NetmailRequest, ADirectoryThatCannotBeWrittenOrAFullDiskIsASaveError) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.file("net")));
 }
 
-TEST(NetmailRequest, ANumberThatStaysTakenEndsWithTheSaveErrorAndKeepsTheMessage) {
-  WorkDir dir;
-  dir.makeDir("net/2.msg");  // a directory: no message, but its name cannot be taken
-  console::TestConsole con;
-  const RequestOutcome r =
-      WriteNetmailRequests(con, tagListOf({"ONE.ZIP"}), netmailConfig(dir.file("net")));
-  EXPECT_EQ(r.kind, RequestOutcome::Kind::stop);
-  EXPECT_EQ(firstLine(con), "Error while saving message...");
-  // The message waits in its temporary file beside the directory.
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir.file("net")))
-    names.push_back(e.path().filename().string());
-  ASSERT_EQ(names.size(), 2u);
-  const std::string temp = names[0] == "2.msg" ? names[1] : names[0];
-  EXPECT_NE(dir.read("net/" + temp).find("ONE.ZIP"), std::string::npos);
+// A message the route gives up must not stay in its temporary file: one more
+// with every run, under a random name no tosser looks at.
+TEST(NetmailRequest, AMessageGivenUpLeavesNoTemporaryFile) {
+  const struct {
+    const char* what;
+    const char* entry;  // what stands in the netmail directory
+    bool directory;
+  } cases[] = {
+      // After 65535 the next number wraps to 0, which names no message.
+      {.what = "the highest number taken", .entry = "65535.msg", .directory = false},
+      // No message, but its name cannot be taken, every time it is tried.
+      {.what = "a number that stays taken", .entry = "2.msg", .directory = true},
+  };
+  for (const auto& c : cases) {
+    WorkDir dir;
+    const std::string entry = std::string("net/") + c.entry;
+    if (c.directory) {
+      dir.makeDir(entry);
+    } else {
+      dir.write(entry, std::string(190, '\0'));
+    }
+    console::TestConsole con;
+    const RequestOutcome r = WriteNetmailRequests(con, tagListOf({"ONE.ZIP", "TWO.ZIP"}),
+                                                  netmailConfig(dir.file("net")));
+    EXPECT_EQ(r.kind, RequestOutcome::Kind::stop) << c.what;
+    EXPECT_EQ(r.code, 1) << c.what;
+    EXPECT_EQ(firstLine(con), "Error while saving message...") << c.what;
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.file("net")))
+      names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{c.entry}) << c.what;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "request/outbound_request.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -140,6 +141,7 @@ TEST(OutboundRequest, AMissingOutboundIsPathNotFoundAndMakesNothing) {
     const RequestOutcome r = run(dir, kTwo, &c);
     EXPECT_EQ(r.kind, RequestOutcome::Kind::runTimeError) << zone;
     EXPECT_EQ(r.code, 3) << zone;
+    EXPECT_EQ(r.site, dos::CheckSite::busyFlagTake) << zone;  // the flag is made first
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{}) << zone;
   }
 }
@@ -150,6 +152,7 @@ TEST(OutboundRequest, ARequestFileThatIsADirectoryStopsBeforeTheFlowFile) {
   const RequestOutcome r = run(dir);
   EXPECT_EQ(r.kind, RequestOutcome::Kind::runTimeError);
   EXPECT_EQ(r.code, 5);
+  EXPECT_EQ(r.site, dos::CheckSite::requestFileOpen);
   EXPECT_EQ(r.path, dir.file("out/0119020F.REQ"));
   // No flow file, and the busy flag is gone again.
   EXPECT_EQ(entries(dir.file("out")), std::vector<std::string>{"0119020F.REQ"});
@@ -172,19 +175,63 @@ TEST(OutboundRequest, FilesThatCannotBeWrittenAreAccessDenied) {
     }
     const auto seen = test_support::runUnprivileged(dir.path(), [&] {
       const RequestOutcome r = run(dir);
-      return std::tuple{r.kind, r.code, dir.read("out/0119020F.REQ"),
-                        static_cast<int>(entries(dir.file("out")).size()), r.path};
+      return std::tuple{r.kind,
+                        r.code,
+                        dir.read("out/0119020F.REQ"),
+                        static_cast<int>(entries(dir.file("out")).size()),
+                        r.path,
+                        r.site};
     });
     if (seen.skipped) GTEST_SKIP() << seen.reason;
     ASSERT_TRUE(seen.seen) << seen.reason;
-    const auto [kind, code, request, count, path] = *seen.seen;
+    const auto [kind, code, request, count, path, site] = *seen.seen;
     EXPECT_EQ(kind, RequestOutcome::Kind::runTimeError) << c.what;
     EXPECT_EQ(code, 5) << c.what;
     // The file refused: the request file, or the busy flag that comes first.
     EXPECT_EQ(path, dir.file(c.readOnlyRequest ? "out/0119020F.REQ" : "out/0119020f.bsy"))
         << c.what;
+    EXPECT_EQ(site,
+              c.readOnlyRequest ? dos::CheckSite::requestFileOpen : dos::CheckSite::busyFlagTake)
+        << c.what;
     EXPECT_EQ(request, "OLD.ZIP\r\n") << c.what;
     EXPECT_EQ(count, 1) << c.what;  // no flow file, no flag left
+  }
+}
+
+// A request or flow file that is there but cannot be read is no missing one:
+// taken for missing, a write-only request file would be made anew (its old
+// lines lost) and an unreadable flow file passed by in silence.
+TEST(OutboundRequest, FilesThatAreThereButCannotBeReadAreAccessDenied) {
+  const struct {
+    const char* what;
+    const char* unreadable;  // the file in out/ that only its owner may write
+    const char* request;     // the request file after the run
+  } cases[] = {
+      {.what = "write-only request file", .unreadable = "0119020F.REQ", .request = "OLD.ZIP\r\n"},
+      {.what = "write-only flow file",
+       .unreadable = "0119020F.CLO",
+       .request = "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
+  };
+  for (const auto& c : cases) {
+    WorkDir dir;
+    dir.write("out/0119020F.REQ", "OLD.ZIP\r\n");
+    dir.write("out/0119020F.CLO", "flow");
+    const std::string unreadable = dir.file(std::string("out/") + c.unreadable);
+    ASSERT_EQ(::chmod(unreadable.c_str(), 0200), 0);
+    const auto seen = test_support::runUnprivileged(dir.path(), [&] {
+      const RequestOutcome r = run(dir);
+      return std::tuple{r.kind, r.code, r.path};
+    });
+    if (seen.skipped) GTEST_SKIP() << seen.reason;
+    ASSERT_TRUE(seen.seen) << seen.reason;
+    const auto [kind, code, path] = *seen.seen;
+    EXPECT_EQ(kind, RequestOutcome::Kind::runTimeError) << c.what;
+    EXPECT_EQ(code, 5) << c.what;
+    EXPECT_EQ(path, unreadable) << c.what;
+    EXPECT_EQ(dir.read("out/0119020F.REQ"), c.request) << c.what;
+    EXPECT_EQ(dir.read("out/0119020F.CLO"), "flow") << c.what;
+    EXPECT_EQ(entries(dir.file("out")), (std::vector<std::string>{"0119020F.CLO", "0119020F.REQ"}))
+        << c.what << ": no flag left";
   }
 }
 
@@ -204,7 +251,9 @@ TEST(OutboundRequest, AFullDiskLeavesTheRequestFileAsItWasAndNoFlowFile) {
     }
     const int code = request_test::runWithFileLimit(200, [&] {
       const RequestOutcome r = run(dir, many);
-      return r.kind == RequestOutcome::Kind::runTimeError ? r.code : 0;
+      // 0 for any other ending, or the error at another site.
+      const bool atWrite = r.site == dos::CheckSite::requestFileWrite;
+      return r.kind == RequestOutcome::Kind::runTimeError && atWrite ? r.code : 0;
     });
     EXPECT_EQ(code, 101) << c.what;
     if (c.before.empty()) {

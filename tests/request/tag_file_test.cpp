@@ -58,7 +58,27 @@ TEST(TagFile, ADirectoryOfThatNameIsAccessDenied) {
   EXPECT_EQ(r.kind, RequestOutcome::Kind::runTimeError);
   EXPECT_EQ(r.code, 5);
   EXPECT_EQ(r.path, "ALLFILES.TAG");
-  EXPECT_EQ(r.location.size(), 9u);
+  EXPECT_EQ(r.site, dos::CheckSite::tagFileCreate);
+}
+
+// The .TAG file lies beside a downloaded list, whose archive may carry a
+// symbolic link in its place: refused, and nothing is written through it.
+TEST(TagFile, ASymbolicLinkInItsPlaceIsRefused) {
+  for (const bool dangling : {false, true}) {
+    WorkDir dir;
+    if (!dangling) dir.write("victim", "keep me");
+    std::filesystem::create_symlink("victim", dir.file("ALLFILES.TAG"));
+    const RequestOutcome r = WriteTagFile(tagListOf({"ONE.ZIP"}), "ALLFILES.EXE");
+    EXPECT_EQ(r.kind, RequestOutcome::Kind::runTimeError) << dangling;
+    EXPECT_EQ(r.code, 5) << dangling;
+    EXPECT_EQ(r.path, "ALLFILES.TAG") << dangling;
+    EXPECT_EQ(r.reason, "is a symbolic link, and nothing is written through it") << dangling;
+    if (dangling) {
+      EXPECT_FALSE(dir.exists("victim"));
+    } else {
+      EXPECT_EQ(dir.read("victim"), "keep me");
+    }
+  }
 }
 
 TEST(TagFile, ACurrentDirectoryThatCannotBeWrittenIsAccessDenied) {
@@ -69,14 +89,15 @@ TEST(TagFile, ACurrentDirectoryThatCannotBeWrittenIsAccessDenied) {
       dir.file("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   const auto run = test_support::runUnprivileged(dir.path(), [&] {
     const RequestOutcome r = WriteTagFile(tagListOf({"ONE.ZIP"}), "ALLFILES.EXE");
-    return std::tuple{r.kind, r.code, std::filesystem::is_empty(dir.file("ro"))};
+    return std::tuple{r.kind, r.code, r.site, std::filesystem::is_empty(dir.file("ro"))};
   });
   std::filesystem::current_path(dir.path());
   if (run.skipped) GTEST_SKIP() << run.reason;
   ASSERT_TRUE(run.seen) << run.reason;
-  const auto [kind, code, empty] = *run.seen;
+  const auto [kind, code, site, empty] = *run.seen;
   EXPECT_EQ(kind, RequestOutcome::Kind::runTimeError);
   EXPECT_EQ(code, 5);
+  EXPECT_EQ(site, dos::CheckSite::tagFileCreate);
   EXPECT_TRUE(empty);
 }
 
@@ -86,7 +107,9 @@ TEST(TagFile, AFullDiskIs101AndLeavesNoFileCutShort) {
   for (int i = 0; i < 100; ++i) (void)many.add("FILE" + std::to_string(i) + ".ZIP");
   const int code = request_test::runWithFileLimit(100, [&] {
     const RequestOutcome r = WriteTagFile(many, "ALLFILES.EXE");
-    return r.kind == RequestOutcome::Kind::runTimeError ? r.code : 0;
+    // 0 for any other ending, or the error at another site.
+    const bool atWrite = r.site == dos::CheckSite::tagFileWrite;
+    return r.kind == RequestOutcome::Kind::runTimeError && atWrite ? r.code : 0;
   });
   EXPECT_EQ(code, 101);
   EXPECT_FALSE(dir.exists("ALLFILES.TAG"));

@@ -1,0 +1,22 @@
+// The areas the overview offers; see offered_areas.h.
+#include "lister/offered_areas.h"
+
+namespace lister {
+
+bool areaInList(const OverviewEntry& entry, std::int64_t textStart, std::int64_t textEnd) {
+  return entry.listOffset >= textStart && entry.listOffset < textEnd;
+}
+
+OfferedAreas offeredAreas(const std::vector<OverviewEntry>& overview,
+                          const std::vector<std::string>& texts, std::int64_t textStart,
+                          std::int64_t textEnd) {
+  OfferedAreas offered;
+  for (std::size_t i = 0; i < overview.size() && i < texts.size(); ++i) {
+    if (!areaInList(overview[i], textStart, textEnd)) continue;
+    offered.records.push_back(i);
+    offered.texts.push_back(texts[i]);
+  }
+  return offered;
+}
+
+}  // namespace lister
