@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "console/cp437.h"
+#include "console/escaped_text.h"
 #include "dos/dos_path.h"
 #include "text/ascii_case.h"
 
@@ -219,18 +220,17 @@ std::string sizeRefusal(const std::string& name, std::uint64_t size, std::uint64
 }
 
 std::string printableName(const std::string& name) {
-  std::string out;
+  std::string glyphs;
   for (char c : name) {
     const auto b = static_cast<std::uint8_t>(c);
-    if (b < 32 || b == 127) {
-      out += '?';
-    } else if (b < 128) {
-      out += c;
+    if (b < 128) {
+      glyphs += c;
     } else {
-      out += console::cp437Glyph(b);
+      glyphs += console::cp437Glyph(b);
     }
   }
-  return out;
+  // The glyphs are UTF-8 of no control; what is left to escape is ASCII's.
+  return console::escapeControls(glyphs);
 }
 
 }  // namespace lister

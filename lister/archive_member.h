@@ -58,8 +58,9 @@ struct ArchiveScan {
                                       const std::vector<ArchiveMember>& members,
                                       std::uint64_t limit, std::vector<TempCopy>& copies);
 
-// A stranger's name made safe to print on a terminal: control bytes as '?',
-// bytes above 127 as their code-page-437 glyph in UTF-8.
+// A stranger's name made safe to print on a terminal: bytes above 127 as their
+// code-page-437 glyph in UTF-8, control bytes as escapes (\e, \x07), as in
+// every other line of the program's that names a file.
 [[nodiscard]] std::string printableName(const std::string& name);
 
 }  // namespace lister

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "console/escaped_text.h"
 #include "console/pick_list.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
@@ -18,7 +19,9 @@ constexpr std::size_t kPickWidthMin = 12;
 constexpr std::size_t kPickWidthMax = 60;
 
 [[noreturn]] void refuse(const std::string& path, const std::string& why, int code = 1) {
-  throw ListSourceError{code, "quobrix: " + printableName(path) + ": " + why};
+  // The path is the user's own, in the terminal's UTF-8: only its controls
+  // are escaped.
+  throw ListSourceError{code, "quobrix: " + console::escapeControls(path) + ": " + why};
 }
 
 bool beginsWithMz(const std::string& path, bool& opened) {
@@ -108,7 +111,7 @@ void CheckExportTarget(const ListSource& source, const std::string& namedPath,
   if (!source.plainText() && source.memberName.empty()) return;
   if (!dos::sameFile(namedPath, exportPath)) return;
   refuse(namedPath,
-         "the export to " + printableName(dos::lastComponent(exportPath)) +
+         "the export to " + console::escapeControls(dos::lastComponent(exportPath)) +
              " would overwrite the " + (source.memberName.empty() ? "list" : "archive") + " itself",
          2);
 }

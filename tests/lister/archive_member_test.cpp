@@ -94,11 +94,11 @@ TEST(ArchiveMember, AMemberIsRefusedBeforeCopyingWhenItWouldNotFit) {
 
 TEST(ArchiveMember, NamesFromStrangersPrintWithoutControlBytes) {
   EXPECT_EQ(lister::printableName("ALLFILES.TXT"), "ALLFILES.TXT");
-  EXPECT_EQ(lister::printableName("EVIL\x1b[2J\x07.TXT"), "EVIL?[2J?.TXT");
+  EXPECT_EQ(lister::printableName("EVIL\x1b[2J\x07.TXT"), "EVIL\\e[2J\\x07.TXT");
   EXPECT_EQ(lister::printableName("\x9b"
                                   "31m\x7f"),
             "\xc2\xa2"
-            "31m?")
+            "31m\\x7f")
       << "CSI as its glyph";
   EXPECT_EQ(lister::printableName("\x84"
                                   "BERSICHT.TXT"),

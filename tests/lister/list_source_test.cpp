@@ -1,14 +1,18 @@
 // What the lister views, found from the file: a list executable by its "MZ",
 // anything else a plain-text list read whole from offset 0 with no header (an
 // empty file an empty list); the export name of a list kept in an archive;
-// and VIVOVERA.CFG's BBS line by the archive's name or the list's name inside.
+// the archive's name in a refusal; and VIVOVERA.CFG's BBS line by the
+// archive's name or the list's name inside.
 #include "lister/list_source.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "list_fixture.h"
 #include "lister/lister.h"
 #include "lister/program.h"
+#include "tests/support/shell_run.h"
 
 namespace {
 
@@ -102,6 +106,30 @@ TEST(ListSource, TheExportOfAListInAnArchiveGoesBesideTheArchiveByItsName) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(lister::archiveExportName(c.archive), c.exportName) << c.archive;
+  }
+}
+
+TEST(ListSource, ARefusalNamesTheArchiveAsTypedWithItsControlsEscaped) {
+  struct Case {
+    const char* path;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {.path = "Liste-M\xc3\xbcller.gz", .shown = "Liste-M\xc3\xbcller.gz"},
+      {.path = "A\x1b[2J\x07.gz", .shown = "A\\e[2J\\x07.gz"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    writeFile("ALLFILES.TXT", std::string(5000, 'x'));
+    ASSERT_EQ(test_support::runShell("gzip -c ALLFILES.TXT | head -c 40 > CUT.GZ").status, 0);
+    std::filesystem::rename("CUT.GZ", c.path);
+    console::TestConsole console;
+    try {
+      (void)lister::OpenListSource(console, c.path);
+      ADD_FAILURE() << c.shown << ": a damaged archive is refused";
+    } catch (const lister::ListSourceError& e) {
+      EXPECT_EQ(e.line.rfind(std::string("quobrix: ") + c.shown + ": ", 0), 0U) << e.line;
+    }
   }
 }
 
