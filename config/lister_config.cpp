@@ -1,10 +1,11 @@
 // Reading VIVOVERA.CFG into ListerConfig; see lister_config.h. The file is read
 // by line position: outbound and netmail directory, own zone, net, node and
-// point, then BBS lines of the form "ALLFILES.EXE 2:281/527 C".
+// point, then BBS lines of the form "ALLFILES.EXE 2:281/527 C" (bbs_line.h).
 #include "config/lister_config.h"
 
 #include <cstddef>
 
+#include "config/bbs_line.h"
 #include "config/text_line_reader.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
@@ -41,61 +42,6 @@ char separatorOf(std::string_view path) {
   for (std::size_t i = path.size(); i-- > 0;)
     if (dos::isSeparator(path[i])) return path[i];
   return '\\';
-}
-
-// The text before the first `c` (empty when there is none), and the rest after it
-// (the whole text when there is none).
-std::string before(std::string_view text, char c) {
-  const std::size_t at = text.find(c);
-  return at == std::string_view::npos ? std::string() : std::string(text.substr(0, at));
-}
-std::string after(std::string_view text, char c) {
-  const std::size_t at = text.find(c);
-  return at == std::string_view::npos ? std::string(text) : std::string(text.substr(at + 1));
-}
-
-// The zone outbound's extension: the last three of the four hexadecimal digits
-// of the zone, in lower case as Linux mailers open it (out.00a).
-std::string zoneExtension(std::uint16_t zone) {
-  return text::lowerCase(text::hex4(zone).substr(1));
-}
-
-// Whether the line, after leading blanks, starts with the executable's name
-// (compared upper-cased) followed by a blank or the line's end.
-bool isBbsLineFor(std::string_view line, std::string_view exeName) {
-  const std::string upper = text::upperCase(text::trimBoth(line));
-  if (exeName.empty() || upper.compare(0, exeName.size(), exeName) != 0) return false;
-  return upper.size() == exeName.size() || upper[exeName.size()] == ' ';
-}
-
-// Builds the stem, the flow and request file names and the BBS address from a
-// BBS line. Lines are not checked against the format: whatever the parse yields
-// (zone 0 without a colon, net 0 without a slash, ...) goes into the names.
-void parseBbsLine(std::string_view bbsLine, std::size_t nameLength, char separator,
-                  ListerConfig& config) {
-  std::string rest = text::trimBoth(dropFront(text::trimBoth(bbsLine), nameLength));
-
-  const std::string zoneText = before(rest, ':');
-  config.bbsAddress.zone = number(zoneText);
-  std::string& stem = config.outboundPath;
-  config.zoneOutbound = zoneText != config.ownZoneText;
-  if (config.zoneOutbound) stem += "." + zoneExtension(config.bbsAddress.zone);
-  stem += separator;
-  rest = after(rest, ':');
-
-  config.bbsAddress.net = number(before(rest, '/'));
-  stem += text::hex4(config.bbsAddress.net);
-  rest = after(rest, '/');
-
-  config.bbsAddress.node = number(before(rest, ' '));
-  stem += text::hex4(config.bbsAddress.node) + ".";
-  const std::string flavour = text::trimBoth(after(rest, ' '));
-
-  const std::string upperFlavour = text::upperCase(flavour);
-  config.flowFileName = stem + (upperFlavour == "N" ? std::string("FLO") : flavour + "LO");
-  if (upperFlavour == "C" || upperFlavour == "I") config.crashMarker = "C";
-  config.requestFileName = stem + "REQ";
-  config.bbsAddress.point = 0;
 }
 
 }  // namespace
@@ -138,13 +84,14 @@ dos::DosError LoadConfig(const std::string& exePath, ListerConfig& config,
   // The executable's file name with its extension, upper-cased; a Linux path's
   // slash separates like a backslash.
   const std::string exeName = text::upperCase(dos::lastComponent(exePath));
-  for (;;) {
+  for (int number = 7;; ++number) {
     if (const dos::DosError err = next(kMaxText); err != dos::DosError::ok) return err;
     if (atEnd) break;
     // Only the first matching line counts; another one for the same executable
     // would otherwise be appended to the first one's names.
     if (isBbsLineFor(line, exeName)) {
-      parseBbsLine(line, exeName.size(), separator, config);
+      config.bbsLineNumber = number;
+      config.bbsLineError = parseBbsLine(line, exeName, separator, config);
       break;
     }
   }

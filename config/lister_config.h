@@ -37,7 +37,7 @@ struct ListerConfig {
   // Line 3 as read, used only to compare zones as texts.
   std::string ownZoneText;
   FidoAddress ownAddress;
-  // From the matching BBS line; the point is always 0.
+  // From the matching BBS line; an address without a zone is in the own zone.
   FidoAddress bbsAddress;
   // Full names of the outbound flow and request files; empty without a BBS line.
   std::string flowFileName;
@@ -47,6 +47,10 @@ struct ListerConfig {
   // The BBS line's zone text differs from line 3: the two files lie in the zone
   // outbound, the outbound directory with the zone as its extension.
   bool zoneOutbound = false;
+  // The number of the BBS line in the file (0: no line for this executable),
+  // and why it was refused (empty when it gave the names above).
+  int bbsLineNumber = 0;
+  std::string bbsLineError;
 
   // True when requests go out by one of the two routes (R instead of T).
   [[nodiscard]] bool requestMode() const { return outboundConfigured || netmailConfigured; }
@@ -56,7 +60,8 @@ struct ListerConfig {
 // when that exists (without it: tag mode). `exePath` is the list executable's
 // path; its file name (upper-cased, with extension) picks the BBS line: the
 // first line from line 7 on that starts, after blanks, with that name followed
-// by a blank or the line's end.
+// by a blank, a tab or the line's end. A BBS line that is not a well-formed
+// address and flavour leaves the names empty and says why in bbsLineError.
 // Returns ok, or the DOS code of a file that is there but cannot be opened (as
 // the existence test finds it) or of a failed open or read after it, which the
 // caller turns into the run-time error report.

@@ -68,7 +68,7 @@ char firstCapital(std::string_view text) {
 class PickList {
  public:
   PickList(Console& console, const std::vector<std::string>& items, int width, bool allowMarking,
-           const std::function<void()>& redrawBelow)
+           const std::function<void()>& redrawBelow, const std::vector<bool>& marked)
       : console_(console),
         items_(items),
         marking_(allowMarking),
@@ -76,6 +76,7 @@ class PickList {
         redrawBelow_(redrawBelow) {
     layOut();
     result_.marks.assign(items.size(), false);
+    if (marking_ && marked.size() == items.size()) result_.marks = marked;
   }
 
   PickResult run() {
@@ -302,10 +303,11 @@ class MouseReporting {
 }  // namespace
 
 PickResult pickList(Console& console, const std::vector<std::string>& items, int width,
-                    bool allowMarking, const std::function<void()>& redrawBelow) {
+                    bool allowMarking, const std::function<void()>& redrawBelow,
+                    const std::vector<bool>& marked) {
   if (items.empty()) return PickResult{};
   MouseReporting mouse(console);
-  return PickList(console, items, width, allowMarking, redrawBelow).run();
+  return PickList(console, items, width, allowMarking, redrawBelow, marked).run();
 }
 
 }  // namespace console

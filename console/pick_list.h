@@ -19,13 +19,15 @@ struct PickResult {
 };
 
 // Shows `items` (each padded or cut to `width`, at most 78) and runs the list
-// until it ends. Starts on the first item with no marks; does not restore the
+// until it ends. Starts on the first item with no marks (or, with marking
+// allowed, the marks of `marked`, one per item); does not restore the
 // screen under its box. Mouse reporting is on only while it runs. When the
 // screen takes a new size meanwhile (a resize event), `redrawBelow` (when
 // given) draws again what lies under the box, and the list is laid out afresh
 // for the new screen with its highlight and marks kept, the highlight in view.
 [[nodiscard]] PickResult pickList(Console& console, const std::vector<std::string>& items,
                                   int width, bool allowMarking,
-                                  const std::function<void()>& redrawBelow = {});
+                                  const std::function<void()>& redrawBelow = {},
+                                  const std::vector<bool>& marked = {});
 
 }  // namespace console

@@ -50,6 +50,7 @@ int Lister::RunLister() {
     });
   }
   releaseMemory();
+  unsavedNames_ = outcome.unsaved;
   switch (outcome.kind) {
     case request::RequestOutcome::Kind::done:
       break;
@@ -61,6 +62,8 @@ int Lister::RunLister() {
       return outcome.code;
   }
   console::clearScreen(console_);
+  // What was written where, on the cleared screen.
+  if (!outcome.summary.empty()) console::writeLine(console_, outcome.summary);
   console_.cursor().visible = true;
   return 0;
 }
@@ -133,7 +136,8 @@ bool Lister::HandleKey(const console::Key& key) {
       PageDraw();
       return true;
     case 'C':
-      createCheck(config::SaveColours(colours_), dos::CheckSite::coloursSave, config::kColourFileName);
+      createCheck(config::SaveColours(colours_), dos::CheckSite::coloursSave,
+                  config::kColourFileName);
       return true;
     default:
       break;

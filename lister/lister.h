@@ -70,6 +70,8 @@ class Lister {
   // The last search text; L searches for it again.
   [[nodiscard]] const std::string& searchText() const { return searchText_; }
   void setSearchText(std::string text) { searchText_ = std::move(text); }
+  // Names the exit could not write anywhere, for standard error.
+  [[nodiscard]] const std::vector<std::string>& unsavedNames() const { return unsavedNames_; }
   [[nodiscard]] const console::ScreenSlots& slots() const { return slots_; }
 
   // ---- start-up ----
@@ -184,6 +186,7 @@ class Lister {
   OverviewStore overview_;
   std::string searchText_;
   request::TagList tagList_;
+  std::vector<std::string> unsavedNames_;
   console::ScreenSlots slots_;
 
   int lastStatusWidth_ = 5;  // width of the status number last written

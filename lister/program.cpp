@@ -81,8 +81,13 @@ void waitShowing(console::Console& console, const std::function<void()>& lines) 
   });
 }
 
+// The names, one a line, after what goes to standard error.
+void appendNames(std::string& report, const std::vector<std::string>& names) {
+  for (const std::string& name : names) report += (report.empty() ? "" : "\n") + name;
+}
+
 int runSequence(console::Console& console, const std::string& exePath,
-                const std::vector<std::string>& args) {
+                const std::vector<std::string>& args, std::string& report) {
   Lister lister(console, exePath);
   console.cursor().visible = false;
   lister.setSource(OpenListSource(console, exePath));
@@ -126,6 +131,12 @@ int runSequence(console::Console& console, const std::string& exePath,
     console.cursor().visible = true;
     return 0;
   }
+  // Also on the way out of a run-time error: the names follow its report.
+  struct NamesAfter {
+    std::string& report;
+    const Lister& lister;
+    ~NamesAfter() { appendNames(report, lister.unsavedNames()); }
+  } namesAfter{report, lister};
   const int exitCode = lister.RunLister();
   console.present();
   return exitCode;
@@ -141,9 +152,9 @@ int RunProgram(console::Console& console, const std::string& exePath,
                const std::vector<std::string>& args, std::string& report) {
   report.clear();
   try {
-    return runSequence(console, exePath, args);
+    return runSequence(console, exePath, args, report);
   } catch (const RunTimeError& e) {
-    report = e.report() + "\n" + e.plainWords();
+    report = e.report() + "\n" + e.plainWords() + (report.empty() ? "" : "\n" + report);
     return e.code;
   } catch (const ListSourceError& e) {
     // Nothing of the list was shown; a pick list of an archive's lists goes.

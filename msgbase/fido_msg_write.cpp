@@ -50,9 +50,14 @@ void FidoMsgBase::lineStart() {
   }
 }
 
+// INTL holds zone:net/node only (FTS-4001); the points travel in FMPT and TOPT.
 void FidoMsgBase::writeIntlLine() {
+  const auto node = [](FidoAddress a) {
+    a.point = 0;
+    return addressText(a);
+  };
   lineStart();
-  writeLine("\x01INTL " + addressText(s_->destination) + " " + addressText(s_->origin));
+  writeLine("\x01INTL " + node(s_->destination) + " " + node(s_->origin));
 }
 
 void FidoMsgBase::setDestination(const FidoAddress& a) {

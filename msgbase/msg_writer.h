@@ -43,6 +43,8 @@ class MsgWriter {
   virtual void writeLine(std::string_view t) = 0;
   // 0 when the message is stored under its number; otherwise the code says why.
   [[nodiscard]] virtual std::uint16_t save() = 0;
+  // The number a saved message is stored under.
+  [[nodiscard]] virtual std::uint32_t getMessageNumber() = 0;
   // Gives up the new message that is not saved (also one whose save found its
   // number taken and that waits for another): nothing of it stays behind.
   virtual void discardNewMessage() = 0;

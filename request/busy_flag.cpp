@@ -7,6 +7,8 @@
 #include "console/key.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "request/shared_outbound.h"
+#include "request/signal_guard.h"
 #include "text/ascii_case.h"
 
 namespace request {
@@ -48,24 +50,34 @@ BusyFlag::Take BusyFlag::tryTake(dos::DosError& error) {
   error = dos::DosError::ok;
   if (held_) return Take::taken;
   dos::DosFile file;
+  SignalGuard::prepareFlag(name_);
+  // Held back until the flag is known to be ours, so that a signal never
+  // leaves it behind, nor removes another program's.
+  const SignalGuard::Held held;
   const dos::DosError made = file.createNew(name_);
   if (made == dos::DosError::ok) {
     held_ = true;
+    SignalGuard::flagHeld(true);
+    shareLikeItsDirectory(name_);
     error = file.close();
     return error == dos::DosError::ok ? Take::taken : Take::failed;
   }
   // An exclusive create and a directory that cannot be written both say 5;
   // only an entry that stands there means another program holds the flag.
   std::int64_t size = 0;
-  if (made == dos::DosError::accessDenied && dos::fileSize(name_, size) == dos::DosError::ok)
+  if (made == dos::DosError::accessDenied && dos::fileSize(name_, size) == dos::DosError::ok) {
+    foundName_ = dos::resolveName(name_);
     return Take::busy;
+  }
   error = made;
   return Take::failed;
 }
 
 dos::DosError BusyFlag::release() {
   if (!held_) return dos::DosError::ok;
+  const SignalGuard::Held held;
   held_ = false;
+  SignalGuard::flagHeld(false);
   return dos::erase(name_);
 }
 
@@ -73,7 +85,7 @@ BusyWait waitForBusyFlag(console::Console& console, BusyFlag& flag, dos::DosErro
                          const std::function<void()>& layOut) {
   BusyFlag::Take take = flag.tryTake(error);
   if (take == BusyFlag::Take::busy) {
-    const std::string line = "Another program holds " + flag.name() +
+    const std::string line = "Another program holds " + flag.foundName() +
                              "; trying again every second for up to 60 seconds (Esc gives up).";
     console::writeLine(console, line);
     const auto again = [&] {

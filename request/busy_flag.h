@@ -38,9 +38,12 @@ class BusyFlag {
 
   [[nodiscard]] const std::string& name() const { return name_; }
   [[nodiscard]] bool held() const { return held_; }
+  // The flag another program holds, in the case it was found (after busy).
+  [[nodiscard]] const std::string& foundName() const { return foundName_; }
 
  private:
   std::string name_;
+  std::string foundName_;
   bool held_ = false;
 };
 
@@ -49,10 +52,10 @@ inline constexpr int kBusyWaitSeconds = 60;
 enum class BusyWait { taken, gaveUp, failed };
 
 // Takes the flag, waiting while another program holds it: the console says so
-// in one line naming the flag, and the flag is tried again every second for up
-// to 60 seconds. Esc gives up at once; other keys are ignored. When the screen
-// takes a new size meanwhile, `layOut` (when given) draws what lies under the
-// line again and puts the cursor where it begins, and the line is written again.
+// in one line naming the flag as it was found (its case), and the flag is tried again every second
+// for up to 60 seconds. Esc gives up at once; other keys are ignored. When the screen takes a new
+// size meanwhile, `layOut` (when given) draws what lies under the line again and puts the cursor
+// where it begins, and the line is written again.
 [[nodiscard]] BusyWait waitForBusyFlag(console::Console& console, BusyFlag& flag,
                                        dos::DosError& error,
                                        const std::function<void()>& layOut = {});

@@ -1,7 +1,11 @@
 // The netmail route; see netmail_request.h.
 #include "request/netmail_request.h"
 
+#include <vector>
+
 #include "msgbase/date_time.h"
+#include "request/route_report.h"
+#include "request/signal_guard.h"
 
 namespace request {
 
@@ -17,13 +21,17 @@ msgbase::FidoAddress addressOf(const config::FidoAddress& a) {
 }  // namespace
 
 RequestOutcome NetmailFileRequest(console::Console& console, std::string_view name,
-                                  const config::ListerConfig& config, const MsgWriterOpener& open) {
+                                  const config::ListerConfig& config, const MsgWriterOpener& open,
+                                  const std::function<void()>& beforeStop) {
+  const auto stop = [&](const char* text) {
+    if (beforeStop) beforeStop();
+    return StopWithMessage(console, text, kExitNetmailFailed);
+  };
   std::unique_ptr<msgbase::MsgWriter> base;
-  if (!open(base, "F" + config.netmailPath) || !base)
-    return StopWithMessage(console, "Error opening msgbase", kExitNetmailFailed);
+  if (!open(base, "F" + config.netmailPath) || !base) return stop("Error opening msgbase");
   if (!base->lock()) {
     msgbase::closeMsgWriter(base);
-    return StopWithMessage(console, "Unable to lock the message base", kExitNetmailFailed);
+    return stop("Unable to lock the message base");
   }
   base->setSpareMode(kSpareMode);
   base->startNewMessage();
@@ -42,28 +50,58 @@ RequestOutcome NetmailFileRequest(console::Console& console, std::string_view na
   base->writeLine(kRequestPid);
   if (!base->unlock()) {
     msgbase::closeMsgWriter(base);
-    return StopWithMessage(console, "Unable to unlock message base", kExitNetmailFailed);
+    return stop("Unable to unlock message base");
   }
   // A tosser may take the number between the scan and the renaming; the
   // message waits in its temporary file for the next free one.
   std::uint16_t code = base->save();
   for (int retry = 0; code == kNumberTaken && retry < kSaveRetries; ++retry) code = base->save();
+  const std::uint32_t number = base->getMessageNumber();
   // Given up, the message would stay in its temporary file, one more with
   // every run, and no tosser would ever see it.
   if (code != 0) base->discardNewMessage();
   msgbase::closeMsgWriter(base);
-  if (code != 0)
-    return StopWithMessage(console, "Error while saving message...", kExitNetmailFailed);
-  return RequestOutcome::done();
+  if (code != 0) return stop("Error while saving message...");
+  RequestOutcome saved = RequestOutcome::done();
+  saved.code = static_cast<std::uint16_t>(number);
+  return saved;
 }
 
 RequestOutcome WriteNetmailRequests(console::Console& console, const TagList& tagList,
-                                    const config::ListerConfig& config, const MsgWriterOpener& open) {
-  for (const std::string& name : tagList.names()) {
-    RequestOutcome outcome = NetmailFileRequest(console, name, config, open);
-    if (!outcome.isDone()) return outcome;
+                                    const config::ListerConfig& config, std::string_view exePath,
+                                    const MsgWriterOpener& open) {
+  if (const std::string why = bbsLineProblem(config, exePath); !why.empty())
+    return keepInTagFile(console, tagList.names(), exePath, why,
+                         RequestOutcome::stop(kExitNoBbsLine));
+  const std::vector<std::string>& names = tagList.names();
+  std::uint16_t first = 0;
+  std::uint16_t last = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    // The names from this one on go to the .TAG file before the failure's line.
+    std::vector<std::string> unsaved;
+    const auto keepTheRest = [&] {
+      const std::vector<std::string> rest(names.begin() + static_cast<std::ptrdiff_t>(i),
+                                          names.end());
+      unsaved = keepInTagFile(console, rest, exePath,
+                              countOf(rest.size(), "name was", "names were") + " not requested",
+                              RequestOutcome::done())
+                    .unsaved;
+    };
+    const SignalGuard::Held held;  // a message is saved whole, then counted
+    RequestOutcome outcome = NetmailFileRequest(console, names[i], config, open, keepTheRest);
+    if (!outcome.isDone()) {
+      outcome.unsaved = std::move(unsaved);
+      return outcome;
+    }
+    if (i == 0) first = outcome.code;
+    last = outcome.code;
+    SignalGuard::delivered(i + 1);
   }
-  return RequestOutcome::done();
+  std::string summary = countOf(names.size(), "netmail file request", "netmail file requests") +
+                        " for " + addressText(config.bbsAddress) + " saved in " +
+                        config.netmailPath + " (" + std::to_string(first) + ".msg";
+  if (last != first) summary += " to " + std::to_string(last) + ".msg";
+  return RequestOutcome::done(summary + ")");
 }
 
 }  // namespace request

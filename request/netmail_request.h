@@ -33,18 +33,23 @@ using MsgWriterOpener = std::function<bool(std::unique_ptr<msgbase::MsgWriter>&,
 // destination, so the text holds FMPT, then INTL, then the PID line), unlocks
 // it, saves it and closes it. A save that finds its number taken by another
 // program is tried again up to 20 times; a message that still has no number
-// then is given up, its temporary file removed. A failure is a stop with its
-// console line ("Error opening msgbase", "Unable to lock the message base",
-// "Unable to unlock message base", "Error while saving message...") and exit
-// code 1.
+// then is given up, its temporary file removed. A failure is a stop with its console
+// line ("Error opening msgbase", "Unable to lock the message base", "Unable to
+// unlock message base", "Error while saving message...") and exit code 1;
+// `beforeStop` (when given) runs before that line is written. Done carries the
+// saved message's number in `code`.
 [[nodiscard]] RequestOutcome NetmailFileRequest(
     console::Console& console, std::string_view name, const config::ListerConfig& config,
-    const MsgWriterOpener& open = msgbase::openMsgWriter);
+    const MsgWriterOpener& open = msgbase::openMsgWriter,
+    const std::function<void()>& beforeStop = {});
 
 // NetmailFileRequest for every name, in order, until one fails; the messages
-// saved before a failure stay.
+// saved before a failure stay, and the names from the failing one on go to the
+// .TAG file named by `exePath` (a console line says so) before the failure's
+// line. Without a good BBS line no message is made: the names go to the .TAG
+// file (stop, exit code 1). Done says how many messages were saved where.
 [[nodiscard]] RequestOutcome WriteNetmailRequests(
     console::Console& console, const TagList& tagList, const config::ListerConfig& config,
-    const MsgWriterOpener& open = msgbase::openMsgWriter);
+    std::string_view exePath, const MsgWriterOpener& open = msgbase::openMsgWriter);
 
 }  // namespace request

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "dos/check_site.h"
@@ -28,15 +29,23 @@ struct RequestOutcome {
   // What a run-time error means where its code alone says too little; empty:
   // said by the code.
   std::string reason;
+  // Done: what was written where, for the line after the screen is cleared.
+  std::string summary;
+  // Names that reached no file at all (not even the .TAG file): they go to
+  // standard error, one a line, after the terminal is given back.
+  std::vector<std::string> unsaved;
 
-  [[nodiscard]] static RequestOutcome done() { return {}; }
+  [[nodiscard]] static RequestOutcome done(std::string summary = {}) {
+    return {Kind::done, 0, {}, {}, {}, std::move(summary), {}};
+  }
   [[nodiscard]] static RequestOutcome runTimeError(dos::DosError error, dos::CheckSite site,
                                                    std::string_view path,
                                                    std::string_view reason = {}) {
-    return {Kind::runTimeError, dos::code(error), site, std::string(path), std::string(reason)};
+    return {
+        Kind::runTimeError, dos::code(error), site, std::string(path), std::string(reason), {}, {}};
   }
   [[nodiscard]] static RequestOutcome stop(std::uint16_t exitCode) {
-    return {Kind::stop, exitCode, {}, {}, {}};
+    return {Kind::stop, exitCode, {}, {}, {}, {}, {}};
   }
   [[nodiscard]] bool isDone() const { return kind == Kind::done; }
 };

@@ -1,5 +1,6 @@
 // The tag list: the file names picked from the list in this run, in the order
 // they were added, at most 100 of at most 12 characters each and no two equal.
+// Names can be taken out again (the pick lists unmark them).
 // It lives in memory only; the request output at the exit hands it on.
 #pragma once
 
@@ -21,6 +22,10 @@ class TagList {
   // (bytes compared: case counts) or the list holds 100 names already.
   [[nodiscard]] Added add(std::string_view name);
   [[nodiscard]] bool contains(std::string_view name) const;
+  // Takes `name` out; the others keep their order.
+  void remove(std::string_view name);
+  // Keeps the names whose `keep` is set (one per name, in order).
+  void keepOnly(const std::vector<bool>& keep);
 
   [[nodiscard]] std::size_t size() const { return names_.size(); }
   [[nodiscard]] bool empty() const { return names_.empty(); }

@@ -53,9 +53,21 @@ void TagFromPage(console::Console& console, const std::vector<std::string>& page
   if (redrawPage) {
     redrawTracked = [&] { return lastListRow = redrawPage(); };
   }
+  // The page's names already listed are shown marked.
+  std::vector<bool> listed(candidates.size());
+  for (std::size_t i = 0; i < candidates.size(); ++i) listed[i] = tagList.contains(candidates[i]);
   const console::PickResult picked =
-      console::pickList(console, candidates, kNameWidth, true, below(redrawTracked));
+      console::pickList(console, candidates, kNameWidth, true, below(redrawTracked), listed);
   if (picked.endKey == kEndEsc) return;
+  // Of this page's names the list keeps those with a marked line; the names
+  // newly marked follow the others at its end.
+  const auto markedAnywhere = [&](const std::string& name) {
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+      if (picked.marks[i] && candidates[i] == name) return true;
+    return false;
+  };
+  for (const std::string& name : candidates)
+    if (!markedAnywhere(name)) tagList.remove(name);
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     if (!picked.marks[i]) continue;
     if (tagList.add(candidates[i]) == TagList::Added::full) {
@@ -65,9 +77,14 @@ void TagFromPage(console::Console& console, const std::vector<std::string>& page
   }
 }
 
-void ViewTagList(console::Console& console, const TagList& tagList, const PageRedraw& redrawPage) {
+void ViewTagList(console::Console& console, TagList& tagList, const PageRedraw& redrawPage) {
   if (tagList.empty()) return;
-  (void)console::pickList(console, tagList.names(), kNameWidth, false, below(redrawPage));
+  // Every name marked: Space unmarks, Enter keeps the marked ones, Esc leaves
+  // the list as it was.
+  const console::PickResult picked =
+      console::pickList(console, tagList.names(), kNameWidth, true, below(redrawPage),
+                        std::vector<bool>(tagList.size(), true));
+  if (picked.endKey != kEndEsc) tagList.keepOnly(picked.marks);
 }
 
 }  // namespace request

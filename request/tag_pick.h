@@ -1,6 +1,6 @@
-// Picking names into the tag list and looking at it, both through the
-// toolkit's pick list: T or R offers the file names of the page's lines with
-// marking allowed, V shows the list itself. The pick list's box is drawn over
+// Picking names into the tag list and changing it, both through the toolkit's
+// pick list: T or R offers the file names of the page's lines, those already
+// listed marked; V shows the list itself with every name marked. The pick list's box is drawn over
 // the list rows and not removed here: the caller redraws its page afterwards.
 #pragma once
 
@@ -18,12 +18,15 @@ inline constexpr const char* kListFullBar =
     " The list is full: it holds 100 names, no more can be added. Press a key...";
 
 // Offers the candidates of `pageRows` (the lines shown on the list rows, top
-// first, on screen rows 2 onwards) in the pick list with marking allowed.
-// Without any candidate: the error beep and no pick list. Ended by Esc, the
-// list adds nothing; ended otherwise (Enter, a mouse button), every marked
-// candidate not yet listed is appended in order. A marked name that would be
-// the 101st is not added: the error beep, and a white-on-red bar on the last
-// list row saying the list is full, until a key (which is used up).
+// first, on screen rows 2 onwards) in the pick list with marking allowed, the
+// names already listed shown marked. Without any candidate: the error beep and
+// no pick list. Ended by Esc, the list stays as it was; ended otherwise (Enter,
+// a mouse button), the list holds, of this page's names, exactly the marked
+// ones (a name stays when any of its lines is marked): unmarked ones are taken
+// out, the others keep their order, and newly marked ones are appended in
+// order. A marked name that would be the 101st is not added: the error beep,
+// and a white-on-red bar on the last list row saying the list is full, until a
+// key (which is used up).
 //
 // When the screen takes a new size while a list or the bar is shown,
 // `redrawPage` (when given) draws the page under them again for the new size
@@ -33,9 +36,10 @@ using PageRedraw = std::function<int()>;
 void TagFromPage(console::Console& console, const std::vector<std::string>& pageRows,
                  TagList& tagList, const PageRedraw& redrawPage = {});
 
-// Shows the tag list in the pick list with marking forbidden until Enter, Esc
-// or a mouse button; changes nothing. An empty list shows nothing.
-void ViewTagList(console::Console& console, const TagList& tagList,
-                 const PageRedraw& redrawPage = {});
+// Shows the tag list in the pick list with every name marked: Space unmarks
+// and marks again; Esc leaves the list as it was, any other end (Enter, a
+// mouse button) keeps the marked names in their order. An empty list shows
+// nothing.
+void ViewTagList(console::Console& console, TagList& tagList, const PageRedraw& redrawPage = {});
 
 }  // namespace request

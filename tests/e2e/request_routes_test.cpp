@@ -16,14 +16,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A route's line as the user finds it after the end on a 25-row window: the
-// lister's screen moved up for it, its status line on row 23, the line on row
-// 24 below it, and the cursor, where the shell's prompt comes, at the start of
-// row 25.
+// A route's last line as the user finds it after the end on a 25-row window:
+// the lister's screen moved up for it, its status line on row 23 (or higher,
+// for more lines), the line on row 24 below it, and the cursor, where the
+// shell's prompt comes, at the start of row 25.
 testing::AssertionResult lineBelowTheListAndThePromptBelowIt(const TerminalEmulator& screen,
-                                                             const std::string& line) {
-  if (screen.findRow("Press F1 for Help") != 23)
-    return testing::AssertionFailure() << "the status line is not on row 23";
+                                                             const std::string& line,
+                                                             int statusRow = 23) {
+  if (screen.findRow("Press F1 for Help") != statusRow)
+    return testing::AssertionFailure() << "the status line is not on row " << statusRow;
   if (trimRight(screen.rowText(24)) != line)
     return testing::AssertionFailure() << "row 24 is not \"" << line << "\"";
   if (trimRight(screen.rowText(25)) != "") return testing::AssertionFailure() << "row 25 is used";
@@ -59,6 +60,42 @@ TEST(RequestRoutes, TagModeTagsViewsAndWritesTheTagFile) {
   EXPECT_EQ(story.dir.read("ALLFILES.TAG"), "FILE0001.ZIP\r\nFILE0003.ZIP\r\n");
   EXPECT_FALSE(screen.screenContains("FILE0001.ZIP")) << "the screen is cleared";
   EXPECT_TRUE(waitForRestoredTerminal(*s));
+  // The cleared screen says what was written where; the prompt comes below.
+  EXPECT_EQ(trimRight(screen.rowText(1)), "2 names written to ALLFILES.TAG") << s->dump();
+  EXPECT_EQ(screen.cursorRow(), 2);
+}
+
+TEST(RequestRoutes, TheTagListIsChangedInTheViewAndOnThePage) {
+  RequestStory story;
+  auto s = story.start();
+  const TerminalEmulator& screen = s->screen();
+  const std::string mark = "\xe2\x88\x9a";  // 251, the check mark
+  const auto markOf = [&](int item) { return screen.text(33, 8 + item, 1); };
+  ASSERT_TRUE(pickNames(*s, "t", {0, 1, 2}, story.lines));
+
+  // V: all three marked; Space takes the second one's mark, Enter keeps the others.
+  s->send("v");
+  ASSERT_TRUE(s->waitFor([&] { return markOf(0) == mark && markOf(2) == mark; }, "all marked"));
+  s->send(keys::kDown);
+  s->send(keys::kSpace);
+  ASSERT_TRUE(s->waitFor([&] { return markOf(1) == " "; }, "the second unmarked"));
+  s->send(keys::kEnter);
+  ASSERT_TRUE(waitForPage(*s, 1, story.lines, 23));
+
+  // T: the page's listed names marked, the one taken out not; unmark the first.
+  s->send("t");
+  ASSERT_TRUE(s->waitFor([&] { return markOf(0) == mark && markOf(1) == " " && markOf(2) == mark; },
+                         "the listed names marked"));
+  s->send(keys::kSpace);
+  ASSERT_TRUE(s->waitFor([&] { return markOf(0) == " "; }, "the first unmarked"));
+  s->send(keys::kEnter);
+  ASSERT_TRUE(waitForPage(*s, 1, story.lines, 23));
+
+  ASSERT_TRUE(answerExitWithYes(*s));
+  ASSERT_TRUE(s->waitForExit());
+  EXPECT_EQ(s->exitCode(), 0);
+  EXPECT_EQ(story.dir.read("ALLFILES.TAG"), "FILE0003.ZIP\r\n");
+  EXPECT_TRUE(waitForRestoredTerminal(*s));
 }
 
 TEST(RequestRoutes, OutboundRouteWritesTheRequestAndFlowFiles) {
@@ -79,6 +116,10 @@ TEST(RequestRoutes, OutboundRouteWritesTheRequestAndFlowFiles) {
   EXPECT_FALSE(real.dir.exists("out/0119020f.bsy"));
   EXPECT_FALSE(real.dir.exists("ALLFILES.TAG"));
   EXPECT_TRUE(waitForRestoredTerminal(*s));
+  EXPECT_EQ(
+      trimRight(s->screen().rowText(1)) + trimRight(s->screen().rowText(2)),
+      "2 file requests for 2:281/527 added to " + real.dir.path().string() + "/out/0119020F.REQ")
+      << s->dump();
 }
 
 TEST(RequestRoutes, NetmailRouteStoresOneMessagePerName) {
@@ -109,8 +150,12 @@ TEST(RequestRoutes, ANetmailErrorStaysOnTheScreenAndEndsWithExitCodeOne) {
   EXPECT_EQ(s->exitCode(), 1);
   EXPECT_EQ(s->errorOutput(), "");
   ASSERT_TRUE(waitForRestoredTerminal(*s));
-  EXPECT_TRUE(lineBelowTheListAndThePromptBelowIt(s->screen(), "Error while saving message..."))
+  // The name kept in the .TAG file, said on the row before the error's own.
+  EXPECT_TRUE(lineBelowTheListAndThePromptBelowIt(s->screen(), "Error while saving message...", 22))
       << s->dump();
+  EXPECT_EQ(trimRight(s->screen().rowText(23)),
+            "1 name was not requested; the names are in ALLFILES.TAG.");
+  EXPECT_EQ(story.dir.read("ALLFILES.TAG"), "FILE0001.ZIP\r\n");
   EXPECT_FALSE(fs::exists(story.dir.path() / "missing"));
 }
 
@@ -151,8 +196,12 @@ TEST(RequestRoutes, PastAFileSizeLimitTheRequestFileIsPutBack) {
   EXPECT_EQ(s.termSignal(), 0) << s.dump();
   EXPECT_EQ(s.exitCode(), 101) << s.dump();
   const std::string request = story.dir.path().string() + "/out/0119020F.REQ";
+  // The limit keeps the .TAG file from taking the names too: they follow the
+  // report on standard error.
   EXPECT_EQ(s.errorOutput(), "Runtime error 101 at 0008:0014.\nquobrix: " + request +
-                                 ": could not be written (the disk may be full)\n");
+                                 ": could not be written (the disk may be full)\n"
+                                 "FILE0001.ZIP\nFILE0002.ZIP\n");
+  EXPECT_FALSE(story.dir.exists("ALLFILES.TAG"));
   EXPECT_EQ(story.dir.read("out/0119020F.REQ"), "OLD.ZIP\r\n");
   EXPECT_FALSE(story.dir.exists("out/0119020f.bsy"));
   EXPECT_FALSE(story.dir.exists("out/0119020F.CLO"));
@@ -185,7 +234,9 @@ TEST(RequestRoutes, ABusyFlagMakesItWaitThenWrite) {
   auto s = story.start();
   ASSERT_TRUE(pickNames(*s, "r", {0}, story.lines));
   ASSERT_TRUE(answerExitWithYes(*s));
+  // The line names the flag as it stands, in its case.
   ASSERT_TRUE(s->waitForText("Another program holds "));
+  ASSERT_TRUE(s->waitForText("/out/0119020F.BSY;"));
   EXPECT_FALSE(story.dir.exists("out/0119020F.REQ"));
   fs::remove(story.dir.path() / "out/0119020F.BSY");
   ASSERT_TRUE(s->waitForExit());

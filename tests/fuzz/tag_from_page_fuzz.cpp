@@ -11,7 +11,9 @@
 // rule apart from the program: a line not beginning with a blank, its text up
 // to the first blank (there must be one), no control byte (below 32, or 127)
 // in that word, cut to 12, holding a full stop. The tag list never holds more
-// than 100 names nor two equal ones, and only ever grows, in its order.
+// than 100 names nor two equal ones; the names it keeps keep their order, and
+// new ones come at its end. The names already listed are shown marked (in the
+// view all of them); Enter makes the page's names (the view's) as marked.
 //
 // Input: a rows byte (24 to 53 rows), then rounds until the input ends. A
 // round: a round byte (bit 0: a new page, else the last one again; bit 1: the
@@ -115,8 +117,9 @@ bool obeysTheRule(const std::string& name) {
 //    the list has ended, and is left out.
 class PickModel {
  public:
-  PickModel(std::vector<std::string> items, bool marking, int screenRows)
-      : items_(std::move(items)), marking_(marking), marks_(items_.size(), false) {
+  // `marks`: the names marked as the list opens (those already listed).
+  PickModel(std::vector<std::string> items, bool marking, int screenRows, std::vector<bool> marks)
+      : items_(std::move(items)), marking_(marking), marks_(std::move(marks)) {
     layOut(screenRows);
   }
 
@@ -305,12 +308,27 @@ struct RoundModel {
   std::vector<std::string>* tagList = nullptr;  // the model's own
   int bells = 0;
 
-  // The pick list has ended with `end`: the marked candidates not listed yet
-  // go in, in order, until one would be the 101st.
+  // The pick list has ended with `end`: the view keeps its marked names; a
+  // page's names not marked on any line go out, and the marked candidates
+  // not listed yet go in, in order, until one would be the 101st.
   void ended(int end) {
     phase = Phase::done;
-    if (view || end == 27) return;
+    if (end == 27) return;
     const std::vector<bool>& marks = pick->marks();
+    if (view) {
+      std::vector<std::string> kept;
+      for (std::size_t i = 0; i < tagList->size(); ++i)
+        if (marks[i]) kept.push_back((*tagList)[i]);
+      *tagList = kept;
+      return;
+    }
+    for (const std::string& name : candidates) {
+      bool marked = false;
+      for (std::size_t i = 0; i < candidates.size(); ++i)
+        marked |= marks[i] && candidates[i] == name;
+      if (!marked)
+        tagList->erase(std::remove(tagList->begin(), tagList->end(), name), tagList->end());
+    }
     for (std::size_t i = 0; i < candidates.size(); ++i) {
       if (!marks[i]) continue;
       const std::string& name = candidates[i];
@@ -487,7 +505,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string>& items = expect.view ? model : expect.candidates;
     if (!items.empty()) {
       expect.phase = RoundModel::Phase::picking;
-      expect.pick.emplace(items, !expect.view, rows);
+      std::vector<bool> marks(items.size(), true);
+      for (std::size_t i = 0; i < items.size() && !expect.view; ++i)
+        marks[i] = std::find(model.begin(), model.end(), items[i]) != model.end();
+      expect.pick.emplace(items, true, rows, marks);
     }
     expect.barRow = lastListRow(rows);
     if (expect.candidates.empty() && !expect.view) expect.bells = 1;
@@ -524,12 +545,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "the pick list and the full list's bar end where the model ends");
     fuzz::check(console.bells() == expect.bells, "a beep exactly for no names or a full list");
     fuzz::check(!console.mouseReporting(), "the mouse reports only while the pick list is shown");
-    fuzz::check(tagList.names() == model, "the tag list holds the marked names not listed yet");
+    fuzz::check(tagList.names() == model, "the tag list holds the names as marked");
     const std::vector<std::string>& names = tagList.names();
     fuzz::check(names.size() <= kMostNames, "at most 100 names");
-    fuzz::check(std::equal(before.begin(), before.end(), names.begin()),
-                "the tag list only grows and keeps its order");
-    for (std::size_t i = before.size(); i < names.size(); ++i) {
+    std::vector<std::string> kept;
+    for (const std::string& name : before)
+      if (std::find(names.begin(), names.end(), name) != names.end()) kept.push_back(name);
+    fuzz::check(std::equal(kept.begin(), kept.end(), names.begin()),
+                "the names kept keep their order, before the new ones");
+    for (std::size_t i = kept.size(); i < names.size(); ++i) {
       fuzz::check(obeysTheRule(names[i]), "every name added is a file name by the rule");
       fuzz::check(std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i),
                             names[i]) == names.begin() + static_cast<std::ptrdiff_t>(i),

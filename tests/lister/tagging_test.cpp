@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "driven_lister.h"
@@ -84,9 +85,10 @@ TEST(Tagging, MarkedNamesAreAddedAndVShowsThem) {
       kEnter);
   t.press({charKey('v')});
   ASSERT_TRUE(t.waited());
-  EXPECT_EQ(viewRows.substr(32, 16) + viewRows.substr(81 + 32, 16),
-            "\xb3\x10"
-            "FILE01.ZIP  \x11\xb3\xb3 FILE03.ZIP   \xb3");
+  // Both shown marked, in the box with the mark column from column 32.
+  EXPECT_EQ(viewRows.substr(31, 17) + viewRows.substr(81 + 31, 17),
+            "\xb3\xfb\x10"
+            "FILE01.ZIP  \x11\xb3\xb3\xfb FILE03.ZIP   \xb3");
   EXPECT_EQ(t.console.screen(), page);
   EXPECT_EQ(t.lister->tagList().size(), 2u);
 }
@@ -148,12 +150,15 @@ TEST(Tagging, TheNamesAreTheListsBytesNotTheSearchMark) {
 }
 
 // The whole program on ALLFILES.EXE with the keys `keys` (the introduction's
-// key first), the configuration file `cfg` (none when empty).
+// key first), the configuration file `cfg` (none when empty); `prepare` (when
+// given) runs in the scratch directory first.
 struct ProgramRun {
-  ProgramRun(const std::string& cfg, std::initializer_list<console::Key> keys) {
+  ProgramRun(const std::string& cfg, std::initializer_list<console::Key> keys,
+             const std::function<void()>& prepare = {}) {
     lister_test::writeFile("ALLFILES.EXE", lister_test::buildListExe(fileList()));
     lister_test::writeFile("ALLFILES.INF", "");
     if (!cfg.empty()) lister_test::writeFile("VIVOVERA.CFG", cfg);
+    if (prepare) prepare();
     console.pushKeys(keys);
     code = lister::RunProgram(console, "ALLFILES.EXE", {}, report);
   }
@@ -170,12 +175,14 @@ std::string trimmed(std::string row) {
 
 const console::Key kY = charKey('y');
 
-TEST(TaggingExit, YWritesTheTagFileAndClearsTheScreen) {
+TEST(TaggingExit, YWritesTheTagFileAndSaysSoOnTheClearedScreen) {
   ProgramRun run("", {kSpace, charKey('t'), kSpace, kEnter, kEsc, kY});
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.report, "");
   EXPECT_EQ(lister_test::readFile("ALLFILES.TAG"), "FILE01.ZIP\r\n");
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(trimmed(run.console.screen().rowText(row)), "");
+  EXPECT_EQ(trimmed(run.console.screen().rowText(1)), "1 name written to ALLFILES.TAG");
+  for (int row = 2; row <= 25; ++row) EXPECT_EQ(trimmed(run.console.screen().rowText(row)), "");
+  EXPECT_EQ(run.console.cursor(), (console::Cursor{1, 2, true}));
 }
 
 TEST(TaggingExit, NWritesNothing) {
@@ -191,15 +198,18 @@ TEST(TaggingExit, ANetmailErrorStaysOnTheScreenWithExitCodeOne) {
       {kSpace, charKey('R'), kSpace, kEnter, kEsc, kY});
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.report, "");
-  // The line comes below the status line, without a clear: on 25 rows the
-  // screen scrolls up for it and its line break, the cursor (where the prompt
-  // will be) on the row after it.
+  EXPECT_EQ(lister_test::readFile("ALLFILES.TAG"), "FILE01.ZIP\r\n");
+  // The lines come below the status line, without a clear: on 25 rows the
+  // screen scrolls up for them and their line breaks, the cursor (where the
+  // prompt will be) on the row after them.
   const console::Screen& screen = run.console.screen();
-  EXPECT_NE(screen.rowText(23).find("Press F1 for Help"), std::string::npos) << run.console.dump();
+  EXPECT_NE(screen.rowText(22).find("Press F1 for Help"), std::string::npos) << run.console.dump();
+  EXPECT_EQ(trimmed(screen.rowText(23)),
+            "1 name was not requested; the names are in ALLFILES.TAG.");
   EXPECT_EQ(trimmed(screen.rowText(24)), "Error while saving message...");
   EXPECT_EQ(trimmed(screen.rowText(25)), "");
-  // The title bar and the first list row scrolled away.
-  EXPECT_EQ(trimmed(screen.rowText(1)), "                   more about file 01");
+  // The title bar and the first list rows scrolled away.
+  EXPECT_EQ(trimmed(screen.rowText(1)), "FILE02.ZIP  2000  File number 02");
   EXPECT_EQ(run.console.cursor(), (console::Cursor{1, 25, true}));
 }
 
@@ -214,6 +224,25 @@ TEST(TaggingExit, ARouteFailureIsTheRunTimeErrorReport) {
   EXPECT_EQ(run.report.substr(run.report.find('\n') + 1),
             "quobrix: missing/out/0119020f.bsy: the directory missing does not exist");
   EXPECT_FALSE(std::filesystem::exists("missing"));
+  // The names are kept, and the line below the list says where.
+  EXPECT_EQ(lister_test::readFile("ALLFILES.TAG"), "FILE01.ZIP\r\n");
+  EXPECT_EQ(trimmed(run.console.screen().rowText(24)),
+            "The request could not be written; the names are in ALLFILES.TAG.");
+}
+
+TEST(TaggingExit, NamesThatNoFileTakesFollowTheReportOnStandardError) {
+  // Neither the outbound nor the .TAG file (a directory of that name) can be written.
+  ProgramRun run(
+      "Outbound missing/out\r\nNetmail \r\n2\r\n280\r\n1\r\n0\r\nALLFILES.EXE 2:281/527 C\r\n",
+      {kSpace, charKey('r'), kSpace, kDown, kSpace, kEnter, kEsc, kY},
+      [] { std::filesystem::create_directory("ALLFILES.TAG"); });
+  EXPECT_EQ(run.code, 3);
+  EXPECT_EQ(run.report.substr(run.report.find("quobrix: missing")),
+            "quobrix: missing/out/0119020f.bsy: the directory missing does not exist\n"
+            "FILE01.ZIP\nFILE02.ZIP");
+  EXPECT_EQ(run.console.screen().rowText(23) + trimmed(run.console.screen().rowText(24)),
+            "The request could not be written; ALLFILES.TAG could not be written either, the "
+            "names follow on standard error.");
 }
 
 }  // namespace

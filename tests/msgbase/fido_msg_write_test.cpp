@@ -125,7 +125,7 @@ TEST(FidoMsgWrite, KludgeLinesForZonesAndPoints) {
        {2, 280, 100, 0},
        "",
        "\x01"
-       "FMPT 5\r\x01INTL 2:280/100 2:280/55.5\r"},
+       "FMPT 5\r\x01INTL 2:280/100 2:280/55\r"},
       {"origin zone 0", true, {0, 280, 55, 0}, {2, 280, 100, 0}, "", ""},
       {"destination first, origin zone 0",
        false,
@@ -138,14 +138,14 @@ TEST(FidoMsgWrite, KludgeLinesForZonesAndPoints) {
        {2, 280, 55, 0},
        {2, 280, 100, 7},
        "",
-       "\x01TOPT 7\r\x01INTL 2:280/100.7 2:280/55\r"},
+       "\x01TOPT 7\r\x01INTL 2:280/100 2:280/55\r"},
       {"both points",
        true,
        {2, 280, 55, 5},
        {2, 280, 100, 7},
        "",
        "\x01"
-       "FMPT 5\r\x01TOPT 7\r\x01INTL 2:280/100.7 2:280/55.5\r"},
+       "FMPT 5\r\x01TOPT 7\r\x01INTL 2:280/100 2:280/55\r"},
       {"both zones 0", true, {0, 1, 2, 0}, {0, 3, 4, 0}, "", ""},
       // The origin's zone is known, so the destination writes the line, zone 0 and all.
       {"destination zone 0 second",

@@ -21,16 +21,7 @@ namespace {
 
 using request_test::WorkDir;
 
-// A test console on which the program's pauses let the test act: `onDelay`
-// sees the clock after each pause.
-class WaitingConsole : public console::TestConsole {
- public:
-  std::function<void(std::uint64_t nowMs)> onDelay;
-  void delay(int ms) override {
-    TestConsole::delay(ms);
-    if (onDelay) onDelay(nowMs());
-  }
-};
+using request_test::WaitingConsole;
 
 TEST(BusyFlag, NameIsTheNodeInLowerCaseBesideTheRequestFile) {
   const struct {
@@ -207,7 +198,8 @@ TEST(BusyFlag, TheOutboundRouteGivingUpKeepsTheNamesInTheTagFile) {
   EXPECT_FALSE(dir.exists("out/0119020F.CLO"));
   EXPECT_TRUE(dir.exists("out/0119020F.BSY"));
   const int last = con.cursor().row - 1;
-  std::string line = "Gave up waiting for 0119020f.bsy; the names are in ALLFILES.TAG.";
+  // The flag as it stands, in the other program's case.
+  std::string line = "Gave up waiting for 0119020F.BSY; the names are in ALLFILES.TAG.";
   line.resize(80, ' ');
   EXPECT_EQ(con.screen().rowText(last), line);
 }

@@ -27,6 +27,7 @@ class FakeMsgWriter : public msgbase::MsgWriter {
   bool lockResult = true;
   bool unlockResult = true;
   std::deque<std::uint16_t> saveCodes;  // answered in turn; 0 once used up
+  std::uint32_t messageNumber = 0;      // what getMessageNumber answers
 
   [[nodiscard]] bool lock() override {
     note("lock", "");
@@ -59,6 +60,10 @@ class FakeMsgWriter : public msgbase::MsgWriter {
     return code;
   }
   void discardNewMessage() override { note("discardNewMessage", ""); }
+  [[nodiscard]] std::uint32_t getMessageNumber() override {
+    note("getMessageNumber", "");
+    return messageNumber;
+  }
 
  private:
   static std::string shown(std::string_view t) { return std::string(t); }

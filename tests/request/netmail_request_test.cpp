@@ -74,6 +74,7 @@ std::vector<std::string> expectedCalls(const std::string& name, bool crash) {
                                          "writeLine(\x01PID: REVIDUDARO v1.21)",
                                          "unlock()",
                                          "save()",
+                                         "getMessageNumber()",
                                          "destroy()"};
   calls.insert(calls.end(), rest.begin(), rest.end());
   return calls;
@@ -95,8 +96,9 @@ TEST(NetmailRequest, CallsTheBaseInItsOrderForEveryName) {
     c.ownAddress.point = 5;
     c.crashMarker = crash ? "C" : "";
     console::TestConsole con;
-    ASSERT_TRUE(
-        WriteNetmailRequests(con, tagListOf({"ONE.ZIP", "TWO.ARJ"}), c, fake.opener()).isDone());
+    ASSERT_TRUE(WriteNetmailRequests(con, tagListOf({"ONE.ZIP", "TWO.ARJ"}), c, "ALLFILES.EXE",
+                                     fake.opener())
+                    .isDone());
     std::vector<std::string> calls = *fake.calls;
     // The date and time texts come from the clock: MM-DD-YY and HH:MM:SS.
     for (std::string& call : calls) {
@@ -151,7 +153,11 @@ TEST(NetmailRequest, StoresOneMessagePerNameWithConsecutiveNumbers) {
   dir.write("net/7.msg", std::string(190, '\0') + "older\r" + '\0');
   console::TestConsole con;
   const config::ListerConfig c = netmailConfig(dir.file("net"));
-  ASSERT_TRUE(WriteNetmailRequests(con, tagListOf({"ONE.ZIP", "two.arj", "2.1"}), c).isDone());
+  const RequestOutcome r =
+      WriteNetmailRequests(con, tagListOf({"ONE.ZIP", "two.arj", "2.1"}), c, "ALLFILES.EXE");
+  ASSERT_TRUE(r.isDone());
+  EXPECT_EQ(r.summary, "3 netmail file requests for 2:281/527 saved in " + dir.file("net") +
+                           " (8.msg to 10.msg)");
   const char* subjects[] = {"ONE.ZIP", "two.arj", "2.1"};
   for (int i = 0; i < 3; ++i) {
     const Stored s = stored(dir, 8 + i);
@@ -189,7 +195,7 @@ TEST(NetmailRequest, AttributesAndKludgeLinesFollowTheAddressesAndTheFlavour) {
        "",
        0x0900,
        "\x01"
-       "FMPT 5\r\x01INTL 2:281/527 2:280/1.5\r\x01PID: REVIDUDARO v1.21\r"},
+       "FMPT 5\r\x01INTL 2:281/527 2:280/1\r\x01PID: REVIDUDARO v1.21\r"},
       {"own zone 0: no INTL", {0, 280, 1, 0}, "", 0x0900, "\x01PID: REVIDUDARO v1.21\r"},
   };
   for (const auto& c : cases) {
@@ -214,7 +220,15 @@ std::string firstLine(const console::TestConsole& con) {
   return row;
 }
 
-TEST(NetmailRequest, EachFailureStopsWithItsLineAndExitCodeOne) {
+// The console's rows 1 and 2: the .TAG file's line, then the failure's own.
+using Lines = std::pair<std::string, std::string>;
+Lines twoLines(const console::TestConsole& con) {
+  std::string second = con.screen().rowText(2);
+  while (!second.empty() && second.back() == ' ') second.pop_back();
+  return {firstLine(con), second};
+}
+
+TEST(NetmailRequest, EachFailureKeepsTheRestInTheTagFileAndStopsWithItsLine) {
   const struct {
     const char* what;
     std::function<bool(int, FakeMsgWriter&)> setUp;
@@ -243,14 +257,20 @@ TEST(NetmailRequest, EachFailureStopsWithItsLineAndExitCodeOne) {
        "Error while saving message...", 2},
   };
   for (const auto& c : cases) {
+    WorkDir dir;
     FakeOpener fake;
     fake.setUp = c.setUp;
     console::TestConsole con;
-    const RequestOutcome r = WriteNetmailRequests(
-        con, tagListOf({"ONE.ZIP", "TWO.ARJ", "THREE.LZH"}), netmailConfig("/n"), fake.opener());
+    const RequestOutcome r =
+        WriteNetmailRequests(con, tagListOf({"ONE.ZIP", "TWO.ARJ", "THREE.LZH"}),
+                             netmailConfig("/n"), "ALLFILES.EXE", fake.opener());
     EXPECT_EQ(r.kind, RequestOutcome::Kind::stop) << c.what;
     EXPECT_EQ(r.code, 1) << c.what;
-    EXPECT_EQ(firstLine(con), c.line) << c.what;
+    // The first message stays saved; the two names after it are kept.
+    EXPECT_EQ(twoLines(con),
+              (Lines{"2 names were not requested; the names are in ALLFILES.TAG.", c.line}))
+        << c.what;
+    EXPECT_EQ(dir.read("ALLFILES.TAG"), "TWO.ARJ\r\nTHREE.LZH\r\n") << c.what;
     EXPECT_EQ(fake.opened, 2) << c.what;  // the third name is not tried
     EXPECT_EQ(fake.count("save()"), c.saves) << c.what;
     EXPECT_EQ(fake.count("destroy()"), 2) << c.what;  // none is left open
@@ -285,12 +305,14 @@ TEST(NetmailRequest, ANumberTakenByAnotherProgramIsTriedAgainUpToTwentyTimes) {
 TEST(NetmailRequest, AMissingNetmailDirectoryIsASaveError) {
   WorkDir dir;
   console::TestConsole con;
-  const RequestOutcome r =
-      WriteNetmailRequests(con, tagListOf({"ONE.ZIP"}), netmailConfig(dir.file("net")));
+  const RequestOutcome r = WriteNetmailRequests(con, tagListOf({"ONE.ZIP"}),
+                                                netmailConfig(dir.file("net")), "ALLFILES.EXE");
   EXPECT_EQ(r.kind, RequestOutcome::Kind::stop);
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(firstLine(con), "Error while saving message...");
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  EXPECT_EQ(twoLines(con), (Lines{"1 name was not requested; the names are in ALLFILES.TAG.",
+                                  "Error while saving message..."}));
+  EXPECT_EQ(dir.read("ALLFILES.TAG"), "ONE.ZIP\r\n");
+  EXPECT_FALSE(dir.exists("net"));
 }
 
 TEST(NetmailRequest, ADirectoryThatCannotBeWrittenOrAFullDiskIsASaveError) {
@@ -300,9 +322,9 @@ TEST(NetmailRequest, ADirectoryThatCannotBeWrittenOrAFullDiskIsASaveError) {
       dir.file("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   const auto run = test_support::runUnprivileged(dir.path(), [&] {
     console::TestConsole con;
-    const RequestOutcome r =
-        WriteNetmailRequests(con, tagListOf({"ONE.ZIP"}), netmailConfig(dir.file("ro")));
-    return std::tuple{r.kind, r.code, firstLine(con)};
+    const RequestOutcome r = WriteNetmailRequests(con, tagListOf({"ONE.ZIP"}),
+                                                  netmailConfig(dir.file("ro")), "ALLFILES.EXE");
+    return std::tuple{r.kind, r.code, twoLines(con).second};
   });
   if (run.skipped) GTEST_SKIP() << run.reason;
   ASSERT_TRUE(run.seen) << run.reason;
@@ -315,9 +337,10 @@ TEST(NetmailRequest, ADirectoryThatCannotBeWrittenOrAFullDiskIsASaveError) {
   dir.makeDir("net");
   const int code = request_test::runWithFileLimit(200, [&] {
     console::TestConsole con;
-    const RequestOutcome r =
-        WriteNetmailRequests(con, tagListOf({"ONE.ZIP"}), netmailConfig(dir.file("net")));
-    return r.kind == RequestOutcome::Kind::stop && firstLine(con) == "Error while saving message..."
+    const RequestOutcome r = WriteNetmailRequests(con, tagListOf({"ONE.ZIP"}),
+                                                  netmailConfig(dir.file("net")), "ALLFILES.EXE");
+    return r.kind == RequestOutcome::Kind::stop &&
+                   twoLines(con).second == "Error while saving message..."
                ? r.code
                : 99;
   });
@@ -348,10 +371,10 @@ TEST(NetmailRequest, AMessageGivenUpLeavesNoTemporaryFile) {
     }
     console::TestConsole con;
     const RequestOutcome r = WriteNetmailRequests(con, tagListOf({"ONE.ZIP", "TWO.ZIP"}),
-                                                  netmailConfig(dir.file("net")));
+                                                  netmailConfig(dir.file("net")), "ALLFILES.EXE");
     EXPECT_EQ(r.kind, RequestOutcome::Kind::stop) << c.what;
     EXPECT_EQ(r.code, 1) << c.what;
-    EXPECT_EQ(firstLine(con), "Error while saving message...") << c.what;
+    EXPECT_EQ(twoLines(con).second, "Error while saving message...") << c.what;
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir.file("net")))
       names.push_back(e.path().filename().string());

@@ -46,7 +46,9 @@ std::vector<std::string> entries(const std::string& path) {
 TEST(OutboundRequest, MakesTheRequestFileAndAnEmptyUpperCaseFlowFile) {
   WorkDir dir;
   dir.makeDir("out");
-  ASSERT_TRUE(run(dir).isDone());
+  const RequestOutcome r = run(dir);
+  ASSERT_TRUE(r.isDone());
+  EXPECT_EQ(r.summary, "2 file requests for 2:281/527 added to " + dir.file("out/0119020F.REQ"));
   EXPECT_EQ(dir.read("out/0119020F.REQ"), "ONE.ZIP\r\nTWO.ARJ\r\n");
   EXPECT_EQ(entries(dir.file("out")), (std::vector<std::string>{"0119020F.CLO", "0119020F.REQ"}));
   EXPECT_EQ(std::filesystem::file_size(dir.file("out/0119020F.CLO")), 0u);
@@ -81,9 +83,15 @@ TEST(OutboundRequest, AppendsToAnExistingRequestFile) {
        "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
       {"end mark 128 bytes from the end", "A\r\n\x1a" + std::string(127, 'x'),
        "A\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
-      {"end mark further back than 128 bytes is kept", "A\r\n\x1a" + std::string(128, 'x'),
-       "A\r\n\x1a" + std::string(128, 'x') + "ONE.ZIP\r\nTWO.ARJ\r\n"},
-      {"a line without its end", "OLD.ZIP", "OLD.ZIPONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"end mark further back than 128 bytes is kept", "A\r\n\x1a" + std::string(128, 'x') + "\r\n",
+       "A\r\n\x1a" + std::string(128, 'x') + "\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"a last line without its end", "OLD.ZIP", "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"a last line ended by a lone CR", "OLD.ZIP\r", "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"a last line ended by a lone LF", "OLD.ZIP\n", "OLD.ZIP\nONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"no line end before the end mark", "OLD.ZIP\x1aJUNK", "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"the byte before a mark at the window's start",
+       "OLD.ZIP" + std::string(1, '\x1a') + std::string(127, 'x'),
+       "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
   };
   for (const auto& c : cases) {
     WorkDir dir;
@@ -133,16 +141,21 @@ TEST(OutboundRequest, AZoneOutboundIsMadeBesideAnExistingOutbound) {
   EXPECT_FALSE(other.exists("out.001"));
 }
 
-TEST(OutboundRequest, AMissingOutboundIsPathNotFoundAndMakesNothing) {
+TEST(OutboundRequest, AMissingOutboundIsPathNotFoundAndKeepsTheNamesInTheTagFile) {
   for (bool zone : {false, true}) {
     WorkDir dir;
     config::ListerConfig c = outboundConfig(dir.file(zone ? "out.001" : "out"));
     c.zoneOutbound = zone;
-    const RequestOutcome r = run(dir, kTwo, &c);
+    console::TestConsole con;
+    const RequestOutcome r = WriteOutboundRequest(con, kTwo, c, dir.file("ALLFILES.EXE"));
     EXPECT_EQ(r.kind, RequestOutcome::Kind::runTimeError) << zone;
     EXPECT_EQ(r.code, 3) << zone;
     EXPECT_EQ(r.site, dos::CheckSite::busyFlagTake) << zone;  // the flag is made first
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{}) << zone;
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"ALLFILES.TAG"}) << zone;
+    EXPECT_EQ(dir.read("ALLFILES.TAG"), "ONE.ZIP\r\nTWO.ARJ\r\n") << zone;
+    std::string line = "The request could not be written; the names are in ALLFILES.TAG.";
+    line.resize(80, ' ');
+    EXPECT_EQ(con.screen().rowText(1), line) << zone;
   }
 }
 

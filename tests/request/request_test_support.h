@@ -18,6 +18,7 @@
 #include "config/lister_config.h"
 #include "console/key.h"
 #include "console/key_decoder.h"
+#include "console/test_console.h"
 #include "request/tag_list.h"
 #include "tests/support/scratch_dir.h"
 
@@ -36,6 +37,17 @@ class WorkDir : public test_support::ScratchDir {
 
  private:
   std::filesystem::path previous_;
+};
+
+// A test console on which the program's pauses let the test act: `onDelay`
+// sees the clock after each pause (to free a flag, or to send a signal).
+class WaitingConsole : public console::TestConsole {
+ public:
+  std::function<void(std::uint64_t nowMs)> onDelay;
+  void delay(int ms) override {
+    TestConsole::delay(ms);
+    if (onDelay) onDelay(nowMs());
+  }
 };
 
 [[nodiscard]] inline request::TagList tagListOf(std::initializer_list<const char*> names) {
@@ -60,6 +72,7 @@ class WorkDir : public test_support::ScratchDir {
   c.bbsAddress = {2, 281, 527, 0};
   c.netmailConfigured = !netmail.empty();
   c.netmailPath = netmail;
+  c.bbsLineNumber = 7;
   return c;
 }
 
@@ -70,6 +83,7 @@ class WorkDir : public test_support::ScratchDir {
   c.ownZoneText = "2";
   c.ownAddress = {2, 280, 1, 0};
   c.bbsAddress = {2, 281, 527, 0};
+  c.bbsLineNumber = 7;
   return c;
 }
 

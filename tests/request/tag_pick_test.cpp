@@ -1,6 +1,7 @@
-// Picking names from the page and viewing the tag list, through the console's
-// test double: what the pick list offers, which keys add what, the beep for a
-// page without names, the full list's bar, and the view that changes nothing.
+// Picking names from the page and changing the tag list, through the
+// console's test double: what the pick list offers, the listed names shown
+// marked, which keys add or take out what, the beep for a page without names,
+// the full list's bar, and the view in which marks are taken back.
 #include "request/tag_pick.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,44 @@ TEST(TagFromPage, AddsTheMarkedCandidatesOnlyWhenNotEndedByEsc) {
   }
 }
 
+TEST(TagFromPage, ShowsTheListedNamesMarkedAndEnterMakesThePageAsMarked) {
+  // The page offers ONE.ZIP, TWO.ARJ, ONE.ZIP, THREE.LZH.
+  const struct {
+    const char* what;
+    std::vector<const char*> before;
+    std::vector<console::Key> keys;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"Enter keeps the listed names", {"OLD.ZIP", "TWO.ARJ"}, {kEnter}, {"OLD.ZIP", "TWO.ARJ"}},
+      {"an unmarked name is taken out, others stay in order",
+       {"TWO.ARJ", "OLD.ZIP", "THREE.LZH"},
+       {kDown, kSpace, kEnter},
+       {"OLD.ZIP", "THREE.LZH"}},
+      {"a new mark goes to the end",
+       {"THREE.LZH", "OLD.ZIP"},
+       {kDown, kSpace, kEnter},
+       {"THREE.LZH", "OLD.ZIP", "TWO.ARJ"}},
+      {"a name stays while one of its lines is marked", {"ONE.ZIP"}, {kSpace, kEnter}, {"ONE.ZIP"}},
+      {"both its lines unmarked: taken out",
+       {"ONE.ZIP", "OLD.ZIP"},
+       {kSpace, kDown, kDown, kSpace, kEnter},
+       {"OLD.ZIP"}},
+      {"Esc changes nothing",
+       {"ONE.ZIP", "TWO.ARJ"},
+       {kSpace, kDown, kSpace, kEsc},
+       {"ONE.ZIP", "TWO.ARJ"}},
+  };
+  for (const auto& c : cases) {
+    console::TestConsole con;
+    TagList list;
+    for (const char* name : c.before) (void)list.add(name);
+    for (const console::Key& k : c.keys) con.pushKey(k);
+    TagFromPage(con, kPage, list);
+    EXPECT_EQ(list.names(), c.after) << c.what;
+    EXPECT_EQ(con.keysLeft(), 0u) << c.what;
+  }
+}
+
 TEST(TagFromPage, OffersTheCandidatesInTheMarkingPickList) {
   console::TestConsole con;
   con.pushKeys({kDown, kDown, kSpace});
@@ -123,7 +162,8 @@ TEST(TagFromPage, APageWithoutNamesBeepsAndShowsNoList) {
 
 TEST(TagFromPage, NamesAlreadyListedAreNotAddedAgain) {
   console::TestConsole con;
-  con.pushKeys({kSpace, kDown, kSpace, kDown, kDown, kSpace, kEnter});
+  // TWO.ARJ, listed, is shown marked already; ONE.ZIP is marked on both its lines.
+  con.pushKeys({kSpace, kDown, kDown, kSpace, kDown, kSpace, kEnter});
   TagList list = tagListOf({"TWO.ARJ"});
   TagFromPage(con, kPage, list);
   EXPECT_EQ(list.names(), (std::vector<std::string>{"TWO.ARJ", "ONE.ZIP", "THREE.LZH"}));
@@ -228,36 +268,52 @@ TEST(TagFromPage, AWindowResizedOnlyWhileThePickListIsOpenPutsTheBarOnItsNewLast
   }
 }
 
-TEST(ViewTagList, ShowsTheNamesWithoutMarkingAndChangesNothing) {
+TEST(ViewTagList, ShowsEveryNameMarkedAndEnterKeepsTheMarkedOnes) {
+  const struct {
+    const char* what;
+    std::vector<console::Key> keys;
+    std::vector<std::string> left;
+  } cases[] = {
+      {"Enter keeps them all", {kEnter}, {"ONE.ZIP", "TWO.ARJ", "THREE.LZH"}},
+      {"Space takes the first out", {kSpace, kEnter}, {"TWO.ARJ", "THREE.LZH"}},
+      {"the order of the others stays", {kDown, kSpace, kEnter}, {"ONE.ZIP", "THREE.LZH"}},
+      {"marked again, kept", {kDown, kSpace, kSpace, kEnter}, {"ONE.ZIP", "TWO.ARJ", "THREE.LZH"}},
+      {"every mark taken: the list is empty", {kSpace, kDown, kSpace, kDown, kSpace, kEnter}, {}},
+      {"Esc leaves it as it was",
+       {kSpace, kDown, kSpace, kEsc},
+       {"ONE.ZIP", "TWO.ARJ", "THREE.LZH"}},
+      {"the left button is Enter", {kSpace, leftClick()}, {"TWO.ARJ", "THREE.LZH"}},
+  };
+  for (const auto& c : cases) {
+    console::TestConsole con;
+    TagList list = tagListOf({"ONE.ZIP", "TWO.ARJ", "THREE.LZH"});
+    for (const console::Key& k : c.keys) con.pushKey(k);
+    ViewTagList(con, list);
+    EXPECT_EQ(list.names(), c.left) << c.what;
+    EXPECT_EQ(con.keysLeft(), 0u) << c.what;
+  }
+  // The marks as shown: the check character before every name.
   console::TestConsole con;
-  const TagList list = tagListOf({"ONE.ZIP", "TWO.ARJ"});
-  con.pushKeys({kSpace, kDown, kSpace});
+  TagList list = tagListOf({"ONE.ZIP", "TWO.ARJ"});
+  con.pushKeys({kDown, kSpace});
   std::string firstItem;
   std::string secondItem;
   con.onScriptEnd = [&](console::TestConsole& c) {
     if (!firstItem.empty()) return;
-    firstItem = c.screen().rowText(8).substr(32, 16);
-    secondItem = c.screen().rowText(9).substr(32, 16);
+    firstItem = c.screen().rowText(8).substr(31, 17);
+    secondItem = c.screen().rowText(9).substr(31, 17);
     c.pushKey(kEsc);
   };
   ViewTagList(con, list);
-  // Without the mark column the box is 16 wide, from column 33; Space marked nothing.
-  EXPECT_EQ(firstItem, "\xb3 ONE.ZIP      \xb3");
-  EXPECT_EQ(secondItem, "\xb3\x10TWO.ARJ     \x11\xb3");
-  EXPECT_EQ(list.names(), (std::vector<std::string>{"ONE.ZIP", "TWO.ARJ"}));
-
-  for (const console::Key& end : {kEnter, kEsc, leftClick()}) {
-    console::TestConsole c;
-    c.pushKey(end);
-    ViewTagList(c, list);
-    EXPECT_EQ(c.keysLeft(), 0u);
-  }
+  EXPECT_EQ(firstItem, "\xb3\xfb ONE.ZIP      \xb3");
+  EXPECT_EQ(secondItem, "\xb3 \x10TWO.ARJ     \x11\xb3");
 }
 
 TEST(ViewTagList, AnEmptyListShowsNothing) {
   console::TestConsole con;
   const console::Screen before = con.screen();
-  ViewTagList(con, TagList{});  // a key read would end the empty script and throw
+  TagList empty;
+  ViewTagList(con, empty);  // a key read would end the empty script and throw
   EXPECT_EQ(con.screen(), before);
   EXPECT_EQ(con.bells(), 0);
 }

@@ -166,9 +166,11 @@ bool waitUntil(Ready ready, int seconds = 20) {
 // request list it got in root/bbs/got.req; while root/bbs/hold exists when a
 // request comes, it first writes root/bbs/hook-started and waits (up to 20
 // seconds) for root/bbs/hold to go, so that a test can act while the caller's
-// session is open.
+// session is open. `bbsAddress` makes the BBS another node or a point
+// (2:281/527.3).
 struct BinkdPair {
-  explicit BinkdPair(const std::string& rootDir) : root(rootDir) {
+  explicit BinkdPair(const std::string& rootDir, const std::string& bbsAddress = "2:281/527")
+      : root(rootDir) {
     namespace fs = std::filesystem;
     for (const char* d : {"bbs/outb", "bbs/inb", "bbs/inb-unsec", "bbs/files", "caller/outb",
                           "caller/inb", "caller/inb-unsec"})
@@ -195,7 +197,7 @@ struct BinkdPair {
     {
       std::ofstream b(root + "/bbs/binkd.cfg");
       b << "domain fidonet " << root << "/bbs/outb 2\n"
-        << "address 2:281/527@fidonet\n"
+        << "address " << bbsAddress << "@fidonet\n"
         << "sysname \"Test BBS\"\nlocation \"Loopback\"\nsysop \"Test Sysop\"\n"
         << "nodeinfo 115200,TCP,BINKP\n"
         << "log " << root << "/bbs/binkd.log\nloglevel 4\n"
@@ -211,7 +213,7 @@ struct BinkdPair {
         << "nodeinfo 115200,TCP,BINKP\n"
         << "log " << root << "/caller/binkd.log\nloglevel 4\n"
         << "inbound " << root << "/caller/inb\ninbound-nonsecure " << root << "/caller/inb-unsec\n"
-        << "node 2:281/527@fidonet -pipe \"" << binkd << " -i -q " << root
+        << "node " << bbsAddress << "@fidonet -pipe \"" << binkd << " -i -q " << root
         << "/bbs/binkd.cfg\" 127.0.0.1 secret\n";
     }
   }
