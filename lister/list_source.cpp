@@ -120,7 +120,8 @@ dos::DosError LoadConfigFor(const ListSource& source, const std::string& namedPa
                             config::ListerConfig& config) {
   const dos::DosError loaded = config::LoadConfig(namedPath, config);
   if (loaded != dos::DosError::ok || source.memberName.empty()) return loaded;
-  if (!config.requestFileName.empty() || !config.flowFileName.empty()) return loaded;
+  // A line for the archive, even one that is refused, is the archive's line.
+  if (config.bbsLineNumber != 0) return loaded;
   return config::LoadConfig(source.memberName, config);
 }
 

@@ -67,7 +67,8 @@ void CheckExportTarget(const ListSource& source, const std::string& namedPath,
                        const std::string& exportPath);
 
 // VIVOVERA.CFG for the list: its BBS line is looked for by the named file's
-// name, and for a list in an archive then by the list's own name inside it.
+// name, and for a list in an archive, when no line names the archive, then by
+// the list's own name inside it.
 [[nodiscard]] dos::DosError LoadConfigFor(const ListSource& source, const std::string& namedPath,
                                           config::ListerConfig& config);
 

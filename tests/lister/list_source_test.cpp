@@ -139,6 +139,7 @@ TEST(ListSource, TheBbsLineNamesTheArchiveOrTheListInsideIt) {
     std::string bbsLines;
     std::string memberName;  // empty: no archive
     std::uint16_t net;       // of the BBS line used; 0: none matched
+    bool refused = false;    // the line used was refused
   };
   const Case cases[] = {
       {.what = "the archive's name",
@@ -153,6 +154,11 @@ TEST(ListSource, TheBbsLineNamesTheArchiveOrTheListInsideIt) {
        .bbsLines = "ALLFILES.EXE 2:282/1 N\r\nLISTS.ZIP 2:281/1 N\r\n",
        .memberName = "lists/ALLFILES.EXE",
        .net = 281},
+      {.what = "the archive's refused: no other",
+       .bbsLines = "LISTS.ZIP 2:281 N\r\nALLFILES.EXE 2:282/1 N\r\n",
+       .memberName = "lists/ALLFILES.EXE",
+       .net = 0,
+       .refused = true},
       {.what = "neither",
        .bbsLines = "NEWFILES.EXE 2:283/1 N\r\n",
        .memberName = "lists/ALLFILES.EXE",
@@ -172,6 +178,7 @@ TEST(ListSource, TheBbsLineNamesTheArchiveOrTheListInsideIt) {
     ASSERT_EQ(lister::LoadConfigFor(source, "LISTS.ZIP", config), dos::DosError::ok);
     EXPECT_EQ(config.bbsAddress.net, c.net);
     EXPECT_EQ(config.requestFileName.empty(), c.net == 0);
+    EXPECT_EQ(!config.bbsLineError.empty(), c.refused) << config.bbsLineError;
   }
 }
 
