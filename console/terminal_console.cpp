@@ -177,16 +177,21 @@ void TerminalConsole::present() {
   // whole, rather than rows written over each other at its bottom.
   const int cols = std::min(screen().cols(), terminalCols_);
   const int rows = std::min(screen().rows(), terminalRows_);
+  std::string bytes;
   if (cols == screen().cols() && rows == screen().rows()) {
-    writeAll(renderer_.render(screen(), cursor()));
+    bytes = renderer_.render(screen(), cursor());
   } else {
     Screen shown = screen();
     shown.resize(cols, rows);
-    writeAll(renderer_.render(shown, cursor()));
+    bytes = renderer_.render(shown, cursor());
   }
+  // The prompt's row is known before the bytes go out: a signal that comes
+  // while or just after they are written must not put the prompt below the
+  // screen shown before (the introduction's, over the lister's page).
+  notePromptRow(rowBelowScreen());
+  writeAll(bytes);
   presented_ = true;
   notePresented(nowMs());
-  notePromptRow(rowBelowScreen());
 }
 
 void TerminalConsole::readAvailable() {

@@ -69,7 +69,8 @@ void say(const char* text) { writeText(STDERR_FILENO, text, std::strlen(text)); 
 
 // The names from `from` on into the .TAG file, CR LF after each.
 bool writeTagFile(std::size_t from) {
-  const int fd = ::open(pending.tagName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd =
+      ::open(pending.tagName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) return false;
   bool ok = true;
   for (std::size_t i = from; i < pending.count && ok; ++i)
