@@ -88,20 +88,20 @@ std::string exportFileName(const std::string& exePath) {
   return exePath.substr(0, keep) + "TXT";
 }
 
-std::string exportShownName(const std::string& exePath) {
-  return dos::lastComponent(exportFileName(exePath));
-}
-
 std::string listExportName(const Lister& lister) {
   const std::string& beside = lister.source().exportPath;
   return beside.empty() ? exportFileName(lister.exePath()) : beside;
+}
+
+std::string exportShownName(const Lister& lister) {
+  return dos::lastComponent(listExportName(lister));
 }
 
 void ExportList(Lister& lister, std::size_t pieceSize) {
   console::Console& console = lister.console();
   console::Screen& screen = console.screen();
   const std::string outputName = listExportName(lister);
-  const std::string txtName = dos::lastComponent(outputName);
+  const std::string txtName = exportShownName(lister);
 
   ListFile input;
   ioCheck(input.open(lister.source().pathToRead(lister.exePath())), dos::CheckSite::exportListOpen,

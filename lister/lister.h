@@ -79,8 +79,8 @@ class Lister {
   // Opens the list file (the source's copy for a list from an archive), reads
   // the DOS header and the list header, records the first-line offset and
   // leaves the read position there; a plain-text list has no header, its
-  // first line starts at offset 0. Run-time error on
-  // any failure (2/3/5 open, 100 header cut short).
+  // first line starts at offset 0. Run-time error on any failure (2/3/5 open,
+  // 100 header cut short).
   void OpenEmbeddedList();
   // The line reader (Page::readListLine), for reading the list before the
   // lister starts.

@@ -8,7 +8,6 @@
 
 #include "console/console_output.h"
 #include "console/modal_wait.h"
-#include "dos/dos_path.h"
 #include "lister/export_list.h"
 #include "lister/lister.h"
 #include "text/ascii_case.h"
@@ -34,8 +33,8 @@ void showIntroduction(Lister& lister) {
   };
   for (const char* line : fixed) console::writeLine(c, line);
   console::writeLine(c, "this file to a text-file by entering: " + lister.programNameExt() + " /x");
-  console::writeLine(c, "Then the file " + dos::lastComponent(listExportName(lister)) +
-                            " will be created which you can");
+  console::writeLine(c,
+                     "Then the file " + exportShownName(lister) + " will be created which you can");
   console::writeLine(c, "list/view or whatever using your favourite program for that purpose.");
   console::writeLine(c, "");
   console::writeLine(c, "<Press a key to continue>");
@@ -54,7 +53,7 @@ void showMissingInf(Lister& lister) {
       "about the area-overview of the all/newfiles-listing.",
       "The best thing to do at the moment is to enter",
       name + " /x , so that a file",
-      "named " + dos::lastComponent(listExportName(lister)) + " will be created",
+      "named " + exportShownName(lister) + " will be created",
       "which you can view with your favourite viewer.",
       "In case the INF-file wasn't included, you should contact",
       "the sysop to point him on this problem.",
