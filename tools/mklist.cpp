@@ -6,7 +6,9 @@
 // The viewer shows 80 characters of a line per row: a longer line is warned about,
 // or, with --wrap, continued on indented lines. A generator mode writes a large
 // synthetic BBS-like list for tests and benchmarks.
-// Self-contained standard C++: the build gives this tool no libraries.
+// Standard C++ and POSIX (iconv for the code pages); the build gives this tool
+// no libraries. A file base (tools/mklist/file_base.h) is another source of
+// the list text.
 
 #include <algorithm>
 #include <cerrno>
@@ -15,34 +17,75 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tools/mklist/code_page.h"
+#include "tools/mklist/failure.h"
+#include "tools/mklist/file_base.h"
+#include "tools/mklist/line_wrap.h"
+#include "tools/mklist/text_file.h"
+
 namespace {
 
-constexpr int kUsageError = 2;
-constexpr int kIoError = 1;
+using mklist::appendWrapped;
+using mklist::fail;
+using mklist::Failure;
+using mklist::kIoError;
+using mklist::kRowWidth;
+using mklist::kUsageError;
+using mklist::readWholeFile;
+using mklist::usageError;
+
 constexpr std::int64_t kMaxOffset = std::numeric_limits<std::int32_t>::max();
 constexpr long long kMaxGenerateLines = 20'000'000;
-constexpr std::size_t kRowWidth = 80;  // the characters of a line the viewer shows in one row
 
 const char kUsage[] =
-    "Usage: mklist [options] --out FILE.EXE LISTING.TXT\n"
+    "Usage: mklist [options] --out FILE.EXE --file-base AREAS\n"
+    "       mklist [options] --out FILE.EXE LISTING.TXT\n"
     "       mklist [options] --out FILE.EXE --generate LINES [--areas-every K]\n"
     "\n"
     "Builds a list executable: a small DOS program whose image is followed by the\n"
     "list header and the list text, and the area file FILE.INF beside it.\n"
+    "\n"
+    "File base:\n"
+    "  --file-base AREAS     the list made from a file base: AREAS has one line per\n"
+    "                        area, its name, a tab, its directory (relative to AREAS;\n"
+    "                        # starts a comment line); areas are numbered and listed\n"
+    "                        in that order. Each directory's FILES.BBS (any case)\n"
+    "                        describes its files: 'NAME.EXT [n] description', the\n"
+    "                        download counter [n] optional; lines starting with\n"
+    "                        blanks, | or + go on with the description; lines\n"
+    "                        starting with - or ; are comments. Each file's line\n"
+    "                        shows its size and date (MM-DD-YY) from the disk;\n"
+    "                        described files come in FILES.BBS's order, a missing\n"
+    "                        one marked 'missing', then the files it does not\n"
+    "                        describe by name, without a description; long lines\n"
+    "                        are wrapped. All text is read as UTF-8.\n"
+    "  --described-only      leave out the files FILES.BBS does not describe\n"
+    "  --since YYYY-MM-DD    a new-files list (kind 2 unless --kind is given): only\n"
+    "                        files dated that day or later; areas without any are\n"
+    "                        left out, and so are missing files\n"
+    "  --days N              the same for the files of the last N days (0: today)\n"
+    "  --codepage N          the list's code page: 437 (default), 850, 852, 857, 860,\n"
+    "                        861, 863, 865, 866 or 1125. Text is converted from\n"
+    "                        UTF-8 (a listing and the header texts too, when it is\n"
+    "                        given); a character the code page lacks is an error\n"
+    "                        naming its file and line\n"
     "\n"
     "Header:\n"
     "  --bbs TEXT            BBS name            --sysop TEXT   sysop name\n"
     "  --phone TEXT          phone number\n"
     "  --info1/--info2/--info3 TEXT   the three information lines\n"
     "  --kind N              1 all-files (default), 2 new-files; 0-255 written as given\n"
-    "  Texts are bytes as given (code page 437), written whole up to 255 bytes (the\n"
-    "  format's limit); longer ones are cut.\n"
+    "  Texts are bytes as given (code page 437) unless --codepage or --file-base\n"
+    "  is given (then UTF-8), written whole up to 255 bytes (the format's limit);\n"
+    "  longer ones are cut.\n"
     "\n"
     "Areas (without either option the .INF holds no record):\n"
     "  --areas FILE          lines 'number|name|first-line-number' (lines counted from 1;\n"
@@ -88,13 +131,8 @@ const char kUsage[] =
     "  --verbose             print where the list starts and what was written\n"
     "  --help                this text\n"
     "\n"
-    "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage.\n";
-
-// A failure that ends the run: its message and exit status.
-struct Failure {
-  int status;
-  std::string message;
-};
+    "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage or\n"
+    "input.\n";
 
 struct Area {
   std::int16_t number = 0;
@@ -122,14 +160,17 @@ struct Options {
   unsigned long long seed = 1;
   std::string listing;
   bool verbose = false;
-  int settingsDepth = 0;  // settings files opened within each other
+  int settingsDepth = 0;      // settings files opened within each other
+  std::string headerFrom[6];  // where each header text was given, for messages
+  std::string settingsLine;   // "FILE:N" while a settings line is applied
+  bool kindGiven = false;
+  std::string fileBase;  // the areas file of a file base
+  int codePage = 437;
+  bool codePageGiven = false;
+  bool describedOnly = false;
+  std::string since;  // YYYY-MM-DD
+  long long days = -1;
 };
-
-[[noreturn]] void fail(int status, std::string message) {
-  throw Failure{status, std::move(message)};
-}
-
-[[noreturn]] void usageError(const std::string& message) { fail(kUsageError, message); }
 
 std::string ioMessage(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
@@ -153,19 +194,6 @@ bool parseBool(std::string_view text, const std::string& what) {
   usageError(what + " must be yes or no, not '" + std::string(text) + "'");
 }
 
-std::string readWholeFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) fail(kIoError, ioMessage("cannot open", path));
-  std::string data;
-  char buf[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, got);
-  const bool bad = std::ferror(f) != 0;
-  std::fclose(f);
-  if (bad) fail(kIoError, ioMessage("cannot read", path));
-  return data;
-}
-
 std::string dirOf(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -187,12 +215,14 @@ bool applyOption(Options& o, std::string_view name, const std::string& value,
   for (int i = 0; i < 6; ++i) {
     if (name == headerNames[i]) {
       o.header[i] = value;
+      o.headerFrom[i] = o.settingsLine.empty() ? "--" + std::string(name) : o.settingsLine;
       return true;
     }
   }
   const std::string opt = "--" + std::string(name);
   if (name == "kind") {
     o.kind = static_cast<int>(parseNumber(value, 0, 255, opt));
+    o.kindGiven = true;
   } else if (name == "areas") {
     o.areasFile = relativeTo(base, value);
   } else if (name == "area-marker") {
@@ -227,6 +257,17 @@ bool applyOption(Options& o, std::string_view name, const std::string& value,
   } else if (name == "wrap-indent") {
     o.wrapIndent = static_cast<int>(parseNumber(value, 0, 60, opt));
     o.wrap = true;
+  } else if (name == "file-base") {
+    o.fileBase = relativeTo(base, value);
+  } else if (name == "codepage") {
+    o.codePage = static_cast<int>(parseNumber(value, 0, 65535, opt));
+    o.codePageGiven = true;
+  } else if (name == "described-only") {
+    o.describedOnly = parseBool(value, opt);
+  } else if (name == "since") {
+    o.since = value;
+  } else if (name == "days") {
+    o.days = parseNumber(value, 0, 36500, opt);
   } else if (name == "verbose") {
     o.verbose = parseBool(value, opt);
   } else if (name == "settings") {
@@ -238,7 +279,8 @@ bool applyOption(Options& o, std::string_view name, const std::string& value,
 }
 
 bool isFlag(std::string_view name) {
-  return name == "no-inf" || name == "raw" || name == "verbose" || name == "wrap";
+  return name == "no-inf" || name == "raw" || name == "verbose" || name == "wrap" ||
+         name == "described-only";
 }
 
 std::string_view trim(std::string_view s) {
@@ -253,18 +295,9 @@ std::string_view trim(std::string_view s) {
 // CR before the LF taken off); `where` is "path:N: ", to begin messages about it.
 template <typename Each>
 void forEachLine(const std::string& path, Each each) {
-  const std::string text = readWholeFile(path);
-  std::size_t pos = 0;
-  int lineNo = 0;
-  while (pos < text.size()) {
-    auto eol = text.find('\n', pos);
-    if (eol == std::string::npos) eol = text.size();
-    std::string_view line(text.data() + pos, eol - pos);
-    pos = eol + 1;
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    each(line, path + ":" + std::to_string(lineNo) + ": ");
-  }
+  mklist::forEachTextLine(readWholeFile(path), [&](std::string_view line, long number) {
+    each(line, path + ":" + std::to_string(number) + ": ");
+  });
 }
 
 void applySettings(Options& o, const std::string& path) {
@@ -275,19 +308,22 @@ void applySettings(Options& o, const std::string& path) {
     const std::string_view line = trim(whole);
     if (line.empty() || line.front() == '#') return;
     const auto eq = line.find('=');
-    if (eq == std::string_view::npos) usageError(where + "expected key=value");
+    if (eq == std::string_view::npos) mklist::inputError(where + "expected key=value");
     const std::string_view key = trim(line.substr(0, eq));
     std::string_view value = trim(line.substr(eq + 1));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
       value = value.substr(1, value.size() - 2);
     }
     try {
+      o.settingsLine = where.substr(0, where.size() - 2);
       if (!applyOption(o, key, std::string(value), base)) {
         usageError("unknown key '" + std::string(key) + "'");
       }
+      o.settingsLine.clear();
     } catch (const Failure& f) {
       --o.settingsDepth;
-      throw Failure{f.status, where + f.message};
+      o.settingsLine.clear();
+      throw Failure{f.status, where + f.message, f.pointToHelp};
     }
   });
   --o.settingsDepth;
@@ -299,7 +335,12 @@ Options parseCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
+      std::string usage = kUsage;
+      for (std::size_t at = 0; (at = usage.find("mklist [options]", at)) != std::string::npos;) {
+        usage.replace(at, 6, mklist::programName);
+        at += mklist::programName.size();
+      }
+      std::fputs(usage.c_str(), stdout);
       std::exit(0);
     }
     if (arg == "--") {
@@ -334,7 +375,23 @@ Options parseCommandLine(int argc, char** argv) {
   if (o.generate >= 0 && !o.listing.empty()) {
     usageError("give either a listing or --generate, not both");
   }
-  if (o.generate < 0 && o.listing.empty()) usageError("no listing given");
+  if (!o.fileBase.empty()) {
+    if (!o.listing.empty() || o.generate >= 0) {
+      usageError("give either a listing, --generate or --file-base, not two of them");
+    }
+    if (!o.areasFile.empty() || o.haveAreaMarker || o.wrap || o.raw) {
+      usageError(
+          "--file-base makes its own areas and lines; --areas, --area-marker, --wrap and "
+          "--raw do not apply");
+    }
+  } else if (!o.since.empty() || o.days >= 0 || o.describedOnly) {
+    usageError("--since, --days and --described-only need --file-base");
+  }
+  if (!o.since.empty() && o.days >= 0) usageError("give either --since or --days, not both");
+  if (o.generate >= 0 && o.codePageGiven) {
+    usageError("--generate writes its own lines; --codepage does not apply to it");
+  }
+  if (o.generate < 0 && o.listing.empty() && o.fileBase.empty()) usageError("no listing given");
   if (o.generate >= 0 && (!o.areasFile.empty() || o.haveAreaMarker)) {
     usageError("--generate makes its own areas; --areas and --area-marker do not apply");
   }
@@ -467,15 +524,15 @@ void warnLongLines(const std::string& text, const std::vector<std::size_t>& star
     if (length <= kRowWidth) continue;
     ++count;
     std::fprintf(stderr,
-                 "mklist: warning: %s:%zu: a line of %zu characters; the viewer shows %zu per "
+                 "%s: warning: %s:%zu: a line of %zu characters; the viewer shows %zu per "
                  "row\n",
-                 listing.c_str(), i + 1, length, kRowWidth);
+                 mklist::programName.c_str(), listing.c_str(), i + 1, length, kRowWidth);
   }
   if (count > 0) {
     std::fprintf(stderr,
-                 "mklist: warning: %zu line%s longer than %zu characters (--wrap wraps "
+                 "%s: warning: %zu line%s longer than %zu characters (--wrap wraps "
                  "them into continuation lines)\n",
-                 count, count == 1 ? "" : "s", kRowWidth);
+                 mklist::programName.c_str(), count, count == 1 ? "" : "s", kRowWidth);
   }
 }
 
@@ -488,38 +545,6 @@ std::size_t continuationIndent(std::string_view line) {
     if (row[i] != ' ' && row[i - 1] == ' ' && row[i - 2] == ' ') indent = i;
   }
   return indent == 0 || indent > kRowWidth - 20 ? 2 : indent;
-}
-
-// Appends `line` as rows of at most 80 characters, each with CR LF: broken at
-// the last blank that fits (cut at the row's end when there is none), the rest
-// going on after `indent` blanks. Returns the number of lines appended.
-std::size_t appendWrapped(std::string& out, std::string_view line, std::size_t indent) {
-  std::size_t lines = 0;
-  std::size_t lead = 0;  // blanks in front of this piece
-  while (true) {
-    const std::size_t room = kRowWidth - lead;
-    std::string_view piece = line;
-    std::string_view rest;
-    if (line.size() > room) {
-      std::size_t cut = room;
-      if (line[room] != ' ') {
-        // A blank in front of the piece's first word is no place to break.
-        const std::size_t blank = line.substr(0, room).find_last_of(' ');
-        if (blank != std::string_view::npos && blank > line.find_first_not_of(' ')) cut = blank;
-      }
-      piece = line.substr(0, cut);
-      rest = line.substr(cut);
-      while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
-      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    }
-    out.append(lead, ' ');
-    out.append(piece);
-    out += "\r\n";
-    ++lines;
-    if (rest.empty()) return lines;
-    line = rest;
-    lead = indent;
-  }
 }
 
 // The text with every line longer than a row wrapped into continuation lines.
@@ -549,25 +574,28 @@ std::string wrapLongLines(const std::string& text, const std::vector<std::size_t
   return out;
 }
 
-std::vector<Area> readAreasFile(const std::string& path, long long lineCount) {
+std::vector<Area> readAreasFile(const std::string& path, long long lineCount,
+                                const mklist::CodePage* codePage) {
   std::vector<Area> areas;
   forEachLine(path, [&](std::string_view line, const std::string& where) {
     if (trim(line).empty() || trim(line).front() == '#') return;
     const auto first = line.find('|');
     const auto last = line.rfind('|');
     if (first == std::string_view::npos || first == last) {
-      usageError(where + "expected number|name|first-line-number");
+      mklist::inputError(where + "expected number|name|first-line-number");
     }
     try {
       Area a;
       a.number = static_cast<std::int16_t>(
           parseNumber(trim(line.substr(0, first)), -32768, 32767, "the area number"));
       a.name = std::string(line.substr(first + 1, last - first - 1));
+      if (codePage != nullptr)
+        a.name = codePage->convert(a.name, where.substr(0, where.size() - 2));
       if (lineCount == 0) usageError("the listing has no lines, so it has no areas");
       a.firstLine = parseNumber(trim(line.substr(last + 1)), 1, lineCount, "the first line");
       areas.push_back(std::move(a));
     } catch (const Failure& f) {
-      throw Failure{f.status, where + f.message};
+      throw Failure{f.status, where + f.message, f.pointToHelp};
     }
   });
   return areas;
@@ -832,8 +860,51 @@ std::vector<Area> writeSyntheticText(const Options& o, OutFile& exe) {
   return areas;
 }
 
+// The date a new-files list starts from: --since's day or the day --days
+// before today, from midnight local time.
+std::time_t sinceTime(const Options& o) {
+  std::tm tm{};
+  if (!o.since.empty()) {
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    char end = '\0';
+    if (std::sscanf(o.since.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &end) != 3 || y < 1980 || m < 1 ||
+        m > 12 || d < 1 || d > 31 || o.since.size() != 10) {
+      usageError("--since must be a date YYYY-MM-DD, not '" + o.since + "'");
+    }
+    tm.tm_year = y - 1900;
+    tm.tm_mon = m - 1;
+    tm.tm_mday = d;
+  } else {
+    const std::time_t now = std::time(nullptr);
+    localtime_r(&now, &tm);
+    tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
+    tm.tm_mday -= static_cast<int>(o.days);
+  }
+  tm.tm_isdst = -1;
+  return std::mktime(&tm);
+}
+
+// The header texts, the area marker and the listing from UTF-8 into the code
+// page, when one is asked for (a file base always is).
+void convertInputs(Options& o, const mklist::CodePage& codePage) {
+  for (int i = 0; i < 6; ++i) o.header[i] = codePage.convert(o.header[i], o.headerFrom[i]);
+  if (o.haveAreaMarker) o.areaMarker = codePage.convert(o.areaMarker, "--area-marker");
+}
+
 int run(int argc, char** argv) {
   Options o = parseCommandLine(argc, argv);
+  std::optional<mklist::CodePage> codePage;
+  if (o.codePageGiven || !o.fileBase.empty()) {
+    codePage.emplace(o.codePage);
+    convertInputs(o, *codePage);
+  }
+  std::optional<std::time_t> since;
+  if (!o.since.empty() || o.days >= 0) {
+    since = sinceTime(o);
+    if (!o.kindGiven) o.kind = 2;
+  }
   const std::string image = buildImage(o);
   const std::string header = buildListHeader(o);
   const auto textStart = static_cast<std::int64_t>(image.size() + header.size());
@@ -841,15 +912,38 @@ int run(int argc, char** argv) {
   std::string text;
   std::vector<Area> areas;
   long long lineCount = o.generate;
-  if (o.generate < 0) {
+  if (!o.fileBase.empty()) {
+    mklist::FileBaseOptions options;
+    options.describedOnly = o.describedOnly;
+    options.since = since;
+    mklist::FileBaseList base = mklist::readFileBase(o.fileBase, options, *codePage);
+    text = std::move(base.text);
+    if (textStart + static_cast<std::int64_t>(text.size()) > kMaxOffset) {
+      usageError("the file base is too large: the list must stay below 2 GB");
+    }
+    const std::vector<std::size_t> starts = lineStarts(text);
+    lineCount = static_cast<long long>(starts.size());
+    for (const mklist::FileBaseArea& fa : base.areas) {
+      Area a;
+      a.number = static_cast<std::int16_t>(fa.number);
+      a.name = fa.name;
+      a.firstLine = fa.firstLine;
+      a.offset =
+          textStart + static_cast<std::int64_t>(starts[static_cast<std::size_t>(a.firstLine - 1)]);
+      areas.push_back(std::move(a));
+    }
+  } else if (o.generate < 0) {
     text = readWholeFile(o.listing);
+    if (codePage) text = codePage->convert(text, o.listing, 1);
     if (!o.raw) text = toCrLf(text);
     if (textStart + static_cast<std::int64_t>(text.size()) > kMaxOffset) {
       usageError("the listing is too large: the list must stay below 2 GB");
     }
     std::vector<std::size_t> starts = lineStarts(text);
     lineCount = static_cast<long long>(starts.size());
-    if (!o.areasFile.empty()) areas = readAreasFile(o.areasFile, lineCount);
+    if (!o.areasFile.empty()) {
+      areas = readAreasFile(o.areasFile, lineCount, codePage ? &*codePage : nullptr);
+    }
     if (o.wrap) {
       std::vector<long long> newLine;
       text = wrapLongLines(text, starts, o.wrapIndent, newLine);
@@ -893,14 +987,18 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 0 && argv[0][0] != '\0') {
+    mklist::programName = std::filesystem::path(argv[0]).filename().string();
+  }
+  const char* const name = mklist::programName.c_str();
   try {
     return run(argc, argv);
   } catch (const Failure& f) {
-    std::fprintf(stderr, "mklist: %s\n", f.message.c_str());
-    if (f.status == kUsageError) std::fputs("Try 'mklist --help'.\n", stderr);
+    std::fprintf(stderr, "%s: %s\n", name, f.message.c_str());
+    if (f.pointToHelp) std::fprintf(stderr, "Try '%s --help'.\n", name);
     return f.status;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "mklist: %s\n", e.what());
+    std::fprintf(stderr, "%s: %s\n", name, e.what());
     return kIoError;
   }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -59,19 +60,41 @@ TEST(FirstRun, CheckAfterDemoInAFreshCopyBuildsAndRunsTests) {
                              "QUOBRIX_CHECK_TARGETS=test_console ";
   const ShellRun check = runShell(nested + "tools/check -R '^Renderer[.]'");
   EXPECT_EQ(check.status, 0) << tail(check.output);
+  // Quiet: the build's progress, then one line for the run and, last, the sum
+  // alone on its line, which CI reads.
   std::smatch summary;
   ASSERT_TRUE(std::regex_search(
-      check.output, summary, std::regex(R"((\d+)% tests passed, (\d+) tests failed out of (\d+))")))
+      check.output, summary,
+      std::regex(R"(\nbuild/check: (\d+) passed, 0 failed\n(\d+) passed, 0 failed\n$)")))
       << tail(check.output);
-  EXPECT_EQ(summary[2].str(), "0");
-  EXPECT_GT(std::stoi(summary[3].str()), 0);
-  // The run ends with ctest's summary.
-  EXPECT_NE(tail(check.output, 200).find("Total Test time"), std::string::npos)
-      << tail(check.output);
+  EXPECT_GT(std::stoi(summary[1].str()), 0);
+  EXPECT_EQ(summary[1].str(), summary[2].str());
+  EXPECT_EQ(check.output.find("Passed"), std::string::npos) << tail(check.output);
+  EXPECT_LT(std::count(check.output.begin(), check.output.end(), '\n'), 20) << tail(check.output);
 
   // A run in which no test runs is a failure, not a pass.
   const ShellRun none = runShell(nested + "tools/check -R NoTestIsNamedSo");
   EXPECT_NE(none.status, 0) << tail(none.output);
+  EXPECT_TRUE(none.output.ends_with("\n0 passed, 0 failed\n")) << tail(none.output);
+  // A failing test is named on a line of its own, followed by its output;
+  // passing tests whose names hold blanks (parameterised ones) count as passed.
+  scratch.write(
+      "tree/tests/console/planted_failure_test.cpp",
+      "#include <gtest/gtest.h>\n#include <string>\n"
+      "TEST(Renderer, PlantedFailure) { FAIL() << \"planted\"; }\n"
+      "class RendererPlanted : public testing::TestWithParam<std::string> {};\n"
+      "TEST_P(RendererPlanted, Passes) { SUCCEED(); }\n"
+      "INSTANTIATE_TEST_SUITE_P(Planted, RendererPlanted, testing::Values(\"a b\", \"c\"));\n");
+  const ShellRun failing = runShell(nested + "tools/check -R '^Renderer[.]|^Planted/'");
+  EXPECT_NE(failing.status, 0) << tail(failing.output);
+  EXPECT_NE(failing.output.find("\nFAILED Renderer.PlantedFailure (Failed)\n"), std::string::npos)
+      << tail(failing.output);
+  EXPECT_NE(failing.output.find("planted"), std::string::npos) << tail(failing.output);
+  EXPECT_EQ(failing.output.find("FAILED Planted"), std::string::npos) << tail(failing.output);
+  const std::string passed = std::to_string(std::stoi(summary[1].str()) + 2);
+  EXPECT_TRUE(failing.output.ends_with("\nbuild/check: " + passed + " passed, 1 failed\n" + passed +
+                                       " passed, 1 failed\n"))
+      << tail(failing.output);
 
   // And the demo once more, in the tree the check has used.
   const ShellRun again = runShell("cd " + quoted(tree) + " && tools/demo /x");

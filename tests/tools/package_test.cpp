@@ -1,6 +1,8 @@
-// Installing: `cmake --install` puts the programs, their manual pages and the
-// README under the prefix, and `cpack -G DEB` makes a Debian package of them
-// with its dependencies found by dpkg-shlibdeps, whose unpacked quobrix runs.
+// Installing: `cmake --install` puts the programs, their manual pages, the
+// README, the copyright file and the changelog under the prefix, and
+// `cpack -G DEB` makes a Debian package of them with its dependencies found by
+// dpkg-shlibdeps, whose unpacked quobrix runs and in which lintian finds no
+// error or warning.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -27,11 +29,45 @@ std::string q(const std::string& s) { return "'" + s + "'"; }
 
 const char* const kInstalled[] = {
     "bin/quobrix",
-    "bin/mklist",
+    "bin/quobrix-mklist",
     "share/man/man1/quobrix.1.gz",
-    "share/man/man1/mklist.1.gz",
+    "share/man/man1/quobrix-mklist.1.gz",
     "share/doc/quobrix/README.md",
+    "share/doc/quobrix/copyright",
+    "share/doc/quobrix/changelog.gz",
 };
+
+// The licence as the package states it: the copyright file in Debian's
+// machine-readable form with LICENSE's text, and a changelog whose newest
+// entry is the package's version.
+void expectLicenceAndChangelog(const std::string& doc, const std::string& version) {
+  const std::string copyright = test_support::readBytes(doc + "/copyright");
+  EXPECT_EQ(copyright.rfind(
+                "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+            0u)
+      << copyright;
+  EXPECT_NE(copyright.find("\nFiles: *\nCopyright: 2026 The Quobrix for Linux developers\n"
+                           "License: Expat\n Permission is hereby granted"),
+            std::string::npos)
+      << copyright;
+  // Every line of LICENSE after its copyright line, indented, blank ones as " .".
+  const std::string licence = test_support::readBytes(std::string(QUOBRIX_SOURCE_DIR) + "/LICENSE");
+  std::string body = licence.substr(licence.find("\n\nPermission") + 2);
+  std::string indented;
+  for (std::size_t at = 0; at < body.size();) {
+    const std::size_t end = body.find('\n', at);
+    const std::string line = body.substr(at, end - at);
+    indented += line.empty() ? " .\n" : " " + line + "\n";
+    at = end + 1;
+  }
+  EXPECT_TRUE(copyright.ends_with("License: Expat\n" + indented)) << copyright;
+
+  const ShellRun changelog = runShell("gzip -dc " + q(doc + "/changelog.gz"));
+  EXPECT_EQ(changelog.status, 0);
+  EXPECT_EQ(changelog.output.rfind("quobrix (" + version + ") unstable; urgency=medium\n", 0), 0u)
+      << changelog.output;
+  EXPECT_NE(changelog.output.find("\n -- "), std::string::npos) << changelog.output;
+}
 
 // One test, not two: both install from the same build tree.
 TEST(Installing, UnderAPrefixAndAsADebianPackage) {
@@ -48,6 +84,19 @@ TEST(Installing, UnderAPrefixAndAsADebianPackage) {
     EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file)) << file;
   }
   EXPECT_EQ(runShell(q(prefix + "/bin/quobrix") + " --version").status, 0);
+  EXPECT_FALSE(fs::exists(prefix + "/bin/mklist"));
+  // man finds the installed pages by their names and shows them without a warning.
+  if (have("man")) {
+    for (const char* page : {"quobrix", "quobrix-mklist"}) {
+      const std::string man = "MANWIDTH=80 MANPAGER=cat PAGER=cat man --warnings -M " +
+                              q(prefix + "/share/man") + " " + page;
+      const ShellRun shown = runShell(man + " 2>/dev/null");
+      EXPECT_EQ(shown.status, 0) << page;
+      EXPECT_NE(shown.output.find(std::string("\n       ") + page + " - "), std::string::npos)
+          << page << shown.output;
+      EXPECT_EQ(runShell(man + " 2>&1 >/dev/null").output, "") << page;
+    }
+  }
 
   const ShellRun pack = runShell("cd " + q(scratch.path()) + " && cpack -G DEB --config " +
                                  q(build + "/CPackConfig.cmake") + " -B " + q(scratch.path()));
@@ -57,11 +106,9 @@ TEST(Installing, UnderAPrefixAndAsADebianPackage) {
     if (entry.path().extension() == ".deb") deb = entry.path().string();
   }
   ASSERT_FALSE(deb.empty()) << pack.output;
-  const std::string version = runShell("dpkg-deb -f " + q(deb) + " Version").output;
-  EXPECT_EQ(fs::path(deb).filename().string().rfind(
-                "quobrix_" + version.substr(0, version.size() - 1) + "_", 0),
-            0u)
-      << deb;
+  std::string version = runShell("dpkg-deb -f " + q(deb) + " Version").output;
+  if (!version.empty()) version.pop_back();
+  EXPECT_EQ(fs::path(deb).filename().string().rfind("quobrix_" + version + "_", 0), 0u) << deb;
 
   const ShellRun contents = runShell("dpkg-deb -c " + q(deb));
   ASSERT_EQ(contents.status, 0) << contents.output;
@@ -86,8 +133,15 @@ TEST(Installing, UnderAPrefixAndAsADebianPackage) {
   ASSERT_EQ(unpack.status, 0) << unpack.output;
   const ShellRun run = runShell(q(root + "/usr/bin/quobrix") + " --version");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, "quobrix " + version);
-  EXPECT_EQ(runShell(q(root + "/usr/bin/mklist") + " --help").status, 0);
+  EXPECT_EQ(run.output, "quobrix " + version + "\n");
+  EXPECT_EQ(runShell(q(root + "/usr/bin/quobrix-mklist") + " --help").status, 0);
+  expectLicenceAndChangelog(root + "/usr/share/doc/quobrix", version);
+
+  // Debian's package checker finds no error in it.
+  if (!have("lintian")) GTEST_SKIP() << "lintian is not installed";
+  const ShellRun lintian = runShell("lintian --no-tag-display-limit " + q(deb));
+  EXPECT_EQ(lintian.output.find("E: "), std::string::npos) << lintian.output;
+  EXPECT_EQ(lintian.output.find("W: "), std::string::npos) << lintian.output;
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+// How the list generator's parts end a run: a Failure with its message and
+// exit status, thrown up to main, which prints it.
+#pragma once
+
+#include <string>
+
+namespace mklist {
+
+inline constexpr int kIoError = 1;     // a file could not be read or written
+inline constexpr int kUsageError = 2;  // bad options or bad input
+
+// The name the program was started by (mklist in the build tree,
+// quobrix-mklist installed), for its messages.
+inline std::string programName = "mklist";
+
+struct Failure {
+  int status;
+  std::string message;
+  bool pointToHelp;  // whether the usage text would help
+};
+
+[[noreturn]] inline void fail(int status, std::string message) {
+  throw Failure{status, std::move(message), status == kUsageError};
+}
+
+[[noreturn]] inline void usageError(const std::string& message) { fail(kUsageError, message); }
+
+// Input that cannot be used (a malformed line, a character the code page
+// lacks): a usage error for which the usage text is no help.
+[[noreturn]] inline void inputError(const std::string& message) {
+  throw Failure{kUsageError, message, false};
+}
+
+}  // namespace mklist
