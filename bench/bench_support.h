@@ -54,15 +54,15 @@ inline std::uint64_t clockMs(clockid_t clock) {
 // A key as the keyboard gives it: letters, Enter and Esc with their US-layout
 // scan codes, so the lister sees exactly what a terminal would hand it.
 inline console::Key keyOf(char c) {
-  static const char* const rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-  static const std::uint8_t firstScan[] = {16, 30, 44};
+  static const char* const kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+  static const std::uint8_t kFirstScan[] = {16, 30, 44};
   if (c == '\r') return {console::scan::enter, 13};
   if (c == 27) return {console::scan::esc, 27};
   if (c == ' ') return {console::scan::space, ' '};
   const char upper = text::upperAscii(c);
   for (int r = 0; r < 3; ++r) {
-    if (const char* at = std::strchr(rows[r], upper); at != nullptr && upper != '\0') {
-      return {static_cast<std::uint8_t>(firstScan[r] + (at - rows[r])),
+    if (const char* at = std::strchr(kRows[r], upper); at != nullptr && upper != '\0') {
+      return {static_cast<std::uint8_t>(kFirstScan[r] + (at - kRows[r])),
               static_cast<std::uint8_t>(c)};
     }
   }

@@ -211,9 +211,9 @@ void applySettings(Options& o, const std::string& path);
 // unknown name.
 bool applyOption(Options& o, std::string_view name, const std::string& value,
                  const std::string& base) {
-  static const char* const headerNames[6] = {"bbs", "sysop", "phone", "info1", "info2", "info3"};
+  static const char* const kHeaderNames[6] = {"bbs", "sysop", "phone", "info1", "info2", "info3"};
   for (int i = 0; i < 6; ++i) {
-    if (name == headerNames[i]) {
+    if (name == kHeaderNames[i]) {
       o.header[i] = value;
       o.headerFrom[i] = o.settingsLine.empty() ? "--" + std::string(name) : o.settingsLine;
       return true;
@@ -425,7 +425,7 @@ void append32(std::string& out, std::uint32_t v) {
 // prints its message through DOS and exits with code 1. The header declares the
 // image size, which is where the list header starts.
 std::string buildImage(const Options& o) {
-  static const unsigned char code[] = {
+  static const unsigned char kCode[] = {
       0x0E,              // push cs
       0x1F,              // pop ds
       0xBA, 0x0E, 0x00,  // mov dx, 000Eh (the message right after this code)
@@ -434,12 +434,12 @@ std::string buildImage(const Options& o) {
       0xB8, 0x01, 0x4C,  // mov ax, 4C01h (exit with code 1)
       0xCD, 0x21,        // int 21h
   };
-  static const char message[] = "This list needs the Quobrix viewer.\r\n$";
+  static const char kMessage[] = "This list needs the Quobrix viewer.\r\n$";
   constexpr std::size_t kHeaderBytes = 32;
 
   std::string image(kHeaderBytes, '\0');
-  image.append(reinterpret_cast<const char*>(code), sizeof code);
-  image.append(message, sizeof message - 1);
+  image.append(reinterpret_cast<const char*>(kCode), sizeof kCode);
+  image.append(kMessage, sizeof kMessage - 1);
   const std::size_t minimal = image.size();
 
   std::size_t size = minimal;

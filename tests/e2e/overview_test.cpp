@@ -45,9 +45,9 @@ class Overview : public testing::Test {
             const ShownCell c = screen.cell(col, row);
             const bool lit = i + 1 == n;
             if (c.fg != dosColour(lit ? 15 : 7) || c.bg != dosColour(lit ? 4 : 1)) return false;
-            const std::string row_text = screen.rowText(row);
+            const std::string shownRow = screen.rowText(row);
             const bool marked =
-                row_text.find("►") != std::string::npos && row_text.find("◄") != std::string::npos;
+                shownRow.find("►") != std::string::npos && shownRow.find("◄") != std::string::npos;
             if (marked != lit) return false;
           }
           return screen.mouseMode() != 0;

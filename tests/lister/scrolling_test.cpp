@@ -12,13 +12,13 @@ using lister_test::rowsOf;
 using lister_test::StartedLister;
 namespace scan = console::scan;
 
-const Key U = key(scan::up, 0);
-const Key D = key(scan::down, 0);
-const Key PD = key(scan::pgDn, 0);
-const Key PU = key(scan::pgUp, 0);
-const Key HOME = key(scan::home, 0);
-const Key END = key(scan::end, 0);
-const Key SPACE = key(scan::space, ' ');
+const Key kUp = key(scan::up, 0);
+const Key kDown = key(scan::down, 0);
+const Key kPgDn = key(scan::pgDn, 0);
+const Key kPgUp = key(scan::pgUp, 0);
+const Key kHome = key(scan::home, 0);
+const Key kEnd = key(scan::end, 0);
+const Key kSpace = key(scan::space, ' ');
 
 std::vector<Key> times(int n, const Key& k) {
   return std::vector<Key>(static_cast<std::size_t>(n), k);
@@ -48,98 +48,98 @@ TEST_P(HundredLines, ShowsTheRightPage) {
   EXPECT_EQ(s.console.bells(), c.beeps) << c.name;
 }
 
-const std::vector<Key> to70 = times(69, D);  // lines 70 to 92 on the page
+const std::vector<Key> to70 = times(69, kDown);  // lines 70 to 92 on the page
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HundredLines,
     ::testing::Values(
         ScrollCase{.name = "start", .keys = {}, .first = 1, .last = 23, .status = 23},
-        ScrollCase{.name = "down", .keys = {D}, .first = 2, .last = 24, .status = 24},
-        ScrollCase{.name = "down up", .keys = {D, U}, .first = 1, .last = 23, .status = 23},
+        ScrollCase{.name = "down", .keys = {kDown}, .first = 2, .last = 24, .status = 24},
+        ScrollCase{.name = "down up", .keys = {kDown, kUp}, .first = 1, .last = 23, .status = 23},
         ScrollCase{.name = "up at the top beeps",
-                   .keys = {D, U, U},
+                   .keys = {kDown, kUp, kUp},
                    .first = 1,
                    .last = 23,
                    .status = 23,
                    .beeps = 1},
-        ScrollCase{.name = "pgdn", .keys = {PD}, .first = 24, .last = 46, .status = 46},
-        ScrollCase{.name = "pgdn pgup", .keys = {PD, PU}, .first = 1, .last = 23, .status = 23},
+        ScrollCase{.name = "pgdn", .keys = {kPgDn}, .first = 24, .last = 46, .status = 46},
+        ScrollCase{.name = "pgdn pgup", .keys = {kPgDn, kPgUp}, .first = 1, .last = 23, .status = 23},
         ScrollCase{.name = "pgup at the top beeps",
-                   .keys = {PU},
+                   .keys = {kPgUp},
                    .first = 1,
                    .last = 23,
                    .status = 23,
                    .beeps = 1},
         ScrollCase{.name = "down to look-ahead 100",
-                   .keys = times(76, D),
+                   .keys = times(76, kDown),
                    .first = 77,
                    .last = 99,
                    .status = 99},
         ScrollCase{.name = "down at the end: end view",
-                   .keys = times(77, D),
+                   .keys = times(77, kDown),
                    .first = 78,
                    .last = 100,
                    .status = 100,
                    .beeps = 1},
         ScrollCase{.name = "down at the end twice",
-                   .keys = times(78, D),
+                   .keys = times(78, kDown),
                    .first = 78,
                    .last = 100,
                    .status = 100,
                    .beeps = 2},
         ScrollCase{.name = "up after the end view",
-                   .keys = times(77, D) + std::vector<Key>{U},
+                   .keys = times(77, kDown) + std::vector<Key>{kUp},
                    .first = 76,
                    .last = 98,
                    .status = 98,
                    .beeps = 1},
         ScrollCase{.name = "pgdn near the end",
-                   .keys = to70 + std::vector<Key>{PD},
+                   .keys = to70 + std::vector<Key>{kPgDn},
                    .first = 93,
                    .last = 100,
                    .status = 99},
         ScrollCase{.name = "pgdn at the end beeps",
-                   .keys = to70 + std::vector<Key>{PD, PD},
+                   .keys = to70 + std::vector<Key>{kPgDn, kPgDn},
                    .first = 93,
                    .last = 100,
                    .status = 99,
                    .beeps = 1},
         ScrollCase{.name = "end at the end changes nothing",
-                   .keys = to70 + std::vector<Key>{PD, END},
+                   .keys = to70 + std::vector<Key>{kPgDn, kEnd},
                    .first = 93,
                    .last = 100,
                    .status = 99},
         ScrollCase{.name = "up from a page that ended early",
-                   .keys = to70 + std::vector<Key>{PD, U},
+                   .keys = to70 + std::vector<Key>{kPgDn, kUp},
                    .first = 92,
                    .last = 100,
                    .status = 114},
         ScrollCase{.name = "pgup from a page that ended early",
-                   .keys = to70 + std::vector<Key>{PD, PU},
+                   .keys = to70 + std::vector<Key>{kPgDn, kPgUp},
                    .first = 70,
                    .last = 92,
                    .status = 92},
-        ScrollCase{.name = "end", .keys = {END}, .first = 78, .last = 100, .status = 99},
-        ScrollCase{.name = "end end", .keys = {END, END}, .first = 78, .last = 100, .status = 99},
+        ScrollCase{.name = "end", .keys = {kEnd}, .first = 78, .last = 100, .status = 99},
+        ScrollCase{.name = "end end", .keys = {kEnd, kEnd}, .first = 78, .last = 100, .status = 99},
         ScrollCase{.name = "end down",
-                   .keys = {END, D},
+                   .keys = {kEnd, kDown},
                    .first = 78,
                    .last = 100,
                    .status = 100,
                    .beeps = 1},
-        ScrollCase{.name = "end up", .keys = {END, U}, .first = 76, .last = 98, .status = 98},
-        ScrollCase{.name = "end pgup", .keys = {END, PU}, .first = 54, .last = 76, .status = 76},
-        ScrollCase{.name = "end home", .keys = {END, HOME}, .first = 1, .last = 23, .status = 23},
+        ScrollCase{.name = "end up", .keys = {kEnd, kUp}, .first = 76, .last = 98, .status = 98},
+        ScrollCase{.name = "end pgup", .keys = {kEnd, kPgUp}, .first = 54, .last = 76, .status = 76},
+        ScrollCase{.name = "end home", .keys = {kEnd, kHome}, .first = 1, .last = 23, .status = 23},
         ScrollCase{
-            .name = "pgdn pgdn home", .keys = {PD, PD, HOME}, .first = 1, .last = 23, .status = 23},
+            .name = "pgdn pgdn home", .keys = {kPgDn, kPgDn, kHome}, .first = 1, .last = 23, .status = 23},
         ScrollCase{.name = "home at the top beeps",
-                   .keys = {HOME},
+                   .keys = {kHome},
                    .first = 1,
                    .last = 23,
                    .status = 23,
                    .beeps = 1},
         ScrollCase{.name = "keypad 8 is up",
-                   .keys = {D, key(scan::up, '8')},
+                   .keys = {kDown, key(scan::up, '8')},
                    .first = 1,
                    .last = 23,
                    .status = 23},
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .last = 24,
                    .status = 24},
         ScrollCase{.name = "end then scroll back to the top",
-                   .keys = std::vector<Key>{END} + times(76, U),
+                   .keys = std::vector<Key>{kEnd} + times(76, kUp),
                    .first = 1,
                    .last = 23,
                    .status = 23},
@@ -164,17 +164,17 @@ TEST(ShortList, TenLines) {
   StartedLister s(lister_test::numberedLines(10));
   EXPECT_EQ(s.shown(), rowsOf(1, 10, 23));
   EXPECT_EQ(s.status(), 9);
-  for (const Key& k : {U, PU, HOME, PD}) ASSERT_TRUE(s.press(k));
+  for (const Key& k : {kUp, kPgUp, kHome, kPgDn}) ASSERT_TRUE(s.press(k));
   EXPECT_EQ(s.console.bells(), 4);
   EXPECT_EQ(s.shown(), rowsOf(1, 10, 23));
-  ASSERT_TRUE(s.press(D));
+  ASSERT_TRUE(s.press(kDown));
   EXPECT_EQ(s.console.bells(), 5);
   EXPECT_EQ(s.shown(), rowsOf(2, 10, 23));
   EXPECT_EQ(s.status(), 10);
   // End brings the short page under the invariant; it stays at the top.
-  ASSERT_TRUE(s.press(END));
+  ASSERT_TRUE(s.press(kEnd));
   EXPECT_EQ(s.shown(), rowsOf(1, 10, 23));
-  ASSERT_TRUE(s.press(U));
+  ASSERT_TRUE(s.press(kUp));
   EXPECT_EQ(s.console.bells(), 6);
 }
 
@@ -182,7 +182,7 @@ TEST(ShortList, ExactlyOnePageAndTheLookAhead) {
   StartedLister s(lister_test::numberedLines(24));
   EXPECT_EQ(s.shown(), rowsOf(1, 23, 23));
   EXPECT_EQ(s.status(), 23);
-  ASSERT_TRUE(s.press(D));  // the look-ahead line 24 is the last: end view
+  ASSERT_TRUE(s.press(kDown));  // the look-ahead line 24 is the last: end view
   EXPECT_EQ(s.console.bells(), 1);
   EXPECT_EQ(s.shown(), rowsOf(2, 24, 23));
   EXPECT_EQ(s.status(), 24);
@@ -191,14 +191,14 @@ TEST(ShortList, ExactlyOnePageAndTheLookAhead) {
 TEST(EndStoppedByAKey, ShowsAWholePageAndLeavesTheKey) {
   StartedLister s(lister_test::numberedLines(100));
   // Ten lines (25 to 34) are read before the key is seen.
-  s.console.pushKeyAfterPolls(D, 10);
-  ASSERT_TRUE(s.press(END));
+  s.console.pushKeyAfterPolls(kDown, 10);
+  ASSERT_TRUE(s.press(kEnd));
   EXPECT_EQ(s.shown(), rowsOf(12, 34, 23));
   EXPECT_EQ(s.status(), 34);
   EXPECT_EQ(s.console.keysLeft(), 1u);
   EXPECT_EQ(s.console.bells(), 0);
   // The remembered scroll key is none: Space does nothing.
-  ASSERT_TRUE(s.press(SPACE));
+  ASSERT_TRUE(s.press(kSpace));
   EXPECT_TRUE(s.console.delays().empty());
   // The waiting key acts as usual.
   ASSERT_TRUE(s.press(s.console.readKey()));
@@ -207,25 +207,25 @@ TEST(EndStoppedByAKey, ShowsAWholePageAndLeavesTheKey) {
 
 TEST(EndStoppedByAKey, AKeyAtTheVeryEndStillGivesTheEndView) {
   StartedLister s(lister_test::numberedLines(30));
-  s.console.pushKeyAfterPolls(D, 6);  // lines 25..30 read, then the key waits
-  ASSERT_TRUE(s.press(END));
+  s.console.pushKeyAfterPolls(kDown, 6);  // lines 25..30 read, then the key waits
+  ASSERT_TRUE(s.press(kEnd));
   EXPECT_EQ(s.shown(), rowsOf(8, 30, 23));
   EXPECT_EQ(s.status(), 29);
 }
 
 TEST(SmoothScrolling, DownToTheEndThenNothingThenUpToTheTop) {
   StartedLister s(lister_test::numberedLines(100));
-  ASSERT_TRUE(s.press(D));
-  ASSERT_TRUE(s.press(SPACE));
+  ASSERT_TRUE(s.press(kDown));
+  ASSERT_TRUE(s.press(kSpace));
   // From top line 2 to top line 77 (look-ahead 100), no end view.
   EXPECT_EQ(s.shown(), rowsOf(77, 99, 23));
   EXPECT_EQ(s.status(), 99);
   EXPECT_EQ(s.console.delays(), std::vector<int>(75, 100));
-  ASSERT_TRUE(s.press(SPACE));  // remembered key is Space now: nothing, no beep
+  ASSERT_TRUE(s.press(kSpace));  // remembered key is Space now: nothing, no beep
   EXPECT_EQ(s.console.delays().size(), 75u);
   EXPECT_EQ(s.console.bells(), 0);
-  ASSERT_TRUE(s.press(U));
-  ASSERT_TRUE(s.press(SPACE));
+  ASSERT_TRUE(s.press(kUp));
+  ASSERT_TRUE(s.press(kSpace));
   EXPECT_EQ(s.shown(), rowsOf(1, 23, 23));
   EXPECT_EQ(s.console.delays().size(), 75u + 75u);
   EXPECT_EQ(s.console.bells(), 0);
@@ -233,32 +233,32 @@ TEST(SmoothScrolling, DownToTheEndThenNothingThenUpToTheTop) {
 
 TEST(SmoothScrolling, StoppedByAKeyThatStaysWaiting) {
   StartedLister s(lister_test::numberedLines(100));
-  ASSERT_TRUE(s.press(PD));
-  s.console.pushKeyAfterPolls(HOME, 3);
-  ASSERT_TRUE(s.press(SPACE));
+  ASSERT_TRUE(s.press(kPgDn));
+  s.console.pushKeyAfterPolls(kHome, 3);
+  ASSERT_TRUE(s.press(kSpace));
   EXPECT_EQ(s.shown(), rowsOf(27, 49, 23));
   EXPECT_EQ(s.console.keysLeft(), 1u);
 }
 
 TEST(SmoothScrolling, HomeKeepsTheDirectionOfTheLastStep) {
   StartedLister s(lister_test::numberedLines(100));
-  ASSERT_TRUE(s.press(PD));
-  ASSERT_TRUE(s.press(PD));
-  ASSERT_TRUE(s.press(U));
-  ASSERT_TRUE(s.press(HOME));
+  ASSERT_TRUE(s.press(kPgDn));
+  ASSERT_TRUE(s.press(kPgDn));
+  ASSERT_TRUE(s.press(kUp));
+  ASSERT_TRUE(s.press(kHome));
   // Up was the last step: Space scrolls up, but Home left the page at the top.
-  ASSERT_TRUE(s.press(SPACE));
+  ASSERT_TRUE(s.press(kSpace));
   EXPECT_TRUE(s.console.delays().empty());
-  ASSERT_TRUE(s.press(PD));
-  ASSERT_TRUE(s.press(HOME));
-  s.console.pushKeyAfterPolls(D, 2);
-  ASSERT_TRUE(s.press(SPACE));  // PgDn was the last step: two lines down
+  ASSERT_TRUE(s.press(kPgDn));
+  ASSERT_TRUE(s.press(kHome));
+  s.console.pushKeyAfterPolls(kDown, 2);
+  ASSERT_TRUE(s.press(kSpace));  // PgDn was the last step: two lines down
   EXPECT_EQ(s.shown(), rowsOf(3, 25, 23));
 }
 
 TEST(SmoothScrolling, WithoutAScrollKeyNothingHappens) {
   StartedLister s(lister_test::numberedLines(100));
-  ASSERT_TRUE(s.press(SPACE));
+  ASSERT_TRUE(s.press(kSpace));
   EXPECT_TRUE(s.console.delays().empty());
   EXPECT_EQ(s.console.bells(), 0);
   EXPECT_EQ(s.shown(), rowsOf(1, 23, 23));
@@ -275,7 +275,7 @@ namespace {
 // own check and by the lines of the list; the list rows show the page or,
 // after a refused Down or End at the end, the page moved up.
 TEST(PageInvariant, HoldsAfterEveryKeyOfRandomSequences) {
-  const std::vector<Key> keys = {U, D, PD, PU, HOME, END, SPACE};
+  const std::vector<Key> keys = {kUp, kDown, kPgDn, kPgUp, kHome, kEnd, kSpace};
   unsigned seed = 12345;
   auto next = [&seed](unsigned n) {
     seed = seed * 1103515245u + 12345u;
@@ -297,7 +297,7 @@ TEST(PageInvariant, HoldsAfterEveryKeyOfRandomSequences) {
     };
     for (int step = 0; step < 400; ++step) {
       const Key k = keys[next(static_cast<unsigned>(keys.size()))];
-      if (k == SPACE || k == END)
+      if (k == kSpace || k == kEnd)
         s.console.pushKeyAfterPolls(lister_test::charKey('q'), 1 + static_cast<int>(next(30)));
       ASSERT_TRUE(s.press(k));
       while (s.console.keysLeft() > 0) (void)s.console.readKey();
