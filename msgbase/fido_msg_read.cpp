@@ -211,7 +211,7 @@ bool FidoMsgBase::parseDateField() {
 
 std::string FidoMsgBase::getFromName() { return readHeaderString(msgfield::fromName, 35); }
 std::string FidoMsgBase::getToName() { return readHeaderString(msgfield::toName, 35); }
-std::string FidoMsgBase::getSubject() { return readHeaderString(msgfield::subject, 71); }
+std::string FidoMsgBase::getSubject() { return readHeaderString(msgfield::subject, kSubjectMax); }
 std::uint16_t FidoMsgBase::getCost() { return readHeaderWord(msgfield::cost); }
 std::uint32_t FidoMsgBase::getReplyTo() { return readHeaderWord(msgfield::replyTo); }
 std::uint32_t FidoMsgBase::getNextReply() { return readHeaderWord(msgfield::nextReply); }

@@ -92,7 +92,7 @@ void FidoMsgBase::setToName(std::string_view t) {
   putString(msgfield::toName, text::leftPart(t, 35));
 }
 void FidoMsgBase::setSubject(std::string_view t) {
-  putString(msgfield::subject, text::leftPart(t, 71));
+  putString(msgfield::subject, text::leftPart(t, kSubjectMax));
 }
 void FidoMsgBase::setCost(std::uint16_t v) { putWord(msgfield::cost, v); }
 void FidoMsgBase::setReplyTo(std::uint32_t v) {

@@ -75,7 +75,7 @@ class MsgBase : public MsgWriter {
   /* 47 */ [[nodiscard]] virtual std::uint32_t getNextReply() = 0;
   /* 48 */ [[nodiscard]] virtual std::uint32_t getSpareNumber();
   /* 49 */ virtual void setSpareNumber(std::uint32_t v);
-  /* 50 */ [[nodiscard]] virtual std::uint32_t getMessageNumber() = 0;
+  /* 50 */ [[nodiscard]] std::uint32_t getMessageNumber() override = 0;
   /* 51 */ virtual void getOrigin(FidoAddress& out) = 0;
   /* 52 */ virtual void getDestination(FidoAddress& out) = 0;
   /* 53 */ [[nodiscard]] virtual bool isLocal() = 0;

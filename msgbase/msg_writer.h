@@ -5,6 +5,7 @@
 // base with a small fake.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -12,6 +13,9 @@
 #include "msgbase/fido_address.h"
 
 namespace msgbase {
+
+// The most characters a subject holds; a longer one is cut when it is set.
+inline constexpr std::size_t kSubjectMax = 71;
 
 class MsgWriter {
  public:

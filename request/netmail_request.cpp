@@ -11,6 +11,9 @@ namespace request {
 
 namespace {
 
+// Every name of the tag list goes whole into a subject.
+static_assert(kTagNameMax <= msgbase::kSubjectMax);
+
 constexpr std::uint16_t kNumberTaken = 5;
 constexpr std::uint8_t kSpareMode = 2;
 

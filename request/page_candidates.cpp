@@ -22,10 +22,10 @@ std::string candidateOf(std::string_view line) {
   // A line that is one word from end to end has no blank to end its name.
   if (blank == std::string_view::npos) return {};
   const std::string_view word = line.substr(0, blank);
+  if (word.size() > kTagNameMax) return {};
   if (std::any_of(word.begin(), word.end(), isControlByte)) return {};
-  const std::string_view name = word.substr(0, kTagNameMax);
-  if (name.find('.') == std::string_view::npos) return {};
-  return std::string(name);
+  if (word.find('.') == std::string_view::npos) return {};
+  return std::string(word);
 }
 
 std::vector<std::string> pageCandidates(const std::vector<std::string>& pageRows) {

@@ -6,7 +6,7 @@
 namespace request {
 
 TagList::Added TagList::add(std::string_view name) {
-  name = name.substr(0, kTagNameMax);
+  if (name.size() > kTagNameMax) return Added::tooLong;
   if (contains(name)) return Added::alreadyListed;
   if (full()) return Added::full;
   names_.emplace_back(name);

@@ -1,5 +1,5 @@
 // The tag list: the file names picked from the list in this run, in the order
-// they were added, at most 100 of at most 12 characters each and no two equal.
+// they were added, at most 100 of at most 71 characters each and no two equal.
 // Names can be taken out again (the pick lists unmark them).
 // It lives in memory only; the request output at the exit hands it on.
 #pragma once
@@ -12,14 +12,16 @@
 namespace request {
 
 inline constexpr std::size_t kTagListMax = 100;
-inline constexpr std::size_t kTagNameMax = 12;
+// A name is requested as the subject of a netmail message: the longest one is
+// what a subject holds, and a name is never cut (cut, it names another file).
+inline constexpr std::size_t kTagNameMax = 71;
 
 class TagList {
  public:
-  enum class Added { added, alreadyListed, full };
+  enum class Added { added, alreadyListed, full, tooLong };
 
-  // Appends `name` (cut to 12 characters) unless an equal name is listed
-  // (bytes compared: case counts) or the list holds 100 names already.
+  // Appends `name` unless an equal name is listed (bytes compared: case
+  // counts), the list holds 100 names already, or the name is longer than 71.
   [[nodiscard]] Added add(std::string_view name);
   [[nodiscard]] bool contains(std::string_view name) const;
   // Takes `name` out; the others keep their order.

@@ -1,6 +1,8 @@
 // Picking names into the tag list and looking at it; see tag_pick.h.
 #include "request/tag_pick.h"
 
+#include <algorithm>
+
 #include "console/fast_write.h"
 #include "console/modal_wait.h"
 #include "console/pick_list.h"
@@ -11,7 +13,9 @@ namespace request {
 
 namespace {
 
-constexpr int kNameWidth = static_cast<int>(kTagNameMax);
+// Names of a DOS list have at most 12 characters, and their box keeps that
+// width; a longer name widens it to its own length.
+constexpr std::size_t kNarrowestWidth = 12;
 constexpr int kEndEsc = 27;
 constexpr int kBarForeground = 15;
 constexpr int kBarBackground = 4;
@@ -30,6 +34,12 @@ void showListFull(console::Console& console, int lastListRow, const PageRedraw& 
     if (redrawPage) lastListRow = redrawPage();
     writeListFull(console, lastListRow);
   });
+}
+
+int widthFor(const std::vector<std::string>& names) {
+  std::size_t width = kNarrowestWidth;
+  for (const std::string& name : names) width = std::max(width, name.size());
+  return static_cast<int>(width);
 }
 
 std::function<void()> below(const PageRedraw& redrawPage) {
@@ -56,8 +66,8 @@ void TagFromPage(console::Console& console, const std::vector<std::string>& page
   // The page's names already listed are shown marked.
   std::vector<bool> listed(candidates.size());
   for (std::size_t i = 0; i < candidates.size(); ++i) listed[i] = tagList.contains(candidates[i]);
-  const console::PickResult picked =
-      console::pickList(console, candidates, kNameWidth, true, below(redrawTracked), listed);
+  const console::PickResult picked = console::pickList(console, candidates, widthFor(candidates),
+                                                       true, below(redrawTracked), listed);
   if (picked.endKey == kEndEsc) return;
   // Of this page's names the list keeps those with a marked line; the names
   // newly marked follow the others at its end.
@@ -82,8 +92,8 @@ void ViewTagList(console::Console& console, TagList& tagList, const PageRedraw& 
   // Every name marked: Space unmarks, Enter keeps the marked ones, Esc leaves
   // the list as it was.
   const console::PickResult picked =
-      console::pickList(console, tagList.names(), kNameWidth, true, below(redrawPage),
-                        std::vector<bool>(tagList.size(), true));
+      console::pickList(console, tagList.names(), widthFor(tagList.names()), true,
+                        below(redrawPage), std::vector<bool>(tagList.size(), true));
   if (picked.endKey != kEndEsc) tagList.keepOnly(picked.marks);
 }
 

@@ -1,7 +1,9 @@
 // Picking names into the tag list and changing it, both through the toolkit's
 // pick list: T or R offers the file names of the page's lines, those already
-// listed marked; V shows the list itself with every name marked. The pick list's box is drawn over
-// the list rows and not removed here: the caller redraws its page afterwards.
+// listed marked; V shows the list itself with every name marked. The pick
+// list is as wide as its longest name, and 12 wide when none is longer. Its
+// box is drawn over the list rows and not removed here: the caller redraws its
+// page afterwards.
 #pragma once
 
 #include <functional>

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "tests/e2e/keys.h"
+#include "tests/e2e/list_image.h"
 #include "tests/e2e/request_story.h"
 #include "tests/support/run_time_report.h"
 
@@ -96,6 +97,47 @@ TEST(RequestRoutes, TheTagListIsChangedInTheViewAndOnThePage) {
   EXPECT_EQ(s->exitCode(), 0);
   EXPECT_EQ(story.dir.read("ALLFILES.TAG"), "FILE0003.ZIP\r\n");
   EXPECT_TRUE(waitForRestoredTerminal(*s));
+}
+
+TEST(RequestRoutes, ALongFileNameIsTaggedWholeIntoTheTagFile) {
+  ScratchDir dir;
+  ListImage image;
+  image.bbsName = "A BBS of today";
+  image.text =
+      "linux-6.1.tar.gz   134217728  12-11-22  The Linux kernel 6.1\r\n"
+      "ONE.ZIP                 1000  01-01-95  A DOS file\r\n"
+      "A.BCDEFGHIJKLMNOP          1  01-01-95  Once cut to a name of another file\r\n";
+  dir.write("ALLFILES.EXE", image.bytes());
+  dir.write("ALLFILES.INF", "");
+  PtySession s(listerRun(dir.path().string(), {"ALLFILES.EXE"}));
+  ASSERT_TRUE(passIntroduction(s));
+  ASSERT_TRUE(s.waitForText("Once cut"));
+  const TerminalEmulator& screen = s.screen();
+
+  // The pick list 17 wide, as its longest name: the box on columns 30 to 51,
+  // the names from column 33.
+  s.send("t");
+  ASSERT_TRUE(s.waitFor(
+      [&] {
+        return screen.text(33, 8, 17) == "linux-6.1.tar.gz " &&
+               screen.text(33, 10, 17) == "A.BCDEFGHIJKLMNOP";
+      },
+      "the long names whole in the pick list"));
+  EXPECT_EQ(screen.text(30, 7, 1), "\xe2\x94\x8c");  // the box's corners
+  EXPECT_EQ(screen.text(51, 7, 1), "\xe2\x94\x90");
+  s.send(keys::kSpace);
+  s.send(keys::kDown);
+  s.send(keys::kDown);
+  s.send(keys::kSpace);
+  ASSERT_TRUE(s.waitFor([&] { return screen.text(31, 10, 1) == "\xe2\x88\x9a"; }, "both marked"));
+  s.send(keys::kEnter);
+  ASSERT_TRUE(s.waitFor([&] { return trimRight(screen.rowText(7)).empty(); }, "the page back"));
+
+  ASSERT_TRUE(answerExitWithYes(s));
+  ASSERT_TRUE(s.waitForExit());
+  EXPECT_EQ(s.exitCode(), 0) << s.dump();
+  EXPECT_EQ(dir.read("ALLFILES.TAG"), "linux-6.1.tar.gz\r\nA.BCDEFGHIJKLMNOP\r\n");
+  EXPECT_TRUE(waitForRestoredTerminal(s));
 }
 
 TEST(RequestRoutes, OutboundRouteWritesTheRequestAndFlowFiles) {

@@ -10,7 +10,9 @@
 // The items offered are the page's candidates as worked out here from the
 // rule apart from the program: a line not beginning with a blank, its text up
 // to the first blank (there must be one), no control byte (below 32, or 127)
-// in that word, cut to 12, holding a full stop. The tag list never holds more
+// in that word, at most 71 characters (taken whole, never cut), holding a full
+// stop. The pick list is as wide as its longest item, 12 wide when none is
+// longer. The tag list never holds more
 // than 100 names nor two equal ones; the names it keeps keep their order, and
 // new ones come at its end. The names already listed are shown marked (in the
 // view all of them); Enter makes the page's names (the view's) as marked.
@@ -33,11 +35,11 @@
 #include "console/fast_write.h"
 #include "console/key_decoder.h"
 #include "console/test_console.h"
-#include "text/pad_trim.h"
 #include "request/page_candidates.h"
 #include "request/tag_list.h"
 #include "request/tag_pick.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "text/pad_trim.h"
 
 namespace {
 
@@ -48,7 +50,8 @@ constexpr std::size_t kRowWidth = 80;
 constexpr std::size_t kMaxRounds = 40;
 constexpr std::size_t kMaxKeys = 40;
 constexpr std::size_t kMostNames = 100;
-constexpr std::size_t kNameMax = 12;
+constexpr std::size_t kNameMax = 71;
+constexpr std::size_t kNarrowestWidth = 12;
 constexpr int kMinRows = 24;
 
 // The rows of the screen a byte chooses: 24 (the fewest the lister takes) to
@@ -70,10 +73,11 @@ std::string referenceCandidate(const std::string& line) {
   if (line.empty() || line[0] == ' ') return {};
   const std::size_t blank = line.find(' ');
   if (blank == std::string::npos) return {};
+  if (blank > kNameMax) return {};
   for (std::size_t i = 0; i < blank; ++i) {
     if (isControl(line[i])) return {};
   }
-  std::string name = line.substr(0, std::min(blank, kNameMax));
+  std::string name = line.substr(0, blank);
   if (name.find('.') == std::string::npos) return {};
   return name;
 }
@@ -84,12 +88,13 @@ bool obeysTheRule(const std::string& name) {
          name.find(' ') == std::string::npos && std::none_of(name.begin(), name.end(), isControl);
 }
 
-// The toolkit's pick list as its rule has it, for items of width 12 on 80
-// columns, written from the rule and not from the code that draws it:
+// The toolkit's pick list as its rule has it, for items as wide as the longest
+// of them (12 at least, 71 at most) on 80 columns, written from the rule and
+// not from the code that draws it:
 //  - the box: a single-line frame, centred (the odd column to the right), its
 //    top line on row 7; each item row holds, inside the frame, the mark column
 //    (only while marking is allowed: 251 for a marked item), 16 before the
-//    highlighted item, the item padded to 12, 17 after it; the highlighted
+//    highlighted item, the item padded to the width, 17 after it; the highlighted
 //    stretch from 16 to 17 white on red, the rest light grey on blue, the
 //    frame yellow on blue; as many item rows as the screen's rows (counted up
 //    to 51, the most the lister uses) minus 15, at least 1, at most the items;
@@ -120,6 +125,7 @@ class PickModel {
   // `marks`: the names marked as the list opens (those already listed).
   PickModel(std::vector<std::string> items, bool marking, int screenRows, std::vector<bool> marks)
       : items_(std::move(items)), marking_(marking), marks_(std::move(marks)) {
+    for (const std::string& item : items_) width_ = std::max(width_, item.size());
     layOut(screenRows);
   }
 
@@ -176,7 +182,7 @@ class PickModel {
 
   // The box as the screen must show it now, cell by cell.
   void expectShown(const console::Screen& screen) const {
-    const int width = 12 + 4 + (marking_ ? 1 : 0);
+    const int width = static_cast<int>(width_) + 4 + (marking_ ? 1 : 0);
     const int left = (80 - width) / 2 + 1;
     const int right = left + width - 1;
     const int top = 7;
@@ -211,7 +217,7 @@ class PickModel {
       const std::uint8_t attr = isLit ? lit : plain;
       expect(col++, row, isLit ? 16 : ' ', attr, "the highlight's pointers and colours");
       std::string text = items_[static_cast<std::size_t>(i)];
-      text.resize(12, ' ');
+      text.resize(width_, ' ');
       for (const char c : text) {
         expect(col++, row, static_cast<std::uint8_t>(c), attr, "the item's text and colours");
       }
@@ -292,6 +298,7 @@ class PickModel {
   std::vector<std::string> items_;
   bool marking_;
   std::vector<bool> marks_;
+  std::size_t width_ = kNarrowestWidth;
   long boxRows_ = 1;
   long first_ = 0;
   long highlight_ = 0;

@@ -1,6 +1,6 @@
-// The page candidates, as a table of page lines and the name each offers, and
-// the tag list's growth: order, no duplicates (case counts), names cut to 12
-// characters, and never more than 100 names.
+// The page candidates, as a table of page lines and the name each offers (long
+// first words whole or not at all), and the tag list's growth: order, no
+// duplicates (case counts), names never cut, and never more than 100 names.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,8 +29,10 @@ const CandidateCase kCases[] = {
     {"line beginning with a blank", row(" FILES.ZIP   continued"), ""},
     {"first word without a full stop", row("README       the notes"), ""},
     {"name of exactly 12 characters", row("ABCDEFGH.ZIP 1000"), "ABCDEFGH.ZIP"},
-    {"12 letters, a full stop and an extension", row("ABCDEFGHIJKL.ZIP 1000"), ""},
-    {"long word with a full stop inside its first 12", row("ABCDEFG.HIJKLMN 1"), "ABCDEFG.HIJK"},
+    {"12 letters, a full stop and an extension", row("ABCDEFGHIJKL.ZIP 1000"), "ABCDEFGHIJKL.ZIP"},
+    {"long word with a full stop inside its first 12", row("A.BCDEFGHIJKLMNOP description"),
+     "A.BCDEFGHIJKLMNOP"},
+    {"a name of today's lists", row("linux-6.1.tar.gz 134M kernel"), "linux-6.1.tar.gz"},
     {"version number", row("2.1 changes"), "2.1"},
     {"a lone full stop", row(". dot"), "."},
     {"lower case kept", row("files.zip x"), "files.zip"},
@@ -50,6 +52,31 @@ const CandidateCase kCases[] = {
 
 TEST(PageCandidates, EachLineOffersItsFirstWordWhenItIsAName) {
   for (const CandidateCase& c : kCases) EXPECT_EQ(candidateOf(c.line), c.offered) << c.what;
+}
+
+// A first word of `length` characters, ending in ".ZIP" when `fullStop` (so
+// that in the longer ones the full stop stands past the 12th character).
+std::string firstWord(std::size_t length, bool fullStop) {
+  std::string word;
+  for (std::size_t i = 0; word.size() < length; ++i) word += static_cast<char>('A' + i % 26);
+  if (fullStop) word.replace(length - 4, 4, ".ZIP");
+  return word;
+}
+
+TEST(PageCandidates, AFirstWordOfUpTo71CharactersIsOfferedWholeALongerOneNot) {
+  const struct {
+    std::size_t length;
+    bool offered;  // with a full stop; without one never
+  } cases[] = {{12, true}, {13, true}, {40, true}, {71, true}, {72, false}, {79, false}};
+  for (const auto& c : cases) {
+    for (const bool fullStop : {true, false}) {
+      const std::string word = firstWord(c.length, fullStop);
+      ASSERT_EQ(word.size(), c.length);
+      const std::string line = row(word + " description");
+      EXPECT_EQ(candidateOf(line), c.offered && fullStop ? word : "")
+          << c.length << " characters, full stop " << fullStop;
+    }
+  }
 }
 
 TEST(PageCandidates, ThePageOffersItsNamesTopFirstAndTwiceWhenTwoLinesBeginWithOne) {
@@ -72,8 +99,12 @@ TEST(TagList, GrowsInOrderWithoutDuplicatesUpToAHundredNames) {
   EXPECT_EQ(list.add("B.ZIP"), TagList::Added::alreadyListed);
   EXPECT_EQ(list.add("b.zip"), TagList::Added::added);  // another name: case counts
   EXPECT_EQ(list.add("ABCDEFGHIJKLMNOP"), TagList::Added::added);
-  EXPECT_EQ(list.add("ABCDEFGHIJKL"), TagList::Added::alreadyListed);  // stored cut to 12
-  EXPECT_EQ(list.names(), (std::vector<std::string>{"B.ZIP", "A.ZIP", "b.zip", "ABCDEFGHIJKL"}));
+  EXPECT_EQ(list.add("ABCDEFGHIJKL"), TagList::Added::added);  // stored whole: another name
+  const std::string longest = std::string(67, 'L') + ".ZIP";
+  EXPECT_EQ(list.add(longest), TagList::Added::added);
+  EXPECT_EQ(list.add(longest + "X"), TagList::Added::tooLong);  // cut, it would name another
+  EXPECT_EQ(list.names(), (std::vector<std::string>{"B.ZIP", "A.ZIP", "b.zip", "ABCDEFGHIJKLMNOP",
+                                                    "ABCDEFGHIJKL", longest}));
 
   while (list.size() < kTagListMax) {
     ASSERT_EQ(list.add("F" + std::to_string(list.size()) + ".ZIP"), TagList::Added::added);

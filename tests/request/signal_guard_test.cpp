@@ -77,6 +77,23 @@ TEST(SignalGuard, SigtermDuringTheBusyWaitKeepsTheNamesInTheTagFile) {
             "quobrix: ended by a signal; the names not requested are in ALLFILES.TAG.\n");
 }
 
+TEST(SignalGuard, LongNamesReachTheTagFileWhole) {
+  WorkDir dir;
+  dir.write("out/0119020F.BSY", "");
+  const std::string longest = std::string(kTagNameMax - 4, 'n') + ".zip";
+  TagList names;
+  (void)names.add(longest);
+  (void)names.add("linux-6.1.tar.gz");
+  const Death death = runChild([&] {
+    WaitingConsole con;
+    con.onDelay = [](std::uint64_t) { ::raise(SIGTERM); };
+    (void)WriteRequests(con, names, request_test::outboundConfig(dir.file("out")),
+                        dir.file("ALLFILES.EXE"));
+  });
+  EXPECT_EQ(death.signal, SIGTERM);
+  EXPECT_EQ(dir.read("ALLFILES.TAG"), longest + "\r\nlinux-6.1.tar.gz\r\n");
+}
+
 TEST(SignalGuard, SighupWhileTheRequestIsWrittenWaitsForTheWholeWriteThenMakesTheFlowFile) {
   WorkDir dir;
   dir.write("out/0119020F.REQ", "OLD.ZIP\r\n\x1aJUNK AFTER THE MARK");

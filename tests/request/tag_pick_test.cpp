@@ -143,6 +143,72 @@ TEST(TagFromPage, OffersTheCandidatesInTheMarkingPickList) {
   EXPECT_EQ(list.names(), std::vector<std::string>{"ONE.ZIP"});
 }
 
+// The pick lists are as wide as their longest name, 12 wide when none is
+// longer: a box of the width and 5 columns (frame, mark, two pointers), centred.
+TEST(TagFromPage, ThePickListsAreAsWideAsTheirLongestName) {
+  const std::string longest = std::string(67, 'k') + ".txt";
+  const struct {
+    const char* what;
+    bool view;                       // V on the tag list, else T on a page
+    std::vector<std::string> names;  // the page's first lines, or the tag list
+    int width;
+    int left;  // the box's left frame column
+  } cases[] = {
+      {"names of at most 12: as a DOS list", false, {"ONE.ZIP", "ABCDEFGH.ZIP"}, 12, 32},
+      {"today's names", false, {"ONE.ZIP", "linux-6.1.tar.gz"}, 16, 30},
+      {"the longest name there is", false, {longest, "TWO.ARJ"}, 71, 3},
+      {"the view, 12 wide", true, {"ONE.ZIP", "TWO.ARJ"}, 12, 32},
+      {"the view of a long name", true, {"ONE.ZIP", std::string(36, 'v') + ".tar"}, 40, 18},
+  };
+  for (const auto& c : cases) {
+    console::TestConsole con;
+    con.screen().fill(console::Cell{'.', 0x07, false});
+    std::vector<std::string> rows;
+    con.onScriptEnd = [&](console::TestConsole& t) {
+      if (!rows.empty()) return;
+      for (int r = 7; r <= 10; ++r) rows.push_back(t.screen().rowText(r));
+      t.pushKey(kEsc);
+    };
+    if (c.view) {
+      TagList list;
+      for (const std::string& name : c.names) ASSERT_EQ(list.add(name), TagList::Added::added);
+      ViewTagList(con, list);
+    } else {
+      std::vector<std::string> lines;
+      for (const std::string& name : c.names) lines.push_back(name + " description");
+      TagList list;
+      TagFromPage(con, page(lines), list);
+    }
+    ASSERT_EQ(rows.size(), 4u) << c.what;
+    const auto at = [&](int row, int col) {
+      return static_cast<unsigned char>(rows[row][col - 1]);
+    };
+    const int right = c.left + c.width + 4;
+    EXPECT_EQ(at(0, c.left), 218) << c.what;
+    EXPECT_EQ(at(0, right), 191) << c.what;
+    EXPECT_EQ(at(3, right), 217) << c.what;
+    if (c.left > 1) {
+      EXPECT_EQ(at(0, c.left - 1), '.') << c.what;
+    }
+    EXPECT_EQ(at(0, right + 1), '.') << c.what;
+    // Each name whole, after the mark and the pointer, padded to the width.
+    for (std::size_t i = 0; i < c.names.size(); ++i) {
+      std::string shown = c.names[i];
+      shown.resize(static_cast<std::size_t>(c.width), ' ');
+      EXPECT_EQ(rows[1 + i].substr(static_cast<std::size_t>(c.left + 2), shown.size()), shown)
+          << c.what;
+    }
+  }
+}
+
+TEST(TagFromPage, ALongNameIsAddedWhole) {
+  console::TestConsole con;
+  con.pushKeys({kSpace, kDown, kSpace, kEnter});
+  TagList list;
+  TagFromPage(con, page({"A.BCDEFGHIJKLMNOP description", "linux-6.1.tar.gz 134M kernel"}), list);
+  EXPECT_EQ(list.names(), (std::vector<std::string>{"A.BCDEFGHIJKLMNOP", "linux-6.1.tar.gz"}));
+}
+
 TEST(TagFromPage, APageWithoutNamesBeepsAndShowsNoList) {
   const std::vector<std::vector<std::string>> pages = {
       page({" ONE.ZIP indented", "   TWO.ZIP"}),
