@@ -16,7 +16,7 @@ void Lister::StartLister() {
   // The window may have taken another size since start-up (at the introduction).
   takeScreenSize();
   ioCheck(config::LoadColours(colours_), dos::CheckSite::coloursLoad, config::kColourFileName);
-  ioCheck(config::LoadConfig(exePath_, config_), dos::CheckSite::configLoad,
+  ioCheck(LoadConfigFor(source_, exePath_, config_), dos::CheckSite::configLoad,
           config::kConfigFileName);
   page_.start();
   console::clearScreen(console_);
@@ -117,6 +117,7 @@ bool Lister::HandleKey(const console::Key& key) {
       SearchAgain();
       return true;
     case 'A':
+      if (!overview_.present()) break;  // a plain-text list without an area file
       ShowOverview();
       return true;
     case 'R':

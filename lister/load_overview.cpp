@@ -11,17 +11,18 @@
 
 namespace lister {
 
-void OverviewStore::load(const std::string& programName) {
+void OverviewStore::load(const std::string& programName, const std::string& readPath) {
   infName_ = programName + ".INF";
   entries_.clear();
   texts_.clear();
+  const std::string& infFile = readPath.empty() ? infName_ : readPath;
   // A file that is there but cannot be read is no missing one: that is the
   // open's run-time error, not the notice.
-  ioCheck(dos::fileExists(infName_, present_), dos::CheckSite::overviewOpen, infName_);
+  ioCheck(dos::fileExists(infFile, present_), dos::CheckSite::overviewOpen, infName_);
   if (!present_) return;
 
   dos::DosFile file;
-  ioCheck(file.open(infName_, dos::Access::readOnly), dos::CheckSite::overviewOpen, infName_);
+  ioCheck(file.open(infFile, dos::Access::readOnly), dos::CheckSite::overviewOpen, infName_);
   std::int64_t size = 0;
   ioCheck(file.size(size), dos::CheckSite::overviewSize, infName_);
   std::int64_t records = size / static_cast<std::int64_t>(kOverviewRecordSize);

@@ -24,6 +24,8 @@ constexpr const char* kUsage =
     "       quobrix --help | --version\n"
     "\n"
     "Shows the file list carried by the list executable LIST.EXE full-screen.\n"
+    "LIST.EXE may also be a plain-text list (ALLFILES.TXT, FILES.BBS) or an\n"
+    "archive holding either (ALLFILES.ZIP, .7z, .rar, .lzh, .tar.gz, ...).\n"
     "  /x          export the list to LIST.TXT beside LIST.EXE instead\n"
     "  --help      this text\n"
     "  --version   the program's name and version\n"

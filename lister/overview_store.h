@@ -36,8 +36,9 @@ class OverviewStore {
   // name (at most 8 characters) + ".INF"; when that file exists, the overview
   // is present and every whole record is loaded with its overview text (a
   // trailing piece is ignored). Run-time error when reading fails after the
-  // file was found.
-  void load(const std::string& programName);
+  // file was found. With `readPath` (an archive's area file copied out of it)
+  // that file is read instead, still named by the .INF name.
+  void load(const std::string& programName, const std::string& readPath = {});
   // The records and texts given back at the lister's end.
   void release();
 
