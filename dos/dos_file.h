@@ -86,6 +86,10 @@ class DosFile {
 // The size of a named entry of any kind (name resolved); 2 or 3 when missing.
 [[nodiscard]] DosError fileSize(std::string_view name, std::int64_t& out);
 
+// True when both names (resolved) lead to one existing file, under any name
+// or link; false when either is missing.
+[[nodiscard]] bool sameFile(std::string_view a, std::string_view b);
+
 // True when the name (resolved) is itself a symbolic link, whatever it points to.
 [[nodiscard]] bool isSymbolicLink(std::string_view name);
 

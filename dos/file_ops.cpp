@@ -1,5 +1,5 @@
 // Operations on named entries: the no-replace rename, erase, make directory,
-// the file-exists and directory tests, the size of a named entry, and the
+// the file-exists, same-file and directory tests, the size of a named entry, and the
 // unique-name service (see dos_file.h).
 #define _FILE_OFFSET_BITS 64  // NOLINT: large files on 32-bit systems too
 
@@ -131,6 +131,14 @@ DosError fileSize(std::string_view name, std::int64_t& out) {
   if (::stat(path.c_str(), &st) != 0) return fromErrno(errno, path.c_str());
   out = static_cast<std::int64_t>(st.st_size);
   return DosError::ok;
+}
+
+bool sameFile(std::string_view a, std::string_view b) {
+  struct stat sa {};
+  struct stat sb {};
+  return !a.empty() && !b.empty() && ::stat(resolveName(a).c_str(), &sa) == 0 &&
+         ::stat(resolveName(b).c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 bool isSymbolicLink(std::string_view name) {

@@ -5,8 +5,14 @@
 namespace lister {
 
 void Lister::OpenEmbeddedList() {
-  ioCheck(page_.open(), dos::CheckSite::listOpen, exePath_);
+  ioCheck(page_.open(source_.pathToRead(exePath_)), dos::CheckSite::listOpen, exePath_);
   ListFile& list = page_.list();
+  if (source_.plainText()) {
+    // All of a plain-text list is its text; it has no header.
+    header_ = ListHeader{};
+    page_.setFirstLineOffset(0);
+    return;
+  }
   header_ = readListHeader(list, exePath_);
   page_.setFirstLineOffset(list.position());
 }

@@ -3,9 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <vector>
 
 #include "console/code_page.h"
@@ -98,14 +96,6 @@ class ExportWriter {
   std::size_t lineLength_ = 0;
 };
 
-// True when both names lead to one file (a path ending in "TXT" already).
-bool sameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  const bool same = std::filesystem::equivalent(dos::toPosix(dos::resolveName(a)),
-                                                dos::toPosix(dos::resolveName(b)), ec);
-  return !ec && same;
-}
-
 }  // namespace
 
 std::string exportFileName(const std::string& exePath) {
@@ -117,25 +107,31 @@ bool isUtf8Export(const std::vector<std::string>& args) {
   return args.size() >= 2 && text::upperCase(args[1]) == "--UTF8";
 }
 
-std::string exportShownName(const std::string& exePath) {
-  return dos::lastComponent(exportFileName(exePath));
+std::string listExportName(const Lister& lister) {
+  const std::string& beside = lister.source().exportPath;
+  return beside.empty() ? exportFileName(lister.exePath()) : beside;
+}
+
+std::string exportShownName(const Lister& lister) {
+  return dos::lastComponent(listExportName(lister));
 }
 
 void ExportList(Lister& lister, std::size_t pieceSize, bool utf8) {
   console::Console& console = lister.console();
   console::Screen& screen = console.screen();
-  const std::string txtName = exportShownName(lister.exePath());
+  const std::string outputName = listExportName(lister);
+  const std::string txtName = exportShownName(lister);
 
   ListFile input;
-  ioCheck(input.open(lister.exePath()), dos::CheckSite::exportListOpen, lister.exePath());
+  ioCheck(input.open(lister.source().pathToRead(lister.exePath())), dos::CheckSite::exportListOpen,
+          lister.exePath());
   input.seek(lister.page().firstLineOffset());
-  const std::string outputName = exportFileName(lister.exePath());
 
   console::writeAt(
       screen, 1, 1, 7, 0,
       "Exporting the list contained in " + lister.programNameExt() + " to " + txtName + ".");
   // Creating the export file would empty the executable it is read from.
-  if (sameFile(lister.exePath(), outputName)) {
+  if (dos::sameFile(lister.exePath(), outputName)) {
     throw RunTimeError{dos::code(dos::DosError::accessDenied), dos::CheckSite::exportIntoList,
                        outputName, "is the list executable itself, which the export would empty"};
   }

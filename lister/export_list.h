@@ -13,11 +13,15 @@ namespace lister {
 // characters replaced by "TXT" (ALLFILES.EXE gives ALLFILES.TXT).
 [[nodiscard]] std::string exportFileName(const std::string& exePath);
 
+// The export file of the list being viewed: exportFileName, or beside the
+// archive for a list kept in one.
+[[nodiscard]] std::string listExportName(const Lister& lister);
+
 // The export file as the messages name it: the last component of
-// exportFileName. For a DOS name (eight characters and a three-letter
+// listExportName. For a DOS name (eight characters and a three-letter
 // extension) this is the program name followed by ".TXT"; a longer Linux name
 // keeps every character, so the messages name the file that is really written.
-[[nodiscard]] std::string exportShownName(const std::string& exePath);
+[[nodiscard]] std::string exportShownName(const Lister& lister);
 
 // Copies the list text (from the first-line offset) line by line: a line ends
 // at CR (an LF right after it belongs to the line end), a Ctrl-Z ends the

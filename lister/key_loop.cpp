@@ -25,7 +25,7 @@ void Lister::StartLister() {
   std::string configFile;
   const dos::DosError configLookup = config::configFilePath(config::kConfigFileName, configFile);
   ioCheck(configLookup, dos::CheckSite::configLoad, configFile);
-  ioCheck(config::LoadConfig(exePath_, config_, configFile), dos::CheckSite::configLoad,
+  ioCheck(LoadConfigFor(source_, exePath_, config_, configFile), dos::CheckSite::configLoad,
           configFile);
   page_.start();
   console::clearScreen(console_);
@@ -126,6 +126,7 @@ bool Lister::HandleKey(const console::Key& key) {
       SearchAgain();
       return true;
     case 'A':
+      if (!overview_.present()) break;  // a plain-text list without an area file
       ShowOverview();
       return true;
     case 'R':

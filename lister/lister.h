@@ -16,6 +16,7 @@
 #include "console/key.h"
 #include "console/screen_slots.h"
 #include "lister/list_header.h"
+#include "lister/list_source.h"
 #include "lister/overview_store.h"
 #include "lister/page.h"
 #include "lister/run_time_error.h"
@@ -52,6 +53,10 @@ class Lister {
   // Without the extension, at most 8 characters.
   [[nodiscard]] const std::string& programName() const { return programName_; }
   [[nodiscard]] const ListHeader& header() const { return header_; }
+  // What is viewed: a list executable unless start-up found otherwise.
+  [[nodiscard]] const ListSource& source() const { return source_; }
+  // Takes what start-up found the named file to hold, before the list is opened.
+  void setSource(ListSource source) { source_ = std::move(source); }
   [[nodiscard]] const Page& page() const { return page_; }
   // The last list row: screen rows 2 to P are list rows, P + 1 the status line.
   [[nodiscard]] int P() const { return page_.R() + 1; }
@@ -71,9 +76,11 @@ class Lister {
 
   // ---- start-up ----
 
-  // Opens the list file, reads the DOS header and the list header, records the
-  // first-line offset and leaves the read position there. Run-time error on
-  // any failure (2/3/5 open, 100 header cut short).
+  // Opens the list file (the source's copy for a list from an archive), reads
+  // the DOS header and the list header, records the first-line offset and
+  // leaves the read position there; a plain-text list has no header, its
+  // first line starts at offset 0. Run-time error on any failure (2/3/5 open,
+  // 100 header cut short).
   void OpenEmbeddedList();
   // The line reader (Page::readListLine), for reading the list before the
   // lister starts.
@@ -82,8 +89,9 @@ class Lister {
   // then beside the list, and, when it exists, loads every whole record with
   // its overview text (OverviewStore::load). Run-time error when the file is
   // there but cannot be opened (no permission, a directory, no descriptor
-  // left), or reading it fails.
-  void LoadOverview() { overview_.load(programName_, exePath_); }
+  // left), or reading it fails. A list from an archive that holds its area
+  // file reads the copy of it instead.
+  void LoadOverview() { overview_.load(programName_, exePath_, source_.infReadPath); }
 
   // ---- the lister proper ----
 
@@ -171,6 +179,7 @@ class Lister {
   const std::string programNameExt_;
   const std::string programName_;
   ListHeader header_;
+  ListSource source_;
   Page page_;
   std::uint8_t scrollKey_ = 0;
   config::ListColours colours_;

@@ -28,6 +28,8 @@ constexpr const char* kUsage =
     "       quobrix --help | --version\n"
     "\n"
     "Shows the file list carried by the list executable LIST.EXE full-screen.\n"
+    "LIST.EXE may also be a plain-text list (ALLFILES.TXT, FILES.BBS) or an\n"
+    "archive holding either (ALLFILES.ZIP, .7z, .rar, .lzh, .tar.gz, ...).\n"
     "  --codepage N  the list's DOS code page: 437 (the default), 850, 852, 866, ...\n"
     "              (also QUOBRIX_CODEPAGE=N; the option wins)\n"
     "  /x          export the list to LIST.TXT beside LIST.EXE instead\n"

@@ -37,8 +37,11 @@ class OverviewStore {
   // and then beside the list `listPath`; when that file exists, the overview
   // is present and every whole record is loaded with its overview text (a
   // trailing piece is ignored). Run-time error when the file is there but
-  // cannot be opened, or reading fails after it was found.
-  void load(const std::string& programName, const std::string& listPath);
+  // cannot be opened, or reading fails after it was found. With `readPath`
+  // (an archive's area file copied out of it) that file is read instead,
+  // still named by the .INF name, and no place is looked in.
+  void load(const std::string& programName, const std::string& listPath,
+            const std::string& readPath = {});
   // The records and texts given back at the lister's end.
   void release();
 

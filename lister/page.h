@@ -41,8 +41,12 @@ class Page {
 
   // ---- the list file ----
 
-  // Opens the list file read only.
-  [[nodiscard]] dos::DosError open() { return list_.open(path_, bufferSize_); }
+  // Opens the list file read only, from `readPath`: the page's path, or the
+  // temporary copy a list kept in an archive is read from. Run-time errors
+  // keep naming the page's path.
+  [[nodiscard]] dos::DosError open(const std::string& readPath) {
+    return list_.open(readPath, bufferSize_);
+  }
   // The list file, for the reading of its headers before the page starts.
   [[nodiscard]] ListFile& list() { return list_; }
   [[nodiscard]] const ListFile& list() const { return list_; }

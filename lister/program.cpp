@@ -18,6 +18,8 @@ namespace lister {
 namespace {
 
 void showIntroduction(Lister& lister) {
+  // It explains a list executable; a plain-text list goes without it.
+  if (lister.source().plainText()) return;
   console::Console& c = lister.console();
   const char* const fixed[] = {
       "",
@@ -32,8 +34,8 @@ void showIntroduction(Lister& lister) {
   };
   for (const char* line : fixed) console::writeLine(c, line);
   console::writeLine(c, "this file to a text-file by entering: " + lister.programNameExt() + " /x");
-  console::writeLine(
-      c, "Then the file " + exportShownName(lister.exePath()) + " will be created which you can");
+  console::writeLine(c,
+                     "Then the file " + exportShownName(lister) + " will be created which you can");
   console::writeLine(c, "list/view or whatever using your favourite program for that purpose.");
   console::writeLine(c, "");
   console::writeLine(c, "<Press a key to continue>");
@@ -58,7 +60,7 @@ void showMissingInf(Lister& lister) {
       "about the area-overview of the all/newfiles-listing.",
       "The best thing to do at the moment is to enter",
       name + " /x , so that a file",
-      "named " + exportShownName(lister.exePath()) + " will be created",
+      "named " + exportShownName(lister) + " will be created",
       "which you can view with your favourite viewer.",
       "In case the INF-file wasn't included, you should contact",
       "the sysop to point him on this problem.",
@@ -94,10 +96,12 @@ int runSequence(console::Console& console, const std::string& exePath,
                 const std::vector<std::string>& args, std::string& report) {
   Lister lister(console, exePath);
   console.cursor().visible = false;
+  lister.setSource(OpenListSource(console, exePath));
   lister.OpenEmbeddedList();
   console::clearScreen(console);
 
   if (isExportRequest(args)) {
+    CheckExportTarget(lister.source(), exePath, listExportName(lister));
     ExportList(lister, kExportPiece, isUtf8Export(args));
     console.present();
     return 0;
@@ -106,8 +110,10 @@ int runSequence(console::Console& console, const std::string& exePath,
   // From here on the screen follows the window's size; every key wait lays
   // out again what it shows.
   console.followWindowSize(kMinCols, kMinRows);
-  showIntroduction(lister);
-  waitShowing(console, [&] { showIntroduction(lister); });
+  if (!lister.source().plainText()) {
+    showIntroduction(lister);
+    waitShowing(console, [&] { showIntroduction(lister); });
+  }
   if (lister.page().atEnd()) {
     // Nothing after the header: no overview to load, no lister to enter. The
     // notice comes below the introduction, which stays.
@@ -120,7 +126,8 @@ int runSequence(console::Console& console, const std::string& exePath,
     return 0;
   }
   lister.LoadOverview();
-  if (!lister.overview().present()) {
+  // A plain-text list without an area file starts at its first page.
+  if (!lister.overview().present() && !lister.source().plainText()) {
     lister.ErrorBeep();
     showMissingInf(lister);
     waitShowing(console, [&] {
@@ -154,6 +161,11 @@ int RunProgram(console::Console& console, const std::string& exePath,
     return runSequence(console, exePath, args, report);
   } catch (const RunTimeError& e) {
     report = e.report() + "\n" + e.plainWords() + (report.empty() ? "" : "\n" + report);
+    return e.code;
+  } catch (const ListSourceError& e) {
+    // Nothing of the list was shown; a pick list of an archive's lists goes.
+    console::clearScreen(console);
+    report = e.line;
     return e.code;
   } catch (const std::bad_alloc&) {
     const RunTimeError e{dos::code(dos::DosError::outOfMemory), dos::CheckSite::heap, exePath, {}};

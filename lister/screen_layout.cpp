@@ -124,7 +124,9 @@ void Lister::TitleBar() {
   console::Screen& screen = console_.screen();
   console::writeAt(screen, 1, 1, kBarForeground, kBarBackground, std::string(kRowWidth, ' '));
   std::string title;
-  if (header_.bbsName.empty()) {
+  if (!source_.title.empty()) {
+    title = source_.title;
+  } else if (header_.bbsName.empty()) {
     title = kVersionBanner;
   } else if (header_.listKind == kAllFilesList) {
     title = "An allfileslisting from " + header_.bbsName;

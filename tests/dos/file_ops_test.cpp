@@ -174,6 +174,26 @@ TEST_F(FileOpsTest, FileExistsWithoutADescriptorLeftIsTooManyFiles) {
   EXPECT_EQ(*seen, "4 not there");
 }
 
+TEST_F(FileOpsTest, SameFileFollowsNamesInAnyCaseAndLinks) {
+  writeFile("dl/ALLFILES.TXT", "list");
+  writeFile("dl/OTHER.TXT", "list");
+  ASSERT_EQ(::link(path("dl/ALLFILES.TXT").c_str(), path("dl/linked.txt").c_str()), 0);
+  struct Case {
+    std::string a;
+    std::string b;
+    bool same;
+  } cases[] = {
+      {path("dl/ALLFILES.TXT"), path("dl/ALLFILES.TXT"), true},
+      {path("dl/ALLFILES.TXT"), path("DL\\allfiles.TXT"), true},  // found in any case
+      {path("dl/ALLFILES.TXT"), path("dl/linked.txt"), true},
+      {path("dl/ALLFILES.TXT"), path("dl/OTHER.TXT"), false},  // equal bytes, two files
+      {path("dl/ALLFILES.TXT"), path("dl/missing.TXT"), false},
+      {path("dl/missing.TXT"), path("dl/missing.TXT"), false},
+      {"", "", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sameFile(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
 TEST_F(FileOpsTest, IsDirectoryAnswersTheNulTest) {
   makeDir("Fd/NetMail");
   writeFile("Fd/file", "x");

@@ -3,12 +3,14 @@
 // drawing still draws boxes, the program's own texts stay as they are, and a
 // lower-case Cyrillic text typed in UTF-8 finds its upper-case line and marks it.
 // The information window shows the BBS's name in Cyrillic inside its frame.
+// A plain-text list and a list in a ZIP take the code page as well.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "tests/e2e/keys.h"
 #include "tests/e2e/lister_story.h"
+#include "tests/support/shell_run.h"
 
 namespace e2e {
 namespace {
@@ -95,6 +97,47 @@ TEST(CodePage, TheVariableAloneChoosesIt) {
     s.send("y");
     ASSERT_TRUE(s.waitForExit());
   }
+}
+
+// The same listing as a plain-text list: shown in Cyrillic from its first
+// byte; its export refused with --utf8 as without it; in a ZIP, exported in
+// UTF-8 beside the archive by the code page of the variable.
+TEST(CodePage, PlainTextListsAndArchivesTakeItToo) {
+  ScratchDir dir;
+  dir.write("ALLFILES.TXT", kListing);
+  {
+    PtySession s(listerRun(dir.path().string(), {"--codepage", "866", "ALLFILES.TXT"}));
+    const TerminalEmulator& screen = s.screen();
+    ASSERT_TRUE(s.waitForText("FAR.ZIP    ФАЙЛОВЫЙ МЕНЕДЖЕР")) << s.dump();
+    EXPECT_EQ(trimRight(screen.rowText(2)), "AREA 1 Программы");
+    EXPECT_EQ(trimRight(screen.rowText(3)), "╔═══╗");
+    EXPECT_EQ(screen.rowText(1), centredRow("ALLFILES.TXT"));
+    s.send(keys::kEsc);
+    s.send("y");
+    ASSERT_TRUE(s.waitForExit());
+    EXPECT_EQ(s.exitCode(), 0) << s.dump();
+  }
+  {
+    PtySession s(
+        listerRun(dir.path().string(), {"--codepage", "866", "ALLFILES.TXT", "/x", "--utf8"}));
+    ASSERT_TRUE(s.waitForExit());
+    EXPECT_EQ(s.exitCode(), 2) << s.dump();
+    EXPECT_EQ(
+        s.errorOutput(),
+        "quobrix: ALLFILES.TXT: the export to ALLFILES.TXT would overwrite the list itself\n");
+    EXPECT_EQ(dir.read("ALLFILES.TXT"), kListing);
+  }
+  const test_support::ShellRun zip =
+      test_support::runShell("cd '" + dir.path().string() + "' && zip -q LISTS.ZIP ALLFILES.TXT");
+  ASSERT_EQ(zip.status, 0) << zip.output;
+  SessionOptions run = listerRun(dir.path().string(), {"LISTS.ZIP", "/x", "--utf8"});
+  run.env.emplace_back("QUOBRIX_CODEPAGE", "866");
+  PtySession s(run);
+  ASSERT_TRUE(s.waitForExit());
+  EXPECT_EQ(s.exitCode(), 0) << s.dump();
+  EXPECT_EQ(
+      dir.read("LISTS.TXT"),
+      "AREA 1 Программы\r\n╔═══╗\r\nFAR.ZIP    ФАЙЛОВЫЙ МЕНЕДЖЕР\r\nUTIL.ZIP   plain line\r\n");
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ std::unique_ptr<PtySession> RequestStory::start() {
 }
 
 testing::AssertionResult pickNames(PtySession& s, const std::string& key,
-                                   const std::vector<int>& items, int lines) {
+                                   const std::vector<int>& items, int lines,
+                                   const std::string& exeName) {
   const TerminalEmulator& screen = s.screen();
   s.send(key);
   testing::AssertionResult shown = s.waitFor(
@@ -57,7 +58,7 @@ testing::AssertionResult pickNames(PtySession& s, const std::string& key,
     if (!marked) return marked;
   }
   s.send(keys::kEnter);
-  return waitForPage(s, 1, lines, 23);
+  return waitForPage(s, 1, lines, 23, exeName);
 }
 
 testing::AssertionResult answerExitWithYes(PtySession& s) {

@@ -38,9 +38,11 @@ class RequestStory {
 
 // Presses `key` (t, r, T or R), waits for the pick list of the first page's
 // names, marks the names at the 0-based `items` (ascending, within the first
-// ten), ends it with Enter and waits for the page to be back.
+// ten), ends it with Enter and waits for the page to be back (its status line
+// naming `exeName`).
 [[nodiscard]] testing::AssertionResult pickNames(PtySession& s, const std::string& key,
-                                                 const std::vector<int>& items, int lines);
+                                                 const std::vector<int>& items, int lines,
+                                                 const std::string& exeName = "ALLFILES.EXE");
 
 // Esc, then y at the exit question.
 [[nodiscard]] testing::AssertionResult answerExitWithYes(PtySession& s);

@@ -67,29 +67,6 @@ std::string buildExecutable(const std::string& input, std::size_t filler, int re
   return out;
 }
 
-// The export file the text export must write, worked out here apart from the
-// lister: from the first line on, a line ends at CR (an LF right after it
-// belongs to the line end), a Ctrl-Z ends the text, the first 255 characters
-// of a line are kept, and every line is written with CR LF.
-std::string referenceExport(const std::string& file, std::int64_t from) {
-  constexpr char kCtrlZ = 26;
-  std::string out;
-  auto p = static_cast<std::size_t>(from);
-  while (p < file.size() && file[p] != kCtrlZ) {
-    std::string line;
-    while (p < file.size() && file[p] != '\r' && file[p] != kCtrlZ) {
-      if (line.size() < 255) line += file[p];
-      ++p;
-    }
-    if (p < file.size() && file[p] == '\r') {
-      ++p;
-      if (p < file.size() && file[p] == '\n') ++p;
-    }
-    out += line + "\r\n";
-  }
-  return out;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -115,9 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   console::TestConsole console(rows);
   const int polls = fuzz::pollsFromByte(static_cast<std::uint8_t>(mode >> 1));
-  for (char k : keys) {
-    console.pushKeyAfterPolls(fuzz::keyFromByte(static_cast<std::uint8_t>(k)), polls);
-  }
+  fuzz::scriptKeys(console, keys, polls);
   lister::Lister l(console, "ALLFILES.EXE",
                    fuzz::listBufferFrom(static_cast<std::uint8_t>(mode >> 4)));
   try {
@@ -132,9 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if ((mode & 1) != 0) {
       lister::ExportList(l);
-      fuzz::check(
-          fuzz::readScratchFile("ALLFILES.TXT") == referenceExport(exe, l.page().firstLineOffset()),
-          "the export holds the list's lines");
+      fuzz::check(fuzz::readScratchFile("ALLFILES.TXT") ==
+                      fuzz::referenceExport(exe, l.page().firstLineOffset()),
+                  "the export holds the list's lines");
       return 0;
     }
     if (l.page().atEnd()) return 0;  // the empty list: the program ends with a notice

@@ -44,6 +44,29 @@ console::Key keyFromByte(std::uint8_t b) {
 
 int rowsFromByte(std::uint8_t b) { return 24 + b % 30; }
 
+void scriptKeys(console::TestConsole& console, const std::string& keys, int polls) {
+  for (char k : keys) console.pushKeyAfterPolls(keyFromByte(static_cast<std::uint8_t>(k)), polls);
+}
+
+std::string referenceExport(const std::string& file, std::int64_t from) {
+  constexpr char kCtrlZ = 26;
+  std::string out;
+  auto p = static_cast<std::size_t>(from);
+  while (p < file.size() && file[p] != kCtrlZ) {
+    std::string line;
+    while (p < file.size() && file[p] != '\r' && file[p] != kCtrlZ) {
+      if (line.size() < 255) line += file[p];
+      ++p;
+    }
+    if (p < file.size() && file[p] == '\r') {
+      ++p;
+      if (p < file.size() && file[p] == '\n') ++p;
+    }
+    out += line + "\r\n";
+  }
+  return out;
+}
+
 void ReferenceLines::numberFrom(std::int64_t origin) {
   if (origin == origin_) return;
   origin_ = origin;

@@ -46,6 +46,12 @@ class ReferenceLines {
   std::vector<std::int64_t> starts_;
 };
 
+// The export file the text export must write, worked out apart from the
+// lister: from offset `from` on, a line ends at CR (an LF right after it
+// belongs to the line end), a Ctrl-Z ends the text, the first 255 characters
+// of a line are kept, and every line is written with CR LF.
+[[nodiscard]] std::string referenceExport(const std::string& file, std::int64_t from);
+
 // Checks what must hold between two keys: R + 1 page buffers of exactly 80
 // characters, N at least 1, the page's own check of its invariant, and the
 // read position at the start of line N (or both at the end of the list). With
@@ -67,6 +73,9 @@ void checkPage(const lister::Lister& lister, ReferenceLines* lines = nullptr);
 // and above multiples of 64), so that short lists have buffer edges
 // everywhere: in lines, in CR LF pairs, in search texts, and at every page.
 [[nodiscard]] std::size_t listBufferFrom(std::uint8_t v);
+
+// Scripts the keys the bytes stand for, each arriving after `polls` looks.
+void scriptKeys(console::TestConsole& console, const std::string& keys, int polls);
 
 // How long each scripted key takes to arrive: the number of looks at the
 // keyboard (by End, the search and smooth scrolling, which stop at a waiting

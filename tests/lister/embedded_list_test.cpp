@@ -140,9 +140,7 @@ TEST(ListHeader, BadFilesGiveTheRunTimeError) {
   std::string longLength = whole;
   // The last information line ("info three", then the kind byte) runs past the end.
   longLength[longLength.size() - 12] = static_cast<char>(200);
-  for (const Case& c : {Case{"empty file", "", 100, "the file ends inside its DOS header",
-                             dos::CheckSite::listDosHeader},
-                        Case{"shorter than the DOS header", "MZ\1", 100,
+  for (const Case& c : {Case{"shorter than the DOS header", "MZ\1", 100,
                              "the file ends inside its DOS header", dos::CheckSite::listDosHeader},
                         Case{"header cut short", whole.substr(0, whole.size() - 3), 100,
                              "the list ends inside its header", dos::CheckSite::listHeaderText},

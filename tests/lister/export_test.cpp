@@ -12,8 +12,8 @@
 #include "list_fixture.h"
 #include "lister/export_list.h"
 #include "lister/program.h"
-#include "tests/support/run_time_report.h"
 #include "tests/support/child_check.h"
+#include "tests/support/run_time_report.h"
 #include "tests/support/unprivileged.h"
 
 namespace {

@@ -125,6 +125,8 @@ TEST(Installing, UnderAPrefixAndAsADebianPackage) {
   const std::string depends = runShell("dpkg-deb -f " + q(deb) + " Depends").output;
   EXPECT_NE(depends.find("libc6"), std::string::npos) << depends;
   EXPECT_NE(depends.find("libstdc++6"), std::string::npos) << depends;
+  // Lists kept in archives are read through libarchive.
+  EXPECT_NE(depends.find("libarchive13"), std::string::npos) << depends;
 
   const std::string root = scratch.file("root");
   const ShellRun unpack = runShell("dpkg -x " + q(deb) + " " + q(root));

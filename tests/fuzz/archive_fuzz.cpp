@@ -1,0 +1,118 @@
+// Fuzz target: an archive as a stranger's BBS sends it, over random bytes and
+// over mutated small archives (ZIP, 7z, tar and compressed tars, cpio, ar in
+// the corpus). The archive reader must find the lists in it, or refuse it
+// with one line naming the file (no control byte from a member's name in
+// it); a chosen member is copied no larger than the limit into a temporary
+// file that leaves no name behind and no descriptor open, and the list found
+// opens as a list executable (with its area file) or a plain-text list.
+//
+// Input: key byte (Enter, Down then Enter, or Esc for the pick list of
+// several lists), then the archive.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "console/key.h"
+#include "console/test_console.h"
+#include "lister/lister.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/lister_drive.h"
+
+namespace {
+
+constexpr std::int64_t kLimit = 256 * 1024;
+
+int openDescriptors() {
+  int count = 0;
+  if (DIR* d = ::opendir("/proc/self/fd")) {
+    while (::readdir(d) != nullptr) ++count;
+    ::closedir(d);
+  }
+  return count;
+}
+
+int scratchEntries() {
+  int count = 0;
+  if (DIR* d = ::opendir(fuzz::scratchDirectory().c_str())) {
+    while (::readdir(d) != nullptr) ++count;
+    ::closedir(d);
+  }
+  return count;
+}
+
+std::int64_t sizeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
+void run(std::uint8_t keyByte, const std::string& archive) {
+  console::TestConsole console;
+  switch (keyByte % 3) {
+    case 0:
+      console.pushChar('\r');
+      break;
+    case 1:
+      console.pushKey({console::scan::down, 0});
+      console.pushChar('\r');
+      break;
+    default:
+      console.pushKey({console::scan::esc, 27});
+      break;
+  }
+  lister::Lister l(console, "LISTS.ZIP");
+  try {
+    l.setSource(lister::OpenListSource(console, "LISTS.ZIP"));
+  } catch (const lister::ListSourceError& e) {
+    fuzz::check(e.code == 1 && e.line.rfind("quobrix: LISTS.ZIP: ", 0) == 0,
+                "a refusal names the archive: " + e.line);
+    for (char c : e.line) {
+      const auto b = static_cast<std::uint8_t>(c);
+      fuzz::check(b >= 32 && b != 127, "a refusal holds no control byte: " + e.line);
+    }
+    return;
+  }
+  const bool mz = archive.size() >= 2 && archive[0] == 'M' && archive[1] == 'Z';
+  if (l.source().memberName.empty()) {
+    fuzz::check(l.source().readPath.empty() && l.source().copies.empty(),
+                "a file that is no archive is read where it is");
+    fuzz::check(l.source().plainText() != mz, "MZ makes a list executable, anything else text");
+    return;
+  }
+  fuzz::check(!l.source().copies.empty() && l.source().readPath == l.source().copies[0].path(),
+              "the list is read from its copy");
+  fuzz::check(sizeOf(l.source().readPath) <= kLimit, "no copy beyond the limit");
+  fuzz::check(l.source().infReadPath.empty() || !l.source().plainText(),
+              "only a list executable brings its area file");
+  try {
+    l.OpenEmbeddedList();
+    fuzz::check(!l.source().plainText() || l.page().firstLineOffset() == 0, "text from offset 0");
+    if (!l.page().atEnd()) l.LoadOverview();
+    fuzz::check(l.source().infReadPath.empty() || l.overview().present(),
+                "the copied area file loads");
+  } catch (const lister::RunTimeError& e) {
+    fuzz::check(fuzz::isDesignedRunTimeError(e), "a designed run-time error: " + e.report());
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool limited = [] {
+    // The copies stay small, whatever size a member claims or unpacks to.
+    ::setenv("QUOBRIX_MEMBER_LIMIT", std::to_string(kLimit).c_str(), 1);
+    ::setenv("TMPDIR", fuzz::scratchDirectory().c_str(), 1);
+    return true;
+  }();
+  (void)limited;
+  fuzz::FuzzInput in(data, size);
+  const std::uint8_t keyByte = in.byte();
+  fuzz::writeScratchFile("LISTS.ZIP", in.rest());
+  const int descriptors = openDescriptors();
+  const int entries = scratchEntries();
+  run(keyByte, fuzz::readScratchFile("LISTS.ZIP"));
+  fuzz::check(openDescriptors() == descriptors, "every copy is closed again");
+  fuzz::check(scratchEntries() == entries, "no copy leaves a name behind");
+  return 0;
+}

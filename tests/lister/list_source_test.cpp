@@ -1,0 +1,185 @@
+// What the lister views, found from the file: a list executable by its "MZ",
+// anything else a plain-text list read whole from offset 0 with no header (an
+// empty file an empty list); the export name of a list kept in an archive;
+// the archive's name in a refusal; and VIVOVERA.CFG's BBS line by the
+// archive's name or the list's name inside.
+#include "lister/list_source.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "list_fixture.h"
+#include "lister/lister.h"
+#include "lister/program.h"
+#include "tests/support/shell_run.h"
+
+namespace {
+
+using lister_test::buildListExe;
+using lister_test::charKey;
+using lister_test::ListSpec;
+using lister_test::rowOf;
+using lister_test::ScratchDir;
+using lister_test::writeFile;
+
+TEST(ListSource, TheFirstTwoBytesSayWhetherAFileIsAListExecutable) {
+  ListSpec spec;
+  spec.text = "FIRST.ZIP from the executable\r\n";
+  const std::string exe = buildListExe(spec);
+  struct Case {
+    const char* what = "";
+    std::string bytes;
+    bool plainText = false;
+    std::string bbsName = {};
+    std::int64_t firstLine = 0;
+    std::string firstRow = {};
+  };
+  const Case cases[] = {
+      {.what = "a list executable",
+       .bytes = exe,
+       .plainText = false,
+       .bbsName = "Test BBS",
+       .firstLine = static_cast<std::int64_t>(exe.size() - spec.text.size()),
+       .firstRow = "FIRST.ZIP from the executable"},
+      {.what = "a text list",
+       .bytes = "FILE1.ZIP  a file\r\nFILE2.ZIP  another\r\n",
+       .plainText = true,
+       .firstRow = "FILE1.ZIP  a file"},
+      {.what = "mz in lower case is no DOS header",
+       .bytes = "mz.zip  starts like one\r\n",
+       .plainText = true,
+       .firstRow = "mz.zip  starts like one"},
+      {.what = "one byte", .bytes = "M", .plainText = true, .firstRow = "M"},
+      {.what = "PK that begins no ZIP",
+       .bytes = "PKZIP 2.04g is here\r\n",
+       .plainText = true,
+       .firstRow = "PKZIP 2.04g is here"},
+      {.what = "an empty file", .bytes = "", .plainText = true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    writeFile("ALLFILES.TXT", c.bytes);
+    console::TestConsole console;
+    lister::Lister l(console, "ALLFILES.TXT");
+    l.setSource(lister::OpenListSource(console, "ALLFILES.TXT"));
+    l.OpenEmbeddedList();
+    EXPECT_EQ(l.source().plainText(), c.plainText);
+    EXPECT_EQ(l.header().bbsName, c.bbsName);
+    EXPECT_EQ(l.page().firstLineOffset(), c.firstLine);
+    EXPECT_EQ(l.page().atEnd(), c.bytes.empty());
+    std::string row;
+    (void)l.readListLine(l.page().firstLineOffset(), row);
+    EXPECT_EQ(row, c.firstRow + std::string(80 - c.firstRow.size(), ' '));
+  }
+}
+
+TEST(ListSource, AnEmptyFileShowsTheEmptyListNoticeWithoutTheIntroduction) {
+  ScratchDir dir;
+  writeFile("LIST.EXE", "");
+  console::TestConsole console;
+  // Shown again for a new window size, still alone.
+  console.pushResize(80, 30);
+  console.pushKey(charKey(' '));
+  std::string report;
+  EXPECT_EQ(lister::RunProgram(console, "LIST.EXE", {}, report), 0);
+  EXPECT_EQ(report, "");
+  EXPECT_EQ(rowOf(console, 2), "The list in LIST.EXE is empty.");
+  EXPECT_EQ(rowOf(console, 4), "Press a key to exit...");
+  EXPECT_EQ(console.screen().rows(), 30);
+}
+
+TEST(ListSource, TheExportOfAListInAnArchiveGoesBesideTheArchiveByItsName) {
+  struct Case {
+    const char* archive;
+    const char* exportName;
+  };
+  const Case cases[] = {
+      {.archive = "ALLFILES.ZIP", .exportName = "ALLFILES.TXT"},
+      {.archive = "/dl/bbs/lists.tar.gz", .exportName = "/dl/bbs/lists.TXT"},
+      {.archive = "dl\\LISTS.TAR.BZ2", .exportName = "dl\\LISTS.TXT"},
+      {.archive = "lists.tgz", .exportName = "lists.TXT"},
+      {.archive = "a.b.7z", .exportName = "a.b.TXT"},
+      {.archive = "lists", .exportName = "lists.TXT"},
+      {.archive = "old.tar", .exportName = "old.TXT"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lister::archiveExportName(c.archive), c.exportName) << c.archive;
+  }
+}
+
+TEST(ListSource, ARefusalNamesTheArchiveAsTypedWithItsControlsEscaped) {
+  struct Case {
+    const char* path;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {.path = "Liste-M\xc3\xbcller.gz", .shown = "Liste-M\xc3\xbcller.gz"},
+      {.path = "A\x1b[2J\x07.gz", .shown = "A\\e[2J\\x07.gz"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    writeFile("ALLFILES.TXT", std::string(5000, 'x'));
+    ASSERT_EQ(test_support::runShell("gzip -c ALLFILES.TXT | head -c 40 > CUT.GZ").status, 0);
+    std::filesystem::rename("CUT.GZ", c.path);
+    console::TestConsole console;
+    try {
+      (void)lister::OpenListSource(console, c.path);
+      ADD_FAILURE() << c.shown << ": a damaged archive is refused";
+    } catch (const lister::ListSourceError& e) {
+      EXPECT_EQ(e.line.rfind(std::string("quobrix: ") + c.shown + ": ", 0), 0U) << e.line;
+    }
+  }
+}
+
+TEST(ListSource, TheBbsLineNamesTheArchiveOrTheListInsideIt) {
+  struct Case {
+    const char* what;
+    std::string bbsLines;
+    std::string memberName;  // empty: no archive
+    std::uint16_t net;       // of the BBS line used; 0: none matched
+    bool refused = false;    // the line used was refused
+  };
+  const Case cases[] = {
+      {.what = "the archive's name",
+       .bbsLines = "LISTS.ZIP 2:281/1 N\r\n",
+       .memberName = "lists/ALLFILES.EXE",
+       .net = 281},
+      {.what = "the list's name inside",
+       .bbsLines = "ALLFILES.EXE 2:282/1 N\r\n",
+       .memberName = "lists/ALLFILES.EXE",
+       .net = 282},
+      {.what = "both: the archive's",
+       .bbsLines = "ALLFILES.EXE 2:282/1 N\r\nLISTS.ZIP 2:281/1 N\r\n",
+       .memberName = "lists/ALLFILES.EXE",
+       .net = 281},
+      {.what = "the archive's refused: no other",
+       .bbsLines = "LISTS.ZIP 2:281 N\r\nALLFILES.EXE 2:282/1 N\r\n",
+       .memberName = "lists/ALLFILES.EXE",
+       .net = 0,
+       .refused = true},
+      {.what = "neither",
+       .bbsLines = "NEWFILES.EXE 2:283/1 N\r\n",
+       .memberName = "lists/ALLFILES.EXE",
+       .net = 0},
+      {.what = "no archive: only its own name",
+       .bbsLines = "ALLFILES.EXE 2:282/1 N\r\n",
+       .memberName = "",
+       .net = 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    writeFile("VIVOVERA.CFG", "Outbound out\r\nNetmail \r\n2\r\n280\r\n1\r\n0\r\n" + c.bbsLines);
+    lister::ListSource source;
+    source.memberName = c.memberName;
+    config::ListerConfig config;
+    ASSERT_EQ(lister::LoadConfigFor(source, "LISTS.ZIP", config), dos::DosError::ok);
+    EXPECT_EQ(config.bbsAddress.net, c.net);
+    EXPECT_EQ(config.requestFileName.empty(), c.net == 0);
+    EXPECT_EQ(!config.bbsLineError.empty(), c.refused) << config.bbsLineError;
+  }
+}
+
+}  // namespace
