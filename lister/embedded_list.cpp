@@ -4,7 +4,7 @@
 
 namespace lister {
 
-void Lister::OpenEmbeddedList() {
+void Lister::openEmbeddedList() {
   ioCheck(page_.open(source_.pathToRead(exePath_)), dos::CheckSite::listOpen, exePath_);
   ListFile& list = page_.list();
   if (source_.plainText()) {

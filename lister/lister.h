@@ -81,7 +81,7 @@ class Lister {
   // leaves the read position there; a plain-text list has no header, its
   // first line starts at offset 0. Run-time error on any failure (2/3/5 open,
   // 100 header cut short).
-  void OpenEmbeddedList();
+  void openEmbeddedList();
   // The line reader (Page::readListLine), for reading the list before the
   // lister starts.
   std::int64_t readListLine(std::int64_t p, std::string& row) { return page_.readListLine(p, row); }

@@ -97,7 +97,7 @@ int runSequence(console::Console& console, const std::string& exePath,
   Lister lister(console, exePath);
   console.cursor().visible = false;
   lister.setSource(OpenListSource(console, exePath));
-  lister.OpenEmbeddedList();
+  lister.openEmbeddedList();
   console::clearScreen(console);
 
   if (isExportRequest(args)) {

@@ -86,7 +86,7 @@ void run(std::uint8_t keyByte, const std::string& archive) {
   fuzz::check(l.source().infReadPath.empty() || !l.source().plainText(),
               "only a list executable brings its area file");
   try {
-    l.OpenEmbeddedList();
+    l.openEmbeddedList();
     fuzz::check(!l.source().plainText() || l.page().firstLineOffset() == 0, "text from offset 0");
     if (!l.page().atEnd()) l.LoadOverview();
     fuzz::check(l.source().infReadPath.empty() || l.overview().present(),

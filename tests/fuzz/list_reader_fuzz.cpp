@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lister::Lister l(console, "ALLFILES.EXE",
                    fuzz::listBufferFrom(static_cast<std::uint8_t>(mode >> 4)));
   try {
-    l.OpenEmbeddedList();
+    l.openEmbeddedList();
     fuzz::check(l.page().firstLineOffset() <= l.page().list().size(),
                 "the first line within the file");
     fuzz::check(l.header().bbsName.size() <= 49 && l.header().sysopName.size() <= 49 &&

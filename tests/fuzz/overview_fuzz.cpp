@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lister::Lister l(console, "ALLFILES.EXE",
                    fuzz::listBufferFrom(static_cast<std::uint8_t>(rowsByte / 30)));
   try {
-    l.OpenEmbeddedList();
+    l.openEmbeddedList();
     l.LoadOverview();
     fuzz::check(l.overview().present(), "the area file is found");
     fuzz::check(l.overview().entries().size() == inf.size() / lister::kOverviewRecordSize,

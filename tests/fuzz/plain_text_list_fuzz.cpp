@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   fuzz::check(!mz && l.source().memberName.empty(), "a file of its own is the plain-text list");
   try {
-    l.OpenEmbeddedList();
+    l.openEmbeddedList();
     fuzz::check(l.page().firstLineOffset() == 0, "a plain-text list begins at offset 0");
     fuzz::check(l.header().bbsName.empty() && l.header().sysopName.empty() &&
                     l.header().phoneNumber.empty() && l.header().listKind == 0,

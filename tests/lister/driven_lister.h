@@ -29,7 +29,7 @@ class DrivenLister {
     writeFile("ALLFILES.EXE", buildListExe(spec));
     if (inf) writeFile("ALLFILES.INF", *inf);
     lister = std::make_unique<lister::Lister>(console, dir.path() + "/ALLFILES.EXE");
-    lister->OpenEmbeddedList();
+    lister->openEmbeddedList();
     lister->LoadOverview();
     for (const console::Key& k : startKeys) console.pushKey(k);
     if (!start) return;

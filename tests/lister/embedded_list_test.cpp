@@ -49,7 +49,7 @@ TEST(ListStart, FromTheDosHeader) {
 struct Opened {
   explicit Opened(const ListSpec& spec) {
     writeFile("LIST.EXE", buildListExe(spec));
-    lister.OpenEmbeddedList();
+    lister.openEmbeddedList();
   }
   console::TestConsole console;
   lister::Lister lister{console, "LIST.EXE"};

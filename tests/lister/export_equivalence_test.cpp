@@ -62,7 +62,7 @@ TEST(ExportCopy, WritesWhatThePlainLineRuleGives) {
 
     console::TestConsole console;
     lister::Lister l(console, "ALLFILES.EXE");
-    l.OpenEmbeddedList();
+    l.openEmbeddedList();
     lister::ExportList(l, piece);
 
     long long lines = 0;

@@ -83,7 +83,7 @@ TEST(StatusLine, ALongProgramNameShowsTwelveCharacters) {
   lister_test::writeFile("ABCDEFGHIJKLMNOP.EXE", lister_test::buildListExe(spec));
   console::TestConsole console;
   lister::Lister l(console, "ABCDEFGHIJKLMNOP.EXE");
-  l.OpenEmbeddedList();
+  l.openEmbeddedList();
   l.StartLister();
   EXPECT_EQ(console.screen().rowText(25).substr(0, 22), "  File : ABCDEFGHIJKL ");
   EXPECT_EQ(l.programName(), "ABCDEFGH");
@@ -139,7 +139,7 @@ TEST(ListRows, ColoursComeFromTheColourFile) {
   lister_test::writeFile("LIST.EXE", lister_test::buildListExe(spec));
   console::TestConsole console;
   lister::Lister l(console, "LIST.EXE");
-  l.OpenEmbeddedList();
+  l.openEmbeddedList();
   l.StartLister();
   EXPECT_EQ(console.attrRow(2).substr(0, 2), "7F");
 }

@@ -64,7 +64,7 @@ TEST(ListSource, TheFirstTwoBytesSayWhetherAFileIsAListExecutable) {
     console::TestConsole console;
     lister::Lister l(console, "ALLFILES.TXT");
     l.setSource(lister::OpenListSource(console, "ALLFILES.TXT"));
-    l.OpenEmbeddedList();
+    l.openEmbeddedList();
     EXPECT_EQ(l.source().plainText(), c.plainText);
     EXPECT_EQ(l.header().bbsName, c.bbsName);
     EXPECT_EQ(l.page().firstLineOffset(), c.firstLine);

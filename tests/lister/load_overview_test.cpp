@@ -52,7 +52,7 @@ struct Loaded {
     spec.text = "x\r\n";
     writeFile(exe, lister_test::buildListExe(spec));
     lister = std::make_unique<lister::Lister>(console, exe);
-    lister->OpenEmbeddedList();
+    lister->openEmbeddedList();
     lister->LoadOverview();
   }
   console::TestConsole console;

@@ -215,7 +215,7 @@ TEST(MissingInf, TheAreaFileIsLookedForHereThenBesideTheList) {
     if (r.infBeside) writeFile(r.infBeside, infRecord(1, "Beside", 0) + infRecord(2, "Beside", 0));
     console::TestConsole console;
     lister::Lister l(console, "lists/ALLFILES.EXE");
-    l.OpenEmbeddedList();
+    l.openEmbeddedList();
     l.LoadOverview();
     EXPECT_EQ(l.overview().present(), r.areas >= 0);
     if (r.areas >= 0) {
@@ -240,7 +240,7 @@ TEST(MissingInf, AnAreaFileBesideTheListThatCannotBeOpenedIsTheRunTimeError) {
   writeFile("lists/ALLFILES.EXE", buildListExe(spec));
   console::TestConsole console;
   lister::Lister l(console, "lists/ALLFILES.EXE");
-  l.OpenEmbeddedList();
+  l.openEmbeddedList();
   try {
     l.LoadOverview();
     ADD_FAILURE() << "no run-time error";

@@ -209,7 +209,7 @@ struct ScanLister {
       : console(25, movingClock) {
     list = writeRandomList(rng, lineCount, "ALLFILES.EXE");
     lister = std::make_unique<lister::Lister>(console, "ALLFILES.EXE", bufferSize);
-    lister->OpenEmbeddedList();
+    lister->openEmbeddedList();
     lister->StartLister();
   }
 
