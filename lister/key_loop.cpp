@@ -18,7 +18,7 @@ void Lister::StartLister() {
   takeScreenSize();
   // Each is read from where it is found first, the current directory or the
   // user's configuration directory; C saves the colours back there.
-  // (The path is named once the look-up has set it, not in the same call.)
+  // The look-up comes first: within one call its path could be taken unset.
   const dos::DosError colourLookup = config::configFilePath(config::kColourFileName, colourFile_);
   ioCheck(colourLookup, dos::CheckSite::coloursLoad, colourFile_);
   ioCheck(config::LoadColours(colours_, colourFile_), dos::CheckSite::coloursLoad, colourFile_);
