@@ -1,5 +1,6 @@
 // The colours of the list rows, stepped by two keys and kept between runs in the
-// two-line text file VIVOVERA.COL of the current directory.
+// two-line text file VIVOVERA.COL (the one config_lookup finds, else the current
+// directory's).
 #pragma once
 
 #include <cstdint>

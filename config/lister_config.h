@@ -1,6 +1,7 @@
-// The caller's FidoNet set-up, read once from VIVOVERA.CFG in the current
-// directory: outbound and netmail directories, the own address, and the address
-// and flavour of the BBS whose list this executable carries.
+// The caller's FidoNet set-up, read once from VIVOVERA.CFG (the one
+// config_lookup finds, the current directory's first): outbound and netmail
+// directories, the own address, and the address and flavour of the BBS whose
+// list this executable carries.
 #pragma once
 
 #include <cstdint>

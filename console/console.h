@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "console/code_page.h"
 #include "console/key.h"
 #include "console/screen.h"
 
@@ -52,6 +53,11 @@ class Console {
 
   [[nodiscard]] Cursor& cursor() { return cursor_; }
   [[nodiscard]] const Cursor& cursor() const { return cursor_; }
+
+  // The code page of the list's text (437 until set), for the cells marked as
+  // list text and for what is typed into them.
+  [[nodiscard]] const CodePage& listCodePage() const { return listCodePage_; }
+  virtual void setListCodePage(const CodePage& page) { listCodePage_ = page; }
 
   // The attribute of console standard output; empty = the terminal's own colours.
   [[nodiscard]] std::optional<std::uint8_t> textAttr() const { return textAttr_; }
@@ -102,6 +108,7 @@ class Console {
  private:
   Screen screen_;
   Cursor cursor_;
+  CodePage listCodePage_;
   std::optional<std::uint8_t> textAttr_;
   std::uint64_t lastPresentMs_ = 0;
   bool following_ = false;

@@ -10,9 +10,7 @@ namespace {
 
 constexpr std::size_t kMaxText = 80;
 
-}  // namespace
-
-void writeAt(Screen& screen, int col, int row, int fg, int bg, std::string_view text) {
+void write(Screen& screen, int col, int row, int fg, int bg, std::string_view text, bool listText) {
   if (text.size() > kMaxText) text = text.substr(0, kMaxText);
   if (text.empty() || row < 1 || row > screen.rows()) return;
   const std::uint8_t attr = makeAttr(fg, bg);
@@ -22,15 +20,32 @@ void writeAt(Screen& screen, int col, int row, int fg, int bg, std::string_view 
       static_cast<long long>(col) + static_cast<long long>(text.size()) - 1, screen.cols());
   for (long long c = first; c <= last; ++c) {
     const auto ch = static_cast<std::uint8_t>(text[static_cast<std::size_t>(c - col)]);
-    screen.put(static_cast<int>(c), row, Cell{ch, attr, false});
+    screen.put(static_cast<int>(c), row, Cell{ch, attr, false, listText});
   }
 }
 
+// A full 80-character text would start on column 0 and lose its first
+// character; it starts on column 1 instead and is shown whole.
+int centredColumn(std::string_view text) {
+  return std::max(40 - static_cast<int>(std::min(text.size(), kMaxText) / 2), 1);
+}
+
+}  // namespace
+
+void writeAt(Screen& screen, int col, int row, int fg, int bg, std::string_view text) {
+  write(screen, col, row, fg, bg, text, false);
+}
+
 void writeCentred(Screen& screen, int row, int fg, int bg, std::string_view text) {
-  if (text.size() > kMaxText) text = text.substr(0, kMaxText);
-  // A full 80-character text would start on column 0 and lose its first
-  // character; it starts on column 1 instead and is shown whole.
-  writeAt(screen, std::max(40 - static_cast<int>(text.size() / 2), 1), row, fg, bg, text);
+  write(screen, centredColumn(text), row, fg, bg, text, false);
+}
+
+void writeListText(Screen& screen, int col, int row, int fg, int bg, std::string_view text) {
+  write(screen, col, row, fg, bg, text, true);
+}
+
+void writeListCentred(Screen& screen, int row, int fg, int bg, std::string_view text) {
+  write(screen, centredColumn(text), row, fg, bg, text, true);
 }
 
 }  // namespace console

@@ -16,4 +16,9 @@ void writeAt(Screen& screen, int col, int row, int fg, int bg, std::string_view 
 // The same with the text starting at column 40 − ⌊length / 2⌋ (length after the cut).
 void writeCentred(Screen& screen, int row, int fg, int bg, std::string_view text);
 
+// writeAt and writeCentred for text that comes from the list: its cells are
+// marked as list text, shown in the list's code page.
+void writeListText(Screen& screen, int col, int row, int fg, int bg, std::string_view text);
+void writeListCentred(Screen& screen, int row, int fg, int bg, std::string_view text);
+
 }  // namespace console

@@ -18,6 +18,10 @@ struct Key {
   // The screen has taken a new size (see Console::followWindowSize); scan and
   // ch are then 0. Whatever waits for a key lays itself out again and waits on.
   bool resize = false;
+  // The character typed, when it came as UTF-8 above ASCII (ch is then its
+  // code-page-437 byte, or 0 when 437 has none): text of another code page is
+  // taken by it.
+  char32_t codePoint = 0;
   friend bool operator==(const Key&, const Key&) = default;
 };
 

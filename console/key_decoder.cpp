@@ -134,10 +134,15 @@ void KeyDecoder::decodeUtf8(std::uint8_t byte) {
   const bool valid = utf8Code_ >= kMinimum[utf8Length_] && utf8Code_ <= 0x10FFFF &&
                      (utf8Code_ < 0xD800 || utf8Code_ > 0xDFFF);
   if (!valid) return;
-  // Only characters above ASCII are taken: a typed U+266A must not become
-  // byte 13, which the program would read as Enter.
+  // A typed U+266A must not become byte 13, which the program would read as
+  // Enter: only bytes above ASCII are given as the character. Every character
+  // above ASCII comes with its code point, for text in another code page.
+  if (utf8Code_ < 0x80) return;
   const std::optional<std::uint8_t> b = cp437FromCodePoint(utf8Code_);
-  if (b && *b >= 0x80) push(0, *b);
+  Key key;
+  key.ch = b && *b >= 0x80 ? *b : 0;
+  key.codePoint = utf8Code_;
+  pushKey(key);
 }
 
 void KeyDecoder::dropSequence() {

@@ -16,8 +16,9 @@ namespace {
 // screen when it scrolls; such cells are simply no longer written.
 class Echo {
  public:
-  explicit Echo(Console& console)
+  Echo(Console& console, bool listText)
       : console_(console),
+        listText_(listText),
         cols_(console.screen().cols()),
         cells_(static_cast<long long>(console.screen().cols()) * console.screen().rows()) {
     const Cursor& cur = console.cursor();
@@ -54,8 +55,10 @@ class Echo {
   void write(std::size_t index, std::uint8_t ch) {
     const long long pos = keepOnScreen(index);
     if (pos < 0) return;
+    Cell cell = textCell(console_, ch);
+    cell.listText = listText_;
     console_.screen().put(static_cast<int>(pos % cols_) + 1, static_cast<int>(pos / cols_) + 1,
-                          textCell(console_, ch));
+                          cell);
   }
 
   // The cell of character `index`, scrolling the screen until it is on it.
@@ -70,21 +73,30 @@ class Echo {
   }
 
   Console& console_;
+  bool listText_;
   int cols_;
   long long cells_;
   long long start_ = 0;
 };
 
 bool isBackspace(const Key& k) { return k.ch == 8 || k.scan == scan::backspace; }
-bool isPrintable(const Key& k) { return k.ch >= 32 && k.ch != 127; }
+bool isPrintable(std::uint8_t ch) { return ch >= 32 && ch != 127; }
+
+// The byte a key adds to the entry: its character, or for a character typed
+// as UTF-8 into list text, its byte in the list's code page; 0 for none.
+std::uint8_t entryByte(const Console& console, const Key& k, bool listText) {
+  if (!listText || k.codePoint == 0) return k.ch;
+  return console.listCodePage().fromCodePoint(k.codePoint).value_or(0);
+}
 
 }  // namespace
 
-std::string readLine(Console& console, std::size_t maxLength, const std::function<void()>& redraw) {
+std::string readLine(Console& console, std::size_t maxLength, const std::function<void()>& redraw,
+                     bool listText) {
   std::string entry;
   if (console.screen().cols() < 1 || console.screen().rows() < 1) return entry;
   const Cursor start = console.cursor();
-  std::optional<Echo> echo(std::in_place, console);
+  std::optional<Echo> echo(std::in_place, console, listText);
   echo->placeCursor(0);
   // Typing needs to see where it goes, whatever the caller left the cursor as.
   const bool wasVisible = console.cursor().visible;
@@ -100,7 +112,7 @@ std::string readLine(Console& console, std::size_t maxLength, const std::functio
         console.cursor().row = start.row;
       }
       console.cursor().visible = true;
-      echo.emplace(console);  // the entry's first cell, on the screen as it is now
+      echo.emplace(console, listText);  // the entry's first cell, on the screen as it is now
       for (std::size_t i = 0; i < entry.size(); ++i) {
         echo->put(i, static_cast<std::uint8_t>(entry[i]));
       }
@@ -123,13 +135,19 @@ std::string readLine(Console& console, std::size_t maxLength, const std::functio
       }
       continue;
     }
-    if (!isPrintable(key)) continue;  // arrows, function keys, control characters
+    const std::uint8_t ch = entryByte(console, key, listText);
+    if (!isPrintable(ch)) {
+      // A character the list's code page lacks; arrows, function keys and
+      // control characters are simply ignored.
+      if (listText && key.codePoint != 0) console.bell();
+      continue;
+    }
     if (entry.size() >= maxLength) {
       console.bell();
       continue;
     }
-    echo->put(entry.size(), key.ch);
-    entry += static_cast<char>(key.ch);
+    echo->put(entry.size(), ch);
+    entry += static_cast<char>(ch);
   }
   console.cursor().visible = wasVisible;
   return entry;

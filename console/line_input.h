@@ -16,7 +16,10 @@ namespace console {
 // event), `redraw` (when given) draws the prompt again and leaves the cursor
 // where the entry is to begin; without it the entry begins where it did (kept
 // within the screen). The text typed so far is then echoed there again.
+// With `listText` the entry is text to find in the list: a character typed as
+// UTF-8 becomes its byte in the list's code page (one the code page lacks is
+// not taken, with the beep), and the echo shows as the list's text.
 [[nodiscard]] std::string readLine(Console& console, std::size_t maxLength,
-                                   const std::function<void()>& redraw = {});
+                                   const std::function<void()>& redraw = {}, bool listText = false);
 
 }  // namespace console

@@ -268,7 +268,7 @@ class PickList {
     screen.put(col++, row, Cell{lit ? kPointRight : std::uint8_t{' '}, attr, false});
     const std::string text = text::padRight(shown(i), static_cast<std::size_t>(width_));
     for (const char c : text)
-      screen.put(col++, row, Cell{static_cast<std::uint8_t>(c), attr, false});
+      screen.put(col++, row, Cell{static_cast<std::uint8_t>(c), attr, false, true});
     screen.put(col, row, Cell{lit ? kPointLeft : std::uint8_t{' '}, attr, false});
   }
 

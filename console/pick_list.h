@@ -18,7 +18,8 @@ struct PickResult {
   std::size_t highlighted = 0;  // index of the highlighted item (0-based)
 };
 
-// Shows `items` (each padded or cut to `width`, at most 78) and runs the list
+// Shows `items` (each padded or cut to `width`, at most 78; they come from the
+// list, area and file names, and are shown as its text) and runs the list
 // until it ends. Starts on the first item with no marks (or, with marking
 // allowed, the marks of `marked`, one per item); does not restore the
 // screen under its box. Mouse reporting is on only while it runs. When the

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/code_page.h"
 #include "console/colour_mode.h"
 #include "console/console.h"
 #include "console/screen.h"
@@ -37,7 +38,8 @@ class Renderer {
   // another size clear the terminal and paint every cell that is not a plain
   // blank; a screen of nothing but plain blanks goes out as one erase. Plain
   // cells compare by look (their attribute is not shown). Every byte of a
-  // cell goes out as its glyph in UTF-8: the only control bytes in the result
+  // cell goes out as its glyph in UTF-8, by code page 437 or, for a cell of
+  // list text, by the list's code page: the only control bytes in the result
   // are the renderer's own escape sequences. The last column is written
   // without relying on the terminal's wrap, so the bottom-right cell never
   // scrolls the terminal.
@@ -50,6 +52,13 @@ class Renderer {
   [[nodiscard]] int cursorCol() const { return curCol_; }
   [[nodiscard]] int cursorRow() const { return curRow_; }
 
+  // The code page of the cells marked as list text (437 until set); the next
+  // render() paints the whole screen in it.
+  void setListCodePage(const CodePage& page) {
+    listPage_ = page;
+    valid_ = false;
+  }
+
   // Forgets what the terminal shows (after a resize or anything else that
   // may have changed it): the next render() paints the whole screen.
   void invalidate() { valid_ = false; }
@@ -61,8 +70,9 @@ class Renderer {
   // What the terminal is told for a cell's attributes: cells of one state
   // look the same (in monochrome many attributes share one).
   [[nodiscard]] int stateOf(const Cell& cell) const;
+  // Bytes below 128 show alike in every code page.
   [[nodiscard]] bool sameLook(const Cell& a, const Cell& b) const {
-    return a.ch == b.ch && stateOf(a) == stateOf(b);
+    return a.ch == b.ch && (a.listText == b.listText || a.ch < 0x80) && stateOf(a) == stateOf(b);
   }
   // The front buffer's cell at (col, row), both within the screen last rendered.
   [[nodiscard]] Cell& frontAt(int col, int row) {
@@ -75,6 +85,7 @@ class Renderer {
   void putCell(std::string& out, const Cell& cell);
 
   ColourMode mode_;
+  CodePage listPage_;
   bool valid_ = false;
   int cols_ = 0;
   int rows_ = 0;

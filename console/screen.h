@@ -1,5 +1,7 @@
-// The cell screen: a plain value of cols × rows cells, each a code-page-437 byte
-// and an attribute byte. It knows nothing of terminals; the renderer does.
+// The cell screen: a plain value of cols × rows cells, each a byte, an attribute
+// byte, and whether the byte is the list's text (shown in the list's code page)
+// or the program's own (code page 437). It knows nothing of terminals; the
+// renderer does.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,10 @@ struct Cell {
   // Written by console standard output in the console's text attribute while that
   // is the terminal's own default colours: shown without any colour of ours.
   bool plain = false;
+  // The byte comes from the list (its lines, header texts, area and file names,
+  // a search text): the renderer shows bytes 128 to 255 of it in the list's code
+  // page.
+  bool listText = false;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -42,7 +48,7 @@ class Screen {
   [[nodiscard]] Cell at(int col, int row) const;
   void fill(Cell cell);
 
-  // The characters of one row as code-page-437 bytes (for tests and dumps).
+  // The bytes of one row (for tests and dumps).
   [[nodiscard]] std::string rowText(int row) const;
 
   friend bool operator==(const Screen&, const Screen&) = default;

@@ -83,6 +83,10 @@ class TerminalConsole final : public Console {
   void bell() override;
   void present() override;
   void setMouseReporting(bool on) override;
+  void setListCodePage(const CodePage& page) override {
+    Console::setListCodePage(page);
+    renderer_.setListCodePage(page);
+  }
 
  private:
   TerminalConsole(const TerminalOptions& options, int terminalCols, int terminalRows,

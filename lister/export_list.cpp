@@ -6,10 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "console/code_page.h"
 #include "console/fast_write.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 #include "lister/byte_marks.h"
+#include "text/ascii_case.h"
 #include "text/numbers.h"
 
 namespace lister {
@@ -29,8 +31,11 @@ constexpr std::uint8_t kCtrlZ = 26;
 // into the buffer.
 class ExportWriter {
  public:
-  explicit ExportWriter(dos::DosFile& file)
-      : file_(file), buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kOutputBuffer)) {}
+  // With `utf8`, what is added is written as UTF-8 by that code page.
+  ExportWriter(dos::DosFile& file, const console::CodePage* utf8)
+      : file_(file),
+        utf8_(utf8),
+        buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kOutputBuffer)) {}
   // Adds bytes to the line being copied; those past its 255th are dropped.
   void add(const std::uint8_t* bytes, std::size_t count) {
     const std::size_t n = std::min(count, kExportLineMax - lineLength_);
@@ -54,6 +59,15 @@ class ExportWriter {
 
  private:
   void put(const std::uint8_t* bytes, std::size_t count) {
+    if (utf8_ != nullptr) {
+      const std::string text =
+          utf8_->toUtf8(std::string_view(reinterpret_cast<const char*>(bytes), count));
+      putBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+      return;
+    }
+    putBytes(bytes, count);
+  }
+  void putBytes(const std::uint8_t* bytes, std::size_t count) {
     while (count > 0) {
       if (length_ == 0 && count >= kOutputBuffer) {
         // Whole pieces straight from where they stand.
@@ -76,6 +90,7 @@ class ExportWriter {
   }
 
   dos::DosFile& file_;
+  const console::CodePage* utf8_;
   std::unique_ptr<std::uint8_t[]> buffer_;
   std::size_t length_ = 0;
   std::size_t lineLength_ = 0;
@@ -88,6 +103,10 @@ std::string exportFileName(const std::string& exePath) {
   return exePath.substr(0, keep) + "TXT";
 }
 
+bool isUtf8Export(const std::vector<std::string>& args) {
+  return args.size() >= 2 && text::upperCase(args[1]) == "--UTF8";
+}
+
 std::string listExportName(const Lister& lister) {
   const std::string& beside = lister.source().exportPath;
   return beside.empty() ? exportFileName(lister.exePath()) : beside;
@@ -97,7 +116,7 @@ std::string exportShownName(const Lister& lister) {
   return dos::lastComponent(listExportName(lister));
 }
 
-void ExportList(Lister& lister, std::size_t pieceSize) {
+void ExportList(Lister& lister, std::size_t pieceSize, bool utf8) {
   console::Console& console = lister.console();
   console::Screen& screen = console.screen();
   const std::string outputName = listExportName(lister);
@@ -118,7 +137,7 @@ void ExportList(Lister& lister, std::size_t pieceSize) {
   }
   dos::DosFile output;
   createCheck(output.createNoLink(outputName), dos::CheckSite::exportCreate, outputName);
-  ExportWriter writer(output);
+  ExportWriter writer(output, utf8 ? &console.listCodePage() : nullptr);
 
   std::int64_t counter = 1;
   bool lineBegun = false;  // bytes of the current line were read

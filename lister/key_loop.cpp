@@ -1,5 +1,6 @@
 // The lister's start, its key loop with the dispatch of every key, the error
 // beep, the exit question, and the lister's shutdown.
+#include "config/config_lookup.h"
 #include "console/console_output.h"
 #include "console/fast_write.h"
 #include "console/frame.h"
@@ -15,9 +16,17 @@ namespace lister {
 void Lister::StartLister() {
   // The window may have taken another size since start-up (at the introduction).
   takeScreenSize();
-  ioCheck(config::LoadColours(colours_), dos::CheckSite::coloursLoad, config::kColourFileName);
-  ioCheck(LoadConfigFor(source_, exePath_, config_), dos::CheckSite::configLoad,
-          config::kConfigFileName);
+  // Each is read from where it is found first, the current directory or the
+  // user's configuration directory; C saves the colours back there.
+  // The look-up comes first: within one call its path could be taken unset.
+  const dos::DosError colourLookup = config::configFilePath(config::kColourFileName, colourFile_);
+  ioCheck(colourLookup, dos::CheckSite::coloursLoad, colourFile_);
+  ioCheck(config::LoadColours(colours_, colourFile_), dos::CheckSite::coloursLoad, colourFile_);
+  std::string configFile;
+  const dos::DosError configLookup = config::configFilePath(config::kConfigFileName, configFile);
+  ioCheck(configLookup, dos::CheckSite::configLoad, configFile);
+  ioCheck(LoadConfigFor(source_, exePath_, config_, configFile), dos::CheckSite::configLoad,
+          configFile);
   page_.start();
   console::clearScreen(console_);
   console_.cursor().visible = false;
@@ -136,8 +145,8 @@ bool Lister::HandleKey(const console::Key& key) {
       PageDraw();
       return true;
     case 'C':
-      createCheck(config::SaveColours(colours_), dos::CheckSite::coloursSave,
-                  config::kColourFileName);
+      createCheck(config::SaveColours(colours_, colourFile_), dos::CheckSite::coloursSave,
+                  colourFile_);
       return true;
     default:
       break;

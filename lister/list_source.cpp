@@ -117,12 +117,12 @@ void CheckExportTarget(const ListSource& source, const std::string& namedPath,
 }
 
 dos::DosError LoadConfigFor(const ListSource& source, const std::string& namedPath,
-                            config::ListerConfig& config) {
-  const dos::DosError loaded = config::LoadConfig(namedPath, config);
+                            config::ListerConfig& config, std::string_view fileName) {
+  const dos::DosError loaded = config::LoadConfig(namedPath, config, fileName);
   if (loaded != dos::DosError::ok || source.memberName.empty()) return loaded;
   // A line for the archive, even one that is refused, is the archive's line.
   if (config.bbsLineNumber != 0) return loaded;
-  return config::LoadConfig(source.memberName, config);
+  return config::LoadConfig(source.memberName, config, fileName);
 }
 
 }  // namespace lister

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/lister_config.h"
@@ -66,10 +67,11 @@ struct ListSourceError {
 void CheckExportTarget(const ListSource& source, const std::string& namedPath,
                        const std::string& exportPath);
 
-// VIVOVERA.CFG for the list: its BBS line is looked for by the named file's
-// name, and for a list in an archive, when no line names the archive, then by
-// the list's own name inside it.
+// VIVOVERA.CFG (the file `fileName`) for the list: its BBS line is looked for
+// by the named file's name, and for a list in an archive, when no line names
+// the archive, then by the list's own name inside it.
 [[nodiscard]] dos::DosError LoadConfigFor(const ListSource& source, const std::string& namedPath,
-                                          config::ListerConfig& config);
+                                          config::ListerConfig& config,
+                                          std::string_view fileName = config::kConfigFileName);
 
 }  // namespace lister

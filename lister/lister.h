@@ -85,12 +85,13 @@ class Lister {
   // The line reader (Page::readListLine), for reading the list before the
   // lister starts.
   std::int64_t readListLine(std::int64_t p, std::string& row) { return page_.readListLine(p, row); }
-  // Looks for the .INF file (program name + ".INF") and, when it exists,
-  // loads every whole record with its overview text (OverviewStore::load).
-  // Run-time error when the file is there but cannot be opened (no
-  // permission, a directory, no descriptor left), or reading it fails.
-  // A list from an archive reads the area file copied out of it instead.
-  void LoadOverview() { overview_.load(programName_, source_.infReadPath); }
+  // Looks for the .INF file (program name + ".INF") in the current directory,
+  // then beside the list, and, when it exists, loads every whole record with
+  // its overview text (OverviewStore::load). Run-time error when the file is
+  // there but cannot be opened (no permission, a directory, no descriptor
+  // left), or reading it fails. A list from an archive that holds its area
+  // file reads the copy of it instead.
+  void LoadOverview() { overview_.load(programName_, exePath_, source_.infReadPath); }
 
   // ---- the lister proper ----
 
@@ -182,6 +183,7 @@ class Lister {
   Page page_;
   std::uint8_t scrollKey_ = 0;
   config::ListColours colours_;
+  std::string colourFile_;  // where the colours were read from, else the bare name
   config::ListerConfig config_;
   OverviewStore overview_;
   std::string searchText_;

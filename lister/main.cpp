@@ -5,13 +5,17 @@
 // failure) on standard error.
 #include <unistd.h>
 
+#include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "console/code_page.h"
 #include "console/escaped_text.h"
 #include "console/headless_console.h"
 #include "console/terminal_console.h"
@@ -20,20 +24,37 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: quobrix LIST.EXE [/x]\n"
+    "Usage: quobrix [--codepage N] LIST.EXE [/x [--utf8]]\n"
     "       quobrix --help | --version\n"
     "\n"
     "Shows the file list carried by the list executable LIST.EXE full-screen.\n"
     "LIST.EXE may also be a plain-text list (ALLFILES.TXT, FILES.BBS) or an\n"
     "archive holding either (ALLFILES.ZIP, .7z, .rar, .lzh, .tar.gz, ...).\n"
+    "  --codepage N  the list's DOS code page: 437 (the default), 850, 852, 866, ...\n"
+    "              (also QUOBRIX_CODEPAGE=N; the option wins)\n"
     "  /x          export the list to LIST.TXT beside LIST.EXE instead\n"
+    "  /x --utf8   the same, written in UTF-8 by the code page\n"
     "  --help      this text\n"
     "  --version   the program's name and version\n"
     "  --          ends the options: the next argument is the list executable\n"
-    "The area overview LIST.INF is looked for in the current directory.\n"
+    "The area overview LIST.INF is looked for in the current directory, then beside LIST.EXE.\n"
     "See quobrix(1).\n";
 
 constexpr int kUsageError = 2;
+
+// The list's code page from the option's or the variable's text; a usage
+// error (on standard error) when it is no number or cannot be converted.
+std::optional<console::CodePage> codePageFrom(const std::string& text, const char* source) {
+  int number = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (ec == std::errc() && end == text.data() + text.size()) {
+    if (std::optional<console::CodePage> page = console::CodePage::load(number)) return page;
+  }
+  std::fprintf(stderr, "quobrix: code page %s (%s) cannot be converted by this system\n",
+               console::escapeControls(text).c_str(), source);
+  std::fputs(kUsage, stderr);
+  return std::nullopt;
+}
 
 bool tooSmall(int cols, int rows) {
   if (cols >= lister::kMinCols && rows >= lister::kMinRows) return false;
@@ -60,8 +81,34 @@ int main(int argc, char** argv) {
     std::fputs("quobrix " QUOBRIX_VERSION "\n", stdout);
     return 0;
   }
-  // Only the path can be an option; what follows it is the list's own command
+  // Options come before the path; what follows it is the list's own command
   // line. A name that starts with "--" comes after "--".
+  std::optional<std::string> codePageText;
+  const char* codePageSource = "QUOBRIX_CODEPAGE";
+  if (const char* env = std::getenv("QUOBRIX_CODEPAGE"); env != nullptr && env[0] != '\0')
+    codePageText = env;
+  while (!args.empty() &&
+         (args.front() == "--codepage" || args.front().rfind("--codepage=", 0) == 0)) {
+    if (args.front() == "--codepage") {
+      if (args.size() < 2) {
+        std::fputs("quobrix: --codepage needs a code page number\n", stderr);
+        std::fputs(kUsage, stderr);
+        return kUsageError;
+      }
+      codePageText = args[1];
+      args.erase(args.begin(), args.begin() + 2);
+    } else {
+      codePageText = args.front().substr(std::string_view("--codepage=").size());
+      args.erase(args.begin());
+    }
+    codePageSource = "--codepage";
+  }
+  console::CodePage codePage;
+  if (codePageText) {
+    std::optional<console::CodePage> page = codePageFrom(*codePageText, codePageSource);
+    if (!page) return kUsageError;
+    codePage = std::move(*page);
+  }
   if (!args.empty() && args.front() == "--") {
     args.erase(args.begin());
   } else if (!args.empty() && args.front().rfind("--", 0) == 0) {
@@ -84,6 +131,7 @@ int main(int argc, char** argv) {
   std::string failure;
   int code = 0;
   auto run = [&](console::Console& console) {
+    console.setListCodePage(codePage);
     try {
       code = lister::RunProgram(console, exePath, args, report);
     } catch (const std::exception& e) {

@@ -33,19 +33,24 @@ struct OverviewEntry {
 class OverviewStore {
  public:
   // LoadOverview's loading (load_overview.cpp): the .INF name is the program
-  // name (at most 8 characters) + ".INF"; when that file exists, the overview
+  // name (at most 8 characters) + ".INF", looked for in the current directory
+  // and then beside the list `listPath`; when that file exists, the overview
   // is present and every whole record is loaded with its overview text (a
-  // trailing piece is ignored). Run-time error when reading fails after the
-  // file was found. With `readPath` (an archive's area file copied out of it)
-  // that file is read instead, still named by the .INF name.
-  void load(const std::string& programName, const std::string& readPath = {});
+  // trailing piece is ignored). Run-time error when the file is there but
+  // cannot be opened, or reading fails after it was found. With `readPath`
+  // (an archive's area file copied out of it) that file is read instead,
+  // still named by the .INF name, and no place is looked in.
+  void load(const std::string& programName, const std::string& listPath,
+            const std::string& readPath = {});
   // The records and texts given back at the lister's end.
   void release();
 
   // Whether the .INF file was found.
   [[nodiscard]] bool present() const { return present_; }
-  // The .INF name looked for.
+  // The .INF name looked for, and the directories it was looked for in ("" the
+  // current one), for the notice of a missing file.
   [[nodiscard]] const std::string& infName() const { return infName_; }
+  [[nodiscard]] const std::vector<std::string>& places() const { return places_; }
   // Every record of the file, in file order, and one overview text for each.
   [[nodiscard]] const std::vector<OverviewEntry>& entries() const { return entries_; }
   [[nodiscard]] const std::vector<std::string>& texts() const { return texts_; }
@@ -53,6 +58,7 @@ class OverviewStore {
  private:
   bool present_ = false;
   std::string infName_;
+  std::vector<std::string> places_;
   std::vector<OverviewEntry> entries_;
   std::vector<std::string> texts_;
 };

@@ -6,6 +6,7 @@
 #include <functional>
 #include <new>
 
+#include "config/config_lookup.h"
 #include "console/console_output.h"
 #include "console/modal_wait.h"
 #include "lister/export_list.h"
@@ -44,9 +45,15 @@ void showMissingInf(Lister& lister) {
   console::Console& c = lister.console();
   const std::string& inf = lister.overview().infName();
   const std::string& name = lister.programName();
+  // Where it was looked for, so that a list viewed from elsewhere shows where
+  // its area file should lie.
+  std::string places;
+  for (const std::string& place : lister.overview().places())
+    places += (places.empty() ? "" : " nor in ") + config::describePlace(place);
   const std::string lines[] = {
       "",
       "The INFfile " + inf + " does not exist!",
+      "(It is not in " + places + ".)",
       "You may have accidently erased it or the sysop of which you",
       "received this all/newfiles-listing has forgotten to pack",
       inf + " in it. This file contains information",
@@ -95,7 +102,7 @@ int runSequence(console::Console& console, const std::string& exePath,
 
   if (isExportRequest(args)) {
     CheckExportTarget(lister.source(), exePath, listExportName(lister));
-    ExportList(lister);
+    ExportList(lister, kExportPiece, isUtf8Export(args));
     console.present();
     return 0;
   }

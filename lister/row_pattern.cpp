@@ -13,17 +13,18 @@ namespace lister {
 namespace {
 
 // The list bytes that upper-case to `u` (itself an upper-cased byte).
-void bytesMatching(std::uint8_t u, std::uint8_t (&out)[2]) {
+void bytesMatching(std::uint8_t u, const console::CodePage* page, std::uint8_t (&out)[2]) {
   out[0] = u;
-  out[1] = text::lowerByte(u);
+  out[1] = page != nullptr ? page->lowerOf(u) : text::lowerByte(u);
 }
 
 }  // namespace
 
-RowPattern::RowPattern(std::string_view text) {
+RowPattern::RowPattern(std::string_view text, const console::CodePage& page)
+    : page_(page.asciiCaseOnly() ? nullptr : &page) {
   upper_.resize(text.size());
-  std::transform(text.begin(), text.end(), upper_.begin(), [](char c) {
-    return static_cast<char>(text::upperByte(static_cast<std::uint8_t>(c)));
+  std::transform(text.begin(), text.end(), upper_.begin(), [this](char c) {
+    return static_cast<char>(upperOf(static_cast<std::uint8_t>(c)));
   });
   if (upper_.empty() || upper_.size() > kRowWidth) return;
   const std::size_t first = upper_.find_first_not_of(' ');
@@ -33,19 +34,21 @@ RowPattern::RowPattern(std::string_view text) {
   }
   kind_ = Kind::anchored;
   anchor_ = first;
-  bytesMatching(static_cast<std::uint8_t>(upper_[first]), anchorBytes_);
+  bytesMatching(static_cast<std::uint8_t>(upper_[first]), page_, anchorBytes_);
   if (first + 1 < upper_.size() && upper_[first + 1] != ' ') {
     hasFollower_ = true;
-    bytesMatching(static_cast<std::uint8_t>(upper_[first + 1]), followerBytes_);
+    bytesMatching(static_cast<std::uint8_t>(upper_[first + 1]), page_, followerBytes_);
   }
 }
+
+RowPattern::RowPattern(std::string_view text) : RowPattern(text, console::CodePage()) {}
 
 std::size_t RowPattern::findInRow(std::string_view row) const {
   if (kind_ == Kind::never) return std::string::npos;
   std::array<char, kRowWidth> hay{};
   const std::size_t length = std::min(row.size(), hay.size());
   for (std::size_t i = 0; i < length; ++i) {
-    hay[i] = static_cast<char>(text::upperByte(static_cast<std::uint8_t>(row[i])));
+    hay[i] = static_cast<char>(upperOf(static_cast<std::uint8_t>(row[i])));
   }
   return std::string_view(hay.data(), length).find(upper_);
 }
@@ -55,8 +58,14 @@ bool RowPattern::matchesAt(const std::uint8_t* text, std::size_t length, std::si
   const std::size_t n = upper_.size();
   // The part that lies in the line's text, then the part in its filling.
   const std::size_t inText = column < length ? std::min(n, length - column) : 0;
-  for (std::size_t i = 0; i < inText; ++i) {
-    if (text::upperByte(text[column + i]) != want[i]) return false;
+  if (page_ == nullptr) {
+    for (std::size_t i = 0; i < inText; ++i) {
+      if (text::upperByte(text[column + i]) != want[i]) return false;
+    }
+  } else {
+    for (std::size_t i = 0; i < inText; ++i) {
+      if (page_->upper(text[column + i]) != want[i]) return false;
+    }
   }
   for (std::size_t i = inText; i < n; ++i) {
     if (want[i] != ' ') return false;

@@ -2,13 +2,17 @@
 // the byte that candidates are found by. A row is a line's text (at most 80
 // bytes, without its CR LF) filled up with blanks to 80 characters; the text
 // is in it when it stands there upper-cased, letters a to z matching either
-// case and every other byte only itself.
+// case and every other byte only itself; in a list of another code page than
+// 437 also that code page's own letter pairs match either case.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "console/code_page.h"
+#include "text/ascii_case.h"
 
 namespace lister {
 
@@ -21,6 +25,9 @@ class RowPattern {
   enum class Kind { never, blanks, anchored };
 
   explicit RowPattern(std::string_view text);
+  // Upper-cased by `page` (which must outlive the pattern); for 437 the same
+  // as above.
+  RowPattern(std::string_view text, const console::CodePage& page);
 
   [[nodiscard]] const std::string& upper() const { return upper_; }
   [[nodiscard]] Kind kind() const { return kind_; }
@@ -44,6 +51,13 @@ class RowPattern {
   [[nodiscard]] std::uint8_t followerByte(int which) const { return followerBytes_[which]; }
 
  private:
+  [[nodiscard]] std::uint8_t upperOf(std::uint8_t b) const {
+    return page_ == nullptr ? text::upperByte(b) : page_->upper(b);
+  }
+
+  // The case pairs beyond a to z; none in code page 437, whose bytes keep the
+  // plain arithmetic of text::upperByte in the inner loops.
+  const console::CodePage* page_ = nullptr;
   std::string upper_;
   Kind kind_ = Kind::never;
   std::size_t anchor_ = 0;

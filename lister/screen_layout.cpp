@@ -74,8 +74,8 @@ void Lister::PageDraw() {
 
 void Lister::drawListRows() {
   for (int row = 1; row <= page_.R(); ++row) {
-    console::writeAt(console_.screen(), 1, row + 1, colours_.foreground, colours_.background,
-                     page_.shownRow(row));
+    console::writeListText(console_.screen(), 1, row + 1, colours_.foreground, colours_.background,
+                           page_.shownRow(row));
   }
 }
 
@@ -133,7 +133,8 @@ void Lister::TitleBar() {
   } else if (header_.listKind == kNewFilesList) {
     title = "A newfileslisting from " + header_.bbsName;
   }
-  console::writeCentred(screen, 1, kBarForeground, kBarBackground, title);
+  // The frame words are ASCII, which every code page shows alike.
+  console::writeListCentred(screen, 1, kBarForeground, kBarBackground, title);
 }
 
 void Lister::StatusLine() {

@@ -65,7 +65,7 @@ void writeProgress(console::Screen& screen, std::int64_t s) {
 // byte that can begin the text stands; only the line found becomes a row.
 // While it runs, N is the scan's line s; a miss sets it back.
 void Lister::scanForSearchText() {
-  const RowPattern pattern(searchText_);
+  const RowPattern pattern(searchText_, console_.listCodePage());
   const std::int64_t savedN = page_.N();
   page_.seekLine(page_.searchStart());
 
@@ -115,8 +115,8 @@ void Lister::scanForSearchText() {
   page_.fillWithLastReadIn(1);
   const std::size_t match = pattern.findInRow(page_.buffer(1));
   PageDraw();
-  console::writeAt(console_.screen(), static_cast<int>(match) + 1, 2, kMarkForeground,
-                   kMarkBackground, pattern.upper());
+  console::writeListText(console_.screen(), static_cast<int>(match) + 1, 2, kMarkForeground,
+                         kMarkBackground, pattern.upper());
   page_.endOfListRule();
 }
 
@@ -132,12 +132,15 @@ void Lister::SearchItem() {
   console_.setTextAttr(entryAttr);
   // A new window size shows the page laid out again (cleared in the console's
   // own colours, not the entry's) with the prompt and the text typed so far.
-  searchText_ = console::readLine(console_, kEntryMax, [&] {
-    console_.setTextAttr(textAttr);
-    LayOut();
-    console_.setTextAttr(entryAttr);
-    prompt();
-  });
+  searchText_ = console::readLine(
+      console_, kEntryMax,
+      [&] {
+        console_.setTextAttr(textAttr);
+        LayOut();
+        console_.setTextAttr(entryAttr);
+        prompt();
+      },
+      true);
   if (searchText_.size() > kSearchTextMax) searchText_.resize(kSearchTextMax);
   // The console's own text colour comes back (light grey on black on DOS, the
   // terminal's default colours here).
@@ -158,8 +161,8 @@ void Lister::SearchAgain() {
   console::Screen& screen = console_.screen();
   console::writeAt(screen, 1, 2, kBarForegroundSearch, kBarBackgroundSearch,
                    text::padRight(kAgainBar, kRowWidth));
-  console::writeAt(screen, 16, 2, kBarForegroundSearch, kBarBackgroundSearch,
-                   std::string_view(searchText_).substr(0, kRowWidth));
+  console::writeListText(screen, 16, 2, kBarForegroundSearch, kBarBackgroundSearch,
+                         std::string_view(searchText_).substr(0, kRowWidth));
   scanForSearchText();
 }
 

@@ -69,12 +69,17 @@ void drawInfo(console::Screen& screen, int P, const ListHeader& header) {
                           "No information present.");
     return;
   }
-  writeAlert(screen, 9, m - 4, "BBSname      : " + header.bbsName);
-  writeAlert(screen, 9, m - 3, "Sysopname    : " + header.sysopName);
-  writeAlert(screen, 9, m - 2, "Phonenumber  : " + header.phoneNumber);
+  // The header's texts are the list's; the labels are ASCII, alike in every
+  // code page.
+  const auto writeHeaderText = [&](int row, const std::string& text) {
+    console::writeListText(screen, 9, row, kAlertForeground, kAlertBackground, text);
+  };
+  writeHeaderText(m - 4, "BBSname      : " + header.bbsName);
+  writeHeaderText(m - 3, "Sysopname    : " + header.sysopName);
+  writeHeaderText(m - 2, "Phonenumber  : " + header.phoneNumber);
   for (int i = 0; i < 3; ++i) {
-    console::writeCentred(screen, m + i, kAlertForeground, kAlertBackground,
-                          header.infoLines[static_cast<std::size_t>(i)]);
+    console::writeListCentred(screen, m + i, kAlertForeground, kAlertBackground,
+                              header.infoLines[static_cast<std::size_t>(i)]);
   }
 }
 

@@ -12,6 +12,11 @@ namespace console {
 namespace {
 
 Key k(std::uint8_t scanCode, std::uint8_t ch) { return Key{scanCode, ch}; }
+Key typed(std::uint8_t ch, char32_t codePoint) {
+  Key key{0, ch};
+  key.codePoint = codePoint;
+  return key;
+}
 Key mouse(Mouse m, int col, int row) { return Key{0, 0, m, col, row}; }
 
 const Key kUp = k(72, 0), kDown = k(80, 0), kLeft = k(75, 0), kRight = k(77, 0);
@@ -93,12 +98,14 @@ std::vector<Row> table() {
       {"alt+[ after the wait", "\x1b[", {kEscKey, k(26, '[')}},
       {"esc then arrow", "\x1b\x1b[A", {kEscKey, kUp}},
       // UTF-8
-      {"utf8 with a cp437 byte", "\xc3\xa9\xe2\x94\x80\xc2\xa0", {k(0, 130), k(0, 196), k(0, 255)}},
-      {"utf8 without one is swallowed",
-       "\xe2\x82\xac"
+      {"utf8 with a cp437 byte",
+       "\xc3\xa9\xe2\x94\x80\xc2\xa0",
+       {typed(130, 0xE9), typed(196, 0x2500), typed(255, 0xA0)}},
+      {"utf8 without one comes as its code point only",
+       "\xe2\x82\xac\xd0\xb0"
        "a",
-       {k(30, 'a')}},
-      {"utf8 of a control glyph is swallowed", "\xe2\x99\xaa", {}},
+       {typed(0, 0x20AC), typed(0, 0x430), k(30, 'a')}},
+      {"utf8 of a control glyph gives no control byte", "\xe2\x99\xaa", {typed(0, 0x266A)}},
       {"utf8 cut short keeps the next byte",
        "\xc3"
        "a",

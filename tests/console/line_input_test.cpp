@@ -208,3 +208,58 @@ TEST(LineInput, ANewScreenSizeShowsTheTypedTextAgain) {
 
 }  // namespace
 }  // namespace console
+
+namespace console {
+namespace {
+
+Key typed(char32_t codePoint, std::uint8_t cp437Byte = 0) {
+  Key key{0, cp437Byte};
+  key.codePoint = codePoint;
+  return key;
+}
+
+// Text to find in the list: typed characters become bytes of the list's code
+// page, one it lacks beeps, and the echo is marked as the list's text.
+TEST_F(Prompt, ListTextIsTakenInTheListsCodePage) {
+  struct Row {
+    const char* what;
+    int codePage;
+    bool listText;
+    std::vector<Key> keys;
+    std::string entry;
+    int bells;
+  };
+  const Row rows[] = {
+      {"Cyrillic in 866",
+       866,
+       true,
+       {typed(U'ф'), typed(U'Ж'), Key{30, 'a'}},
+       "\xe4\x86"
+       "a",
+       0},
+      {"a character 866 lacks beeps", 866, true, {typed(U'é', 130), typed(U'я')}, "\xef", 1},
+      {"in 437 as the key decoder gave it", 437, true, {typed(U'é', 130), typed(U'я')}, "\x82", 1},
+      {"not list text: the 437 byte, no beep",
+       866,
+       false,
+       {typed(U'é', 130), typed(U'я')},
+       "\x82",
+       0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    TestConsole c;
+    c.setTextAttr(0x2F);
+    c.cursor() = Cursor{22, 2, true};
+    c.setListCodePage(*CodePage::load(r.codePage));
+    for (const Key& k : r.keys) c.pushKey(k);
+    c.pushKey(enter());
+    EXPECT_EQ(readLine(c, 126, {}, r.listText), r.entry);
+    EXPECT_EQ(c.bells(), r.bells);
+    EXPECT_EQ(c.screen().at(22, 2).listText, r.listText);
+    EXPECT_EQ(c.screen().at(22, 2).ch, static_cast<std::uint8_t>(r.entry[0]));
+  }
+}
+
+}  // namespace
+}  // namespace console

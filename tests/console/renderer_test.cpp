@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/code_page.h"
 #include "console/cp437.h"
 
 namespace console {
@@ -128,6 +129,24 @@ TEST(Renderer, ControlBytesGoOutAsGlyphs) {
   EXPECT_NE(text.find("\xe2\x8c\x82"), std::string::npos);  // 127 as a house
 }
 
+TEST(Renderer, ListTextGoesOutInTheListsCodePage) {
+  Screen screen(4, 2);
+  screen.put(1, 1, Cell{0x80, 0x07, false, true});
+  screen.put(2, 1, Cell{0xE0, 0x07, false, true});
+  screen.put(3, 1, Cell{0xC4, 0x07, false, true});
+  screen.put(4, 1, Cell{0x01, 0x07, false, true});
+  screen.put(1, 2, Cell{0x80, 0x07, false, false});  // the program's own: 437
+  Renderer r(true);
+  EXPECT_EQ(textOf(r.render(screen, Cursor{1, 1, false})), "Çα─☺Ç   ");
+  r.setListCodePage(*CodePage::load(866));
+  // A new code page paints the whole screen again.
+  EXPECT_EQ(textOf(r.render(screen, Cursor{1, 1, false})), "Ар─☺Ç   ");
+  // Only the code page's own bytes change when a cell stops being list text.
+  screen.put(1, 1, Cell{0x80, 0x07, false, false});
+  screen.put(4, 1, Cell{0x01, 0x07, false, false});
+  EXPECT_EQ(textOf(r.render(screen, Cursor{1, 1, false})), "Ç");
+}
+
 TEST(Renderer, ColourMapping) {
   struct Case {
     std::uint8_t attr;
@@ -238,11 +257,12 @@ class ModelTerminal {
     }
   }
 
-  void expectShows(const Screen& screen, ColourMode mode) {
+  void expectShows(const Screen& screen, ColourMode mode, const CodePage& listPage) {
     for (int r = 1; r <= rows_; ++r) {
       for (int c = 1; c <= cols_; ++c) {
         const Cell cell = screen.at(c, r);
-        ASSERT_EQ(at(c, r).cp, cp437CodePoint(cell.ch)) << c << "," << r;
+        const char32_t cp = cell.listText ? listPage.codePoint(cell.ch) : cp437CodePoint(cell.ch);
+        ASSERT_EQ(at(c, r).cp, cp) << c << "," << r;
         ASSERT_EQ(at(c, r).sgr, sgrFor(cell, mode)) << c << "," << r;
       }
     }
@@ -290,10 +310,14 @@ class ModelTerminal {
 
 TEST(Renderer, ModelTerminalFollowsRandomChanges) {
   std::mt19937 rng(7);
+  // List text in code page 866 among the program's own: a cell whose byte
+  // stays but that turns from one to the other must be sent again.
+  const CodePage listPage = *CodePage::load(866);
   for (const ColourMode mode :
        {ColourMode::sixteen, ColourMode::truecolor, ColourMode::monochrome}) {
     Screen screen(80, 25);
     Renderer r(mode);
+    r.setListCodePage(listPage);
     ModelTerminal term(80, 25);
     for (int round = 0; round < 200; ++round) {
       const int changes = static_cast<int>(rng() % 40);
@@ -303,13 +327,13 @@ TEST(Renderer, ModelTerminalFollowsRandomChanges) {
         const int runLength = static_cast<int>(rng() % 12) + 1;
         const Cell cell{static_cast<std::uint8_t>(rng() % 256),
                         static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() % 256 : 0x07),
-                        rng() % 8 == 0};
+                        rng() % 8 == 0, rng() % 2 == 0};
         for (int k = 0; k < runLength; ++k) screen.put(col + k, row, cell);
       }
       if (round % 50 == 49) r.invalidate();
       if (round % 37 == 36) screen.fill(Cell{' ', static_cast<std::uint8_t>(round), true});
       term.apply(r.render(screen, Cursor{static_cast<int>(rng() % 80) + 1, 1, rng() % 2 == 0}));
-      term.expectShows(screen, mode);
+      term.expectShows(screen, mode, listPage);
       if (HasFatalFailure()) return;
     }
   }

@@ -19,8 +19,13 @@ struct Outcome {
   std::string errors;  // standard error
 };
 
-Outcome runQuobrix(const ScratchDir& dir, const std::vector<std::string>& args) {
-  PtySession s(listerRun(dir.path(), args));
+constexpr const char* kUsageLine = "Usage: quobrix [--codepage N] LIST.EXE [/x [--utf8]]\n";
+
+Outcome runQuobrix(const ScratchDir& dir, const std::vector<std::string>& args,
+                   const std::vector<std::pair<std::string, std::string>>& env = {}) {
+  SessionOptions run = listerRun(dir.path(), args);
+  for (const auto& e : env) run.env.push_back(e);
+  PtySession s(run);
   Outcome o;
   if (!s.startError().empty()) {
     ADD_FAILURE() << s.startError();
@@ -51,7 +56,7 @@ TEST(CommandLine, VersionAndHelpGoToStandardOutput) {
     const Outcome o = runQuobrix(dir, {help});
     EXPECT_EQ(o.exitCode, 0) << help;
     EXPECT_EQ(o.errors, "") << help;
-    EXPECT_EQ(o.screen.rfind("Usage: quobrix LIST.EXE [/x]\n", 0), 0u) << o.screen;
+    EXPECT_EQ(o.screen.rfind(kUsageLine, 0), 0u) << o.screen;
   }
 }
 
@@ -60,20 +65,37 @@ TEST(CommandLine, UsageErrorsGiveTheUsageOnStandardErrorAndCode2) {
   struct Case {
     std::vector<std::string> args;
     std::string firstLine;
+    std::string codePageVariable = "";
   } cases[] = {
       {{"--frobnicate"}, "quobrix: unknown option --frobnicate\n"},
       {{"--x", "ALLFILES.EXE"}, "quobrix: unknown option --x\n"},
       // The option as typed may hold escape sequences: shown, never sent raw.
       {{"--\x1b]0;PWN\a\x1b[31m"}, "quobrix: unknown option --\\e]0;PWN\\x07\\e[31m\n"},
-      {{}, "Usage: quobrix LIST.EXE [/x]\n"},
-      {{"--"}, "Usage: quobrix LIST.EXE [/x]\n"},
+      {{}, kUsageLine},
+      {{"--"}, kUsageLine},
+      {{"--codepage"}, "quobrix: --codepage needs a code page number\n"},
+      {{"--codepage", "999", "ALLFILES.EXE"},
+       "quobrix: code page 999 (--codepage) cannot be converted by this system\n"},
+      {{"--codepage=866x", "ALLFILES.EXE"},
+       "quobrix: code page 866x (--codepage) cannot be converted by this system\n"},
+      {{"ALLFILES.EXE"},
+       "quobrix: code page cp866 (QUOBRIX_CODEPAGE) cannot be converted by this system\n",
+       "cp866"},
+      // The option wins over the variable, and a bad option is still an error.
+      {{"--codepage", "12", "ALLFILES.EXE"},
+       "quobrix: code page 12 (--codepage) cannot be converted by this system\n",
+       "866"},
+      {{"--codepage=\x1b[31m", "ALLFILES.EXE"},
+       "quobrix: code page \\e[31m (--codepage) cannot be converted by this system\n"},
   };
   for (const Case& c : cases) {
     const std::string what = c.args.empty() ? "no arguments" : c.args.front();
-    const Outcome o = runQuobrix(dir, c.args);
+    std::vector<std::pair<std::string, std::string>> env;
+    if (!c.codePageVariable.empty()) env.emplace_back("QUOBRIX_CODEPAGE", c.codePageVariable);
+    const Outcome o = runQuobrix(dir, c.args, env);
     EXPECT_EQ(o.exitCode, 2) << what;
     EXPECT_EQ(o.errors.rfind(c.firstLine, 0), 0u) << what << ": " << o.errors;
-    EXPECT_NE(o.errors.find("Usage: quobrix LIST.EXE [/x]"), std::string::npos) << what;
+    EXPECT_NE(o.errors.find(kUsageLine), std::string::npos) << what;
     EXPECT_EQ(o.screen, "") << what;
   }
 }

@@ -73,6 +73,7 @@ std::vector<std::string> missingInfLines(const std::string& infName, const std::
   return {
       "",
       "The INFfile " + infName + " does not exist!",
+      "(It is not in the current directory.)",
       "You may have accidently erased it or the sysop of which you",
       "received this all/newfiles-listing has forgotten to pack",
       infName + " in it. This file contains information",

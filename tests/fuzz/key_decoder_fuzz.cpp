@@ -30,7 +30,9 @@ void checkKey(const Key& k) {
     fuzz::check(k.mouseCol >= 1 && k.mouseRow >= 1, "a mouse event has its place");
   } else {
     fuzz::check(k.mouseCol == 0 && k.mouseRow == 0, "a key has no mouse place");
-    fuzz::check(k.scan != 0 || k.ch != 0, "a key is not empty");
+    fuzz::check(k.scan != 0 || k.ch != 0 || k.codePoint >= 0x80, "a key is not empty");
+    fuzz::check(k.codePoint == 0 || (k.scan == 0 && k.codePoint >= 0x80 && k.codePoint <= 0x10FFFF),
+                "a typed character is above ASCII and has no scan code");
   }
 }
 

@@ -5,19 +5,22 @@
 // hidden) and UTF-8 glyphs that are no control characters. It takes SGR as a
 // terminal does, parameter by parameter (colours in 24 bits or the 16 ANSI
 // ones, bold, blink, reverse video), and every cell must end up looking as
-// its attribute does in the colour mode: in monochrome without colour, a
+// its attribute does in the colour mode (and cells of list text with the
+// glyphs of the list's code page): in monochrome without colour, a
 // background other than black as reverse video, a bright foreground as bold.
 // A raw control byte outside a sequence, a glyph written where a real terminal
 // would wrap, or a screen the terminal does not end up showing is a fault.
 //
 // Input: a mode byte (bit 0: 24-bit colour; else bit 1: monochrome; else 16
-// colours), columns and rows, then operations of a few bytes each.
+// colours; bit 2: list text in code page 866), columns and rows, then
+// operations of a few bytes each.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "console/code_page.h"
 #include "console/cp437.h"
 #include "console/renderer.h"
 #include "console/screen.h"
@@ -155,12 +158,15 @@ class ModelTerminal {
     }
   }
 
-  void expectShows(const Screen& screen, const Cursor& cursor) const {
+  void expectShows(const Screen& screen, const Cursor& cursor,
+                   const console::CodePage& listPage) const {
     for (int r = 1; r <= rows_; ++r) {
       for (int c = 1; c <= cols_; ++c) {
         const Cell cell = screen.at(c, r);
         const Shown& shown = at(c, r);
-        fuzz::check(shown.cp == console::cp437CodePoint(cell.ch), "every cell shows its glyph");
+        const char32_t cp =
+            cell.listText ? listPage.codePoint(cell.ch) : console::cp437CodePoint(cell.ch);
+        fuzz::check(shown.cp == cp, "every cell shows its glyph, list text in its code page");
         const std::size_t state = cell.plain ? 256 : cell.attr;
         fuzz::check(shown.look == expected_[state], "every cell in its colours");
       }
@@ -323,7 +329,8 @@ class ModelTerminal {
 Cell cellFrom(fuzz::FuzzInput& in) {
   const std::uint8_t ch = in.byte();
   const std::uint8_t attr = in.byte();
-  return Cell{ch, attr, (in.byte() & 3) == 0};
+  const std::uint8_t kind = in.byte();
+  return Cell{ch, attr, (kind & 3) == 0, (kind & 4) != 0};
 }
 
 }  // namespace
@@ -338,6 +345,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Screen screen(cols, rows);
   Cursor cursor{1, 1, false};
   console::Renderer renderer(Looks::modeOf(mode));
+  // Bit 2: the list text is in code page 866, else in 437.
+  static const console::CodePage cyrillic = *console::CodePage::load(866);
+  static const console::CodePage builtIn;
+  const console::CodePage& listPage = (modeByte & 4) != 0 ? cyrillic : builtIn;
+  renderer.setListCodePage(listPage);
   ModelTerminal terminal(cols, rows, mode);
 
   // A render with nothing changed since the last one is not looked at again.
@@ -345,7 +357,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto renderAndCheck = [&] {
     if (!changed) return;
     terminal.apply(renderer.render(screen, cursor));
-    terminal.expectShows(screen, cursor);
+    terminal.expectShows(screen, cursor, listPage);
     changed = false;
   };
 

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "list_fixture.h"
 
 namespace {
 
 using lister_test::buildListExe;
 using lister_test::charKey;
+using lister_test::infRecord;
 using lister_test::ListSpec;
 using lister_test::rowOf;
 using lister_test::ScratchDir;
@@ -112,6 +115,7 @@ TEST(MissingInf, TheNoticeNamesTheFileAndTheProgramAndEnds) {
   const std::vector<std::string> notice = {
       "",
       "The INFfile ALLFILES.INF does not exist!",
+      "(It is not in the current directory.)",
       "You may have accidently erased it or the sysop of which you",
       "received this all/newfiles-listing has forgotten to pack",
       "ALLFILES.INF in it. This file contains information",
@@ -127,7 +131,7 @@ TEST(MissingInf, TheNoticeNamesTheFileAndTheProgramAndEnds) {
   };
   // Written after the introduction; the screen has scrolled to make room.
   const auto screen = linesOf(run.screens[1]);
-  std::vector<std::string> tail(screen.end() - 1 - 14, screen.end() - 1);
+  std::vector<std::string> tail(screen.end() - 1 - 15, screen.end() - 1);
   EXPECT_EQ(tail, notice);
   EXPECT_EQ(screen.back(), "");
   EXPECT_TRUE(run.console.cursor().visible);
@@ -155,13 +159,12 @@ TEST(MissingInf, TheNameComesFromTheExecutableAndIsFoundInAnyCase) {
   EXPECT_EQ(console.bells(), 0);
 }
 
-TEST(MissingInf, ALongNameNamesTheTextFileThatTheExportWrites) {
-  // The .INF name keeps eight characters of the program name; the .TXT file
-  // named in the introduction and the notice is the one /x writes.
-  ScratchDir dir;
+// A one-line list `exe` without its area file, run to the end: the screens at
+// the introduction and at the notice for the missing area file.
+std::vector<std::string> screensUpToTheNotice(const std::string& exe) {
   ListSpec spec;
   spec.text = "only\r\n";
-  writeFile("NewFilesOfTheWeek.exe", buildListExe(spec));
+  writeFile(exe, buildListExe(spec));
   console::TestConsole console;
   std::vector<std::string> screens;
   console.onScriptEnd = [&](console::TestConsole& c) {
@@ -169,17 +172,83 @@ TEST(MissingInf, ALongNameNamesTheTextFileThatTheExportWrites) {
     if (screens.size() <= 2) c.pushKey(charKey(' '));
   };
   std::string report;
-  EXPECT_EQ(lister::RunProgram(console, "NewFilesOfTheWeek.exe", {}, report), 0);
+  EXPECT_EQ(lister::RunProgram(console, exe, {}, report), 0);
+  return screens;
+}
+
+TEST(MissingInf, ALongNameNamesTheTextFileThatTheExportWrites) {
+  // The .INF name keeps eight characters of the program name; the .TXT file
+  // named in the introduction and the notice is the one /x writes.
+  ScratchDir dir;
+  const std::vector<std::string> screens = screensUpToTheNotice("NewFilesOfTheWeek.exe");
   ASSERT_EQ(screens.size(), 2u);
   const auto intro = linesOf(screens[0]);
   EXPECT_EQ(intro[9], "this file to a text-file by entering: NewFilesOfTheWeek.exe /x");
   EXPECT_EQ(intro[10], "Then the file NewFilesOfTheWeek.TXT will be created which you can");
   const auto screen = linesOf(screens[1]);
-  const std::vector<std::string> tail(screen.end() - 1 - 14, screen.end() - 1);
+  const std::vector<std::string> tail(screen.end() - 1 - 15, screen.end() - 1);
   EXPECT_EQ(tail[1], "The INFfile NewFiles.INF does not exist!");
-  EXPECT_EQ(tail[4], "NewFiles.INF in it. This file contains information");
-  EXPECT_EQ(tail[7], "NewFiles /x , so that a file");
-  EXPECT_EQ(tail[8], "named NewFilesOfTheWeek.TXT will be created");
+  EXPECT_EQ(tail[5], "NewFiles.INF in it. This file contains information");
+  EXPECT_EQ(tail[8], "NewFiles /x , so that a file");
+  EXPECT_EQ(tail[9], "named NewFilesOfTheWeek.TXT will be created");
+}
+
+// A list viewed from another directory: its area file is found beside it, one
+// in the current directory comes first, and the notice names both places.
+TEST(MissingInf, TheAreaFileIsLookedForHereThenBesideTheList) {
+  struct Row {
+    const char* what;
+    const char* infHere;
+    const char* infBeside;
+    int areas;  // records of the file used; -1: the notice
+  };
+  for (const Row& r : {Row{"beside the list, in any case", nullptr, "lists/allfiles.inf", 2},
+                       Row{"the current directory first", "ALLFILES.INF", "lists/ALLFILES.INF", 1},
+                       Row{"in neither place", nullptr, nullptr, -1}}) {
+    SCOPED_TRACE(r.what);
+    ScratchDir dir;
+    ListSpec spec;
+    spec.text = "only\r\n";
+    std::filesystem::create_directory("lists");
+    writeFile("lists/ALLFILES.EXE", buildListExe(spec));
+    if (r.infHere) writeFile(r.infHere, infRecord(1, "Here", 0));
+    if (r.infBeside) writeFile(r.infBeside, infRecord(1, "Beside", 0) + infRecord(2, "Beside", 0));
+    console::TestConsole console;
+    lister::Lister l(console, "lists/ALLFILES.EXE");
+    l.openEmbeddedList();
+    l.LoadOverview();
+    EXPECT_EQ(l.overview().present(), r.areas >= 0);
+    if (r.areas >= 0) {
+      EXPECT_EQ(l.overview().entries().size(), static_cast<std::size_t>(r.areas));
+    }
+  }
+  ScratchDir dir;
+  std::filesystem::create_directory("lists");
+  const std::vector<std::string> screens = screensUpToTheNotice("lists/ALLFILES.EXE");
+  ASSERT_EQ(screens.size(), 2u);
+  const auto screen = linesOf(screens[1]);
+  const std::vector<std::string> tail(screen.end() - 1 - 15, screen.end() - 1);
+  EXPECT_EQ(tail[2], "(It is not in the current directory nor in lists/.)");
+}
+
+TEST(MissingInf, AnAreaFileBesideTheListThatCannotBeOpenedIsTheRunTimeError) {
+  // A directory in its place there is no missing file, as in the current one.
+  ScratchDir dir;
+  ListSpec spec;
+  spec.text = "only\r\n";
+  std::filesystem::create_directories("lists/ALLFILES.INF");
+  writeFile("lists/ALLFILES.EXE", buildListExe(spec));
+  console::TestConsole console;
+  lister::Lister l(console, "lists/ALLFILES.EXE");
+  l.openEmbeddedList();
+  try {
+    l.LoadOverview();
+    ADD_FAILURE() << "no run-time error";
+  } catch (const lister::RunTimeError& e) {
+    EXPECT_EQ(e.code, 5);
+    EXPECT_EQ(e.site, dos::CheckSite::overviewOpen);
+    EXPECT_EQ(e.path, "lists/ALLFILES.INF");
+  }
 }
 
 TEST(EmptyList, ShowsTheIntroductionThenANoticeAndEnds) {
