@@ -19,11 +19,11 @@ constexpr std::size_t kMaxLine = 255;
 
 dos::DosError LoadColours(ListColours& colours, std::string_view fileName) {
   colours = ListColours{};
-  bool exists = false;
-  if (const dos::DosError err = dos::fileExists(fileName, exists); !exists) return err;
-
   TextLineReader reader;
-  if (const dos::DosError err = reader.open(fileName); err != dos::DosError::ok) return err;
+  bool found = false;
+  if (const dos::DosError err = reader.openIfThere(fileName, found);
+      !found || err != dos::DosError::ok)
+    return err;
   std::string line;
   bool atEnd = false;
   // A line past the end of the text reads as empty, which counts as 0.

@@ -49,11 +49,11 @@ char separatorOf(std::string_view path) {
 dos::DosError LoadConfig(const std::string& exePath, ListerConfig& config,
                          std::string_view fileName) {
   config = ListerConfig{};
-  bool exists = false;
-  if (const dos::DosError err = dos::fileExists(fileName, exists); !exists) return err;
-
   TextLineReader reader;
-  if (const dos::DosError err = reader.open(fileName); err != dos::DosError::ok) return err;
+  bool found = false;
+  if (const dos::DosError err = reader.openIfThere(fileName, found);
+      !found || err != dos::DosError::ok)
+    return err;
   std::string line;
   bool atEnd = false;
   const auto next = [&](std::size_t maxLength) { return reader.readLine(line, maxLength, atEnd); };

@@ -9,6 +9,11 @@ dos::DosError TextLineReader::open(std::string_view name) {
   return file_.open(name, dos::Access::readOnly);
 }
 
+dos::DosError TextLineReader::openIfThere(std::string_view name, bool& found) {
+  if (const dos::DosError err = dos::fileExists(name, found); !found) return err;
+  return open(name);
+}
+
 dos::DosError TextLineReader::close() {
   if (!file_.isOpen()) return dos::DosError::ok;
   return file_.close();

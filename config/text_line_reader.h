@@ -18,6 +18,9 @@ class TextLineReader {
  public:
   // Opens the file for reading (the name is resolved by the dos layer).
   [[nodiscard]] dos::DosError open(std::string_view name);
+  // Opens the file when it is there. A missing one is ok with `found` false; one
+  // that is there but cannot be opened gives its code (no missing file then).
+  [[nodiscard]] dos::DosError openIfThere(std::string_view name, bool& found);
 
   // Reads the next line into `line` (without its end), keeping at most
   // `maxLength` characters of it. At the end of the text `line` is empty and
