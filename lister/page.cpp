@@ -35,7 +35,7 @@ void Page::seekLine(std::int64_t k) {
   list_.seek(offsets_.get(k));
 }
 
-void Page::fill(std::int64_t t, bool keepFirstRow) {
+void Page::fillFrom(std::int64_t t) {
   top_ = t;
   seekLine(t);
   int filled = 0;
@@ -44,12 +44,8 @@ void Page::fill(std::int64_t t, bool keepFirstRow) {
     readNextLine(filled);
   }
   // A buffer that receives no list line when a page is built is a blank row.
-  for (int k = std::max(filled + 1, keepFirstRow ? 2 : 1); k <= R_ + 1; ++k) {
-    bufferAt(k).assign(kRowWidth, ' ');
-  }
+  for (int k = filled + 1; k <= R_ + 1; ++k) bufferAt(k).assign(kRowWidth, ' ');
 }
-
-void Page::fillFrom(std::int64_t t) { fill(t, false); }
 
 void Page::fillWithLastReadIn(int b) { fillFrom(std::max<std::int64_t>(1, N_ - b)); }
 
@@ -102,8 +98,8 @@ void Page::home() {
 }
 
 void Page::jumpTo(std::int64_t offset) {
-  offsets_.set(1, offset < 0 ? list_.size() : offset);
-  fill(1, true);
+  offsets_.set(1, offset);
+  fillFrom(1);
 }
 
 dos::DosError Page::passLines(std::size_t maxLines, const RowPattern* pattern,
@@ -133,7 +129,7 @@ std::string Page::checkInvariant() const {
   if (list_.position() != lineN && !(atEnd() && pastEnd(lineN))) {
     return "the read position is the start of line N";
   }
-  for (int b = N_ == top_ ? 2 : 1; b <= R_ + 1; ++b) {
+  for (int b = 1; b <= R_ + 1; ++b) {
     const std::int64_t line = top_ + b - 1;
     const bool gone = exempt ? line >= N_ : pastEnd(offsets_.get(line));
     if (gone && buffer(b) != std::string(kRowWidth, ' ')) {

@@ -142,10 +142,9 @@ class Page {
   void pageUp();
   // To the start: the numbering starts again at the list's first line.
   void home();
-  // The overview's jump: the line at `offset` becomes line 1 (a negative
-  // offset, which points before the file, is taken as the end of the file),
-  // and the page is filled from it, without the end-of-list rule. An offset
-  // at or beyond the end reads no line: buffer 1 keeps what it held.
+  // The overview's jump: the line at `offset` (a line start in the list's
+  // text: the overview offers no other) becomes line 1, and the page is
+  // filled from it, without the end-of-list rule.
   void jumpTo(std::int64_t offset);
 
   // For a run over many lines (End, the search): N := k, the read position
@@ -165,9 +164,7 @@ class Page {
   // Empty when the page invariant holds (see the top of this file), else what
   // is wrong: R + 1 buffers of 80 characters, top at least 1, N = top + R + 1
   // or the exempt page, the read position at table entry N (or both at the
-  // end of the list), and blank buffers for the lines past the end (buffer 1
-  // excepted while no line was read into it: the overview's jump to an
-  // offset outside the list keeps it).
+  // end of the list), and blank buffers for the lines past the end.
   [[nodiscard]] std::string checkInvariant() const;
 
  private:
@@ -175,9 +172,6 @@ class Page {
   // Reads line N at the read position into buffer b; then N := N + 1 and
   // table entry N := the new read position.
   void readNextLine(int b);
-  // The one fill loop; with `keepFirstRow`, buffer 1 keeps its row when no
-  // line is read.
-  void fill(std::int64_t t, bool keepFirstRow);
   // The table entries of the R + 1 line numbers after N := the end-of-file
   // offset.
   void markLinesPastEnd();

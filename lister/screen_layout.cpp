@@ -34,18 +34,13 @@ static_assert(kStatusMiddle.substr(kStatusMiddle.size() - kLineLabel.size()) == 
 // program's edge refuses those before anything is drawn).
 int listRows(const console::Console& console) { return std::clamp(console.lastRow(), 2, 50) - 1; }
 
-std::string cut(std::string s, std::size_t max) {
-  if (s.size() > max) s.resize(max);
-  return s;
-}
-
 }  // namespace
 
 Lister::Lister(console::Console& console, std::string exePath, std::size_t listBufferSize)
     : console_(console),
       exePath_(std::move(exePath)),
-      programNameExt_(cut(dos::lastComponent(exePath_), 79)),
-      programName_(cut(dos::baseName(exePath_), 8)),
+      programNameExt_(text::leftPart(dos::lastComponent(exePath_), 79)),
+      programName_(text::leftPart(dos::baseName(exePath_), 8)),
       page_(listRows(console), exePath_, listBufferSize) {}
 
 void Lister::takeScreenSize() { page_.resize(listRows(console_)); }
