@@ -40,6 +40,7 @@ using mklist::kIoError;
 using mklist::kRowWidth;
 using mklist::kUsageError;
 using mklist::readWholeFile;
+using mklist::trim;
 using mklist::usageError;
 
 constexpr std::int64_t kMaxOffset = std::numeric_limits<std::int32_t>::max();
@@ -281,14 +282,6 @@ bool applyOption(Options& o, std::string_view name, const std::string& value,
 bool isFlag(std::string_view name) {
   return name == "no-inf" || name == "raw" || name == "verbose" || name == "wrap" ||
          name == "described-only";
-}
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-    s.remove_suffix(1);
-  }
-  return s;
 }
 
 // Calls `each(line, where)` for every line of the file `path` (LF-separated, a
@@ -886,8 +879,8 @@ std::time_t sinceTime(const Options& o) {
   return std::mktime(&tm);
 }
 
-// The header texts, the area marker and the listing from UTF-8 into the code
-// page, when one is asked for (a file base always is).
+// The header texts and the area marker from UTF-8 into the code page, when one
+// is asked for (a file base always is).
 void convertInputs(Options& o, const mklist::CodePage& codePage) {
   for (int i = 0; i < 6; ++i) o.header[i] = codePage.convert(o.header[i], o.headerFrom[i]);
   if (o.haveAreaMarker) o.areaMarker = codePage.convert(o.areaMarker, "--area-marker");

@@ -19,13 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string_view trimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-    s.remove_suffix(1);
-  return s;
-}
-
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -105,7 +98,7 @@ std::vector<Description> readDescriptions(const std::string& path, const CodePag
   std::vector<Description> out;
   bool continuing = false;
   forEachTextLine(readText(path), [&](std::string_view raw, long number) {
-    const std::string_view line = trimBlanks(raw);
+    const std::string_view line = trim(raw);
     if (line.empty()) return;
     const char first = raw.front();
     if (first == '-' || first == ';') {
@@ -117,7 +110,7 @@ std::vector<Description> readDescriptions(const std::string& path, const CodePag
     if (first == ' ' || first == '\t' || first == '|' || first == '+') {
       std::string_view rest = text;
       if (!rest.empty() && (rest.front() == '|' || rest.front() == '+')) rest.remove_prefix(1);
-      rest = trimBlanks(rest);
+      rest = trim(rest);
       if (continuing && !rest.empty()) {
         out.back().continuations.push_back(codePage.convert(rest, path, number));
       }
@@ -126,14 +119,13 @@ std::vector<Description> readDescriptions(const std::string& path, const CodePag
     std::string_view rest = text;
     const std::size_t blank = rest.find(' ');
     const std::string_view name = rest.substr(0, blank);
-    rest = blank == std::string_view::npos ? std::string_view() : trimBlanks(rest.substr(blank));
+    rest = blank == std::string_view::npos ? std::string_view() : trim(rest.substr(blank));
     if (rest.size() >= 3 && rest.front() == '[') {  // a download counter, as [12] or [ 3]
       const std::size_t close = rest.find(']');
-      const std::string_view inside = close == std::string_view::npos
-                                          ? std::string_view()
-                                          : trimBlanks(rest.substr(1, close - 1));
+      const std::string_view inside =
+          close == std::string_view::npos ? std::string_view() : trim(rest.substr(1, close - 1));
       if (!inside.empty() && inside.find_first_not_of("0123456789") == std::string_view::npos) {
-        rest = trimBlanks(rest.substr(close + 1));
+        rest = trim(rest.substr(close + 1));
       }
     }
     out.push_back({codePage.convert(name, path, number),
@@ -188,14 +180,14 @@ FileBaseList readFileBase(const std::string& areasPath, const FileBaseOptions& o
   int number = 0;
   forEachTextLine(readText(areasPath), [&](std::string_view raw, long lineNo) {
     const std::string where = areasPath + ":" + std::to_string(lineNo);
-    const std::string_view line = trimBlanks(raw);
+    const std::string_view line = trim(raw);
     if (line.empty() || line.front() == '#') return;
     ++number;
     const std::size_t tab = line.find('\t');
     if (tab == std::string_view::npos)
       inputError(where + ": expected the area's name, a tab, its directory");
-    const std::string_view nameText = trimBlanks(line.substr(0, tab));
-    std::string dir(trimBlanks(line.substr(tab + 1)));
+    const std::string_view nameText = trim(line.substr(0, tab));
+    std::string dir(trim(line.substr(tab + 1)));
     if (nameText.empty() || dir.empty()) {
       inputError(where + ": expected the area's name, a tab, its directory");
     }

@@ -10,6 +10,15 @@ namespace mklist {
 // naming the path.
 [[nodiscard]] std::string readWholeFile(const std::string& path);
 
+// `s` without blanks and tabs in front, and blanks, tabs and a CR behind.
+[[nodiscard]] inline std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
 // Calls `each(line, number)` for every line of `text` (LF ends a line; a CR
 // before it is dropped); lines are counted from 1.
 template <typename Each>
