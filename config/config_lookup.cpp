@@ -2,7 +2,6 @@
 #include "config/config_lookup.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -21,13 +20,7 @@ std::string withSeparator(std::string dir) {
 
 // Whether `dir` is the current directory under another name ("./", the
 // absolute path, a link to it), so that it is not looked in twice.
-bool isCurrentDirectory(const std::string& dir) {
-  struct stat here {};
-  struct stat there {};
-  if (::stat(".", &here) != 0) return false;
-  if (::stat(dos::toPosix(dos::resolveName(dir)).c_str(), &there) != 0) return false;
-  return here.st_dev == there.st_dev && here.st_ino == there.st_ino;
-}
+bool isCurrentDirectory(const std::string& dir) { return dos::sameFile(".", dir); }
 
 }  // namespace
 

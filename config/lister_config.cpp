@@ -11,7 +11,6 @@
 #include "dos/dos_path.h"
 #include "text/ascii_case.h"
 #include "text/numbers.h"
-#include "text/pad_trim.h"
 
 namespace config {
 
@@ -84,13 +83,13 @@ dos::DosError LoadConfig(const std::string& exePath, ListerConfig& config,
   // The executable's file name with its extension, upper-cased; a Linux path's
   // slash separates like a backslash.
   const std::string exeName = text::upperCase(dos::lastComponent(exePath));
-  for (int number = 7;; ++number) {
+  for (int lineNumber = 7;; ++lineNumber) {
     if (const dos::DosError err = next(kMaxText); err != dos::DosError::ok) return err;
     if (atEnd) break;
     // Only the first matching line counts; another one for the same executable
     // would otherwise be appended to the first one's names.
     if (isBbsLineFor(line, exeName)) {
-      config.bbsLineNumber = number;
+      config.bbsLineNumber = lineNumber;
       config.bbsLineError = parseBbsLine(line, exeName, separator, config);
       break;
     }

@@ -40,7 +40,7 @@ struct ListerConfig {
   FidoAddress ownAddress;
   // From the matching BBS line; an address without a zone is in the own zone.
   FidoAddress bbsAddress;
-  // Full names of the outbound flow and request files; empty without a BBS line.
+  // Full names of the outbound flow and request files; empty without a good BBS line.
   std::string flowFileName;
   std::string requestFileName;
   // "C" when the BBS line's flavour is C or I (crash netmail), else empty.

@@ -19,21 +19,25 @@ namespace request {
 [[nodiscard]] std::string flowFileNameAsWritten(std::string_view flowFileName);
 
 // Writes the request, in these steps, each checked, none after a failure:
-// 1. Without a BBS line for this executable no request can be addressed: the
-//    names go to the .TAG file and a console line says so (stop, exit code 1).
-// 2. A zone outbound that does not exist yet beside an existing outbound
-//    directory is made, as mailers make it on demand.
+// 1. Without a BBS line for this executable, or with a refused one, no request
+//    can be addressed: the names go to the .TAG file and a console line says
+//    so (stop, exit code 1).
+// 2. A zone outbound or a point directory that does not exist yet beside an
+//    existing outbound directory is made, as mailers make them on demand.
 // 3. The node's busy flag is taken, waiting while another program holds it
 //    (`layOut` as for waitForBusyFlag); when the wait is given up, the names
 //    go to the .TAG file and a console line says so (stop, exit code 5). The
 //    flag is removed on every way out.
 // 4. The names are appended to the request file, or to a new one; an end mark
-//    (Ctrl-Z) in the last 128 bytes cuts the file before it first. A write that
-//    fails leaves the file as it was before (a new one is removed).
+//    (Ctrl-Z) in the last 128 bytes cuts the file before it first, and a last
+//    line without its end gets one. A write that fails leaves the file as it
+//    was before (a new one is removed).
 // 5. When no flow file exists (in any case), an empty one is made; an existing
 //    one is left byte for byte as it was.
 // Failures are run-time errors with the DOS code: 3 for a missing outbound
-// directory, 5 for one that cannot be written, 101 for a write that failed.
+// directory, 5 for one that cannot be written, 101 for a write that failed; one
+// before the names stand in the request file puts them in the .TAG file first.
+// Done says what was written where, for the exit line.
 [[nodiscard]] RequestOutcome WriteOutboundRequest(console::Console& console, const TagList& tagList,
                                                   const config::ListerConfig& config,
                                                   std::string_view exePath,

@@ -20,7 +20,8 @@ struct RequestOutcome {
   enum class Kind : std::uint8_t { done, runTimeError, stop };
 
   Kind kind = Kind::done;
-  // A run-time error's DOS code, or a stop's exit code.
+  // A run-time error's DOS code, a stop's exit code, or, for a netmail message
+  // saved (done), the number it was saved under.
   std::uint16_t code = 0;
   // A run-time error's check site.
   dos::CheckSite site{};

@@ -3,6 +3,7 @@
 
 #include "console/console_output.h"
 #include "dos/dos_path.h"
+#include "msgbase/fido_address.h"
 #include "request/tag_file.h"
 #include "request/tag_list.h"
 #include "text/ascii_case.h"
@@ -40,10 +41,7 @@ std::string countOf(std::size_t count, const char* one, const char* many) {
 }
 
 std::string addressText(const config::FidoAddress& a) {
-  std::string text =
-      std::to_string(a.zone) + ":" + std::to_string(a.net) + "/" + std::to_string(a.node);
-  if (a.point != 0) text += "." + std::to_string(a.point);
-  return text;
+  return msgbase::addressText({a.zone, a.net, a.node, a.point});
 }
 
 }  // namespace request

@@ -44,16 +44,6 @@ void copyName(char (&to)[kPathMax], std::string_view name) {
   to[n] = '\0';
 }
 
-void writeText(int fd, const char* text, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, text, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
-
 bool writeAll(int fd, const char* text, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, text, size);
@@ -65,7 +55,7 @@ bool writeAll(int fd, const char* text, std::size_t size) {
   return true;
 }
 
-void say(const char* text) { writeText(STDERR_FILENO, text, std::strlen(text)); }
+void say(const char* text) { (void)writeAll(STDERR_FILENO, text, std::strlen(text)); }
 
 // The names from `from` on into the .TAG file, CR LF after each.
 bool writeTagFile(std::size_t from) {
