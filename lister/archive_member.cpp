@@ -61,18 +61,6 @@ std::string reasonOf(archive* a) {
   return why.empty() ? "the archive is damaged" : printableName(why);
 }
 
-bool endsWithNoCase(const std::string& s, std::string_view tail) {
-  if (s.size() < tail.size()) return false;
-  return std::equal(tail.begin(), tail.end(), s.end() - static_cast<std::ptrdiff_t>(tail.size()),
-                    [](char t, char c) { return text::upperAscii(c) == t; });
-}
-
-bool equalNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return text::upperAscii(x) == text::upperAscii(y);
-         });
-}
-
 std::string entryName(archive_entry* e) {
   if (const char* n = archive_entry_pathname(e)) return n;
   if (const char* n = archive_entry_pathname_utf8(e)) return n;
@@ -125,8 +113,8 @@ ArchiveScan scanArchive(const std::string& path) {
     m.index = index;
     m.name = entryName(entry);
     m.size = archive_entry_size_is_set(entry) != 0 ? archive_entry_size(entry) : -1;
-    const std::string last = dos::lastComponent(m.name);
-    if (endsWithNoCase(last, ".EXE")) {
+    const std::string last = text::upperCase(dos::lastComponent(m.name));
+    if (last.ends_with(".EXE")) {
       char front[2];
       std::size_t got = 0;
       if (!readFront(a.get(), front, 2, got)) {
@@ -134,10 +122,9 @@ ArchiveScan scanArchive(const std::string& path) {
         return scan;
       }
       if (got == 2 && front[0] == 'M' && front[1] == 'Z') scan.executables.push_back(m);
-    } else if (endsWithNoCase(last, ".INF")) {
+    } else if (last.ends_with(".INF")) {
       scan.areaFiles.push_back(m);
-    } else if (endsWithNoCase(last, ".TXT") || endsWithNoCase(last, ".LST") ||
-               equalNoCase(last, "FILES.BBS")) {
+    } else if (last.ends_with(".TXT") || last.ends_with(".LST") || last == "FILES.BBS") {
       scan.textLists.push_back(m);
     }
   }
@@ -145,9 +132,10 @@ ArchiveScan scanArchive(const std::string& path) {
 }
 
 const ArchiveMember* areaFileFor(const ArchiveScan& scan, const ArchiveMember& executable) {
-  const std::string wanted = executable.name.substr(0, executable.name.size() - 4) + ".INF";
+  const std::string wanted =
+      text::upperCase(executable.name.substr(0, executable.name.size() - 4) + ".INF");
   for (const ArchiveMember& m : scan.areaFiles) {
-    if (equalNoCase(m.name, wanted)) return &m;
+    if (text::upperCase(m.name) == wanted) return &m;
   }
   return nullptr;
 }
@@ -179,7 +167,7 @@ std::string copyMembers(const std::string& path, const std::vector<ArchiveMember
     if (wanted == members.end()) continue;
     TempCopy& copy = copies[static_cast<std::size_t>(wanted - members.begin())];
     std::string why;
-    if (!copy.make({}, why)) return "no temporary file in " + copy.directory() + ": " + why;
+    if (!copy.make(why)) return "no temporary file in " + copy.directory() + ": " + why;
     if (archive_entry_size_is_set(entry) != 0) {
       const auto size =
           static_cast<std::uint64_t>(std::max<la_int64_t>(archive_entry_size(entry), 0));

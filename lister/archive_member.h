@@ -51,9 +51,9 @@ struct ArchiveScan {
 
 // Copies the members into fresh unnamed temporary files, one per member in
 // the order given. A member larger than `limit` or than the temporary
-// directory's free space is refused before it is copied (and while it is
-// copied, when its declared size was missing or wrong). Returns empty on
-// success, else the clear reason.
+// directory's free space is refused before it is copied; while it is copied
+// the limit still holds (a declared size may be missing or untrue), and a full
+// disk is the copy's failure. Returns empty on success, else the clear reason.
 [[nodiscard]] std::string copyMembers(const std::string& path,
                                       const std::vector<ArchiveMember>& members,
                                       std::uint64_t limit, std::vector<TempCopy>& copies);

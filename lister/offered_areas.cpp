@@ -3,9 +3,13 @@
 
 namespace lister {
 
+namespace {
+
 bool areaInList(const OverviewEntry& entry, std::int64_t textStart, std::int64_t textEnd) {
   return entry.listOffset >= textStart && entry.listOffset < textEnd;
 }
+
+}  // namespace
 
 OfferedAreas offeredAreas(const std::vector<OverviewEntry>& overview,
                           const std::vector<std::string>& texts, std::int64_t textStart,

@@ -18,13 +18,9 @@ struct OfferedAreas {
   std::vector<std::string> texts;    // per offered item, its overview text
 };
 
-// True when `entry` points into the text from `textStart` (the first-line
-// offset) up to `textEnd` (the size of the list file), the end excluded.
-[[nodiscard]] bool areaInList(const OverviewEntry& entry, std::int64_t textStart,
-                              std::int64_t textEnd);
-
 // The records of `overview` (with their `texts`, one per record) that point
-// into the list's text, in their order.
+// into the list's text, from `textStart` (the first-line offset) up to
+// `textEnd` (the size of the list file), the end excluded, in their order.
 [[nodiscard]] OfferedAreas offeredAreas(const std::vector<OverviewEntry>& overview,
                                         const std::vector<std::string>& texts,
                                         std::int64_t textStart, std::int64_t textEnd);

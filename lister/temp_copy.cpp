@@ -29,8 +29,18 @@ TempCopy& TempCopy::operator=(TempCopy&& other) noexcept {
   return *this;
 }
 
-bool TempCopy::make(const std::string& dir, std::string& why) {
-  dir_ = dir.empty() ? temporaryDirectory() : dir;
+namespace {
+
+// The directory temporary files go to: $TMPDIR when set and not empty, else /tmp.
+std::string temporaryDirectory() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir != nullptr && *dir != '\0' ? dir : "/tmp";
+}
+
+}  // namespace
+
+bool TempCopy::make(std::string& why) {
+  dir_ = temporaryDirectory();
   fd_ = ::open(dir_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     // A file system without unnamed files: a name that goes at once.
@@ -69,10 +79,5 @@ std::uint64_t TempCopy::freeSpace() const {
 }
 
 std::string TempCopy::path() const { return "/proc/self/fd/" + std::to_string(fd_); }
-
-std::string temporaryDirectory() {
-  const char* dir = std::getenv("TMPDIR");
-  return dir != nullptr && *dir != '\0' ? dir : "/tmp";
-}
 
 }  // namespace lister

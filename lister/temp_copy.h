@@ -18,10 +18,9 @@ class TempCopy {
   TempCopy(const TempCopy&) = delete;
   TempCopy& operator=(const TempCopy&) = delete;
 
-  // Makes the file in `dir` ($TMPDIR, else /tmp, when empty). False with
-  // `why` (the system's reason) when it cannot be made.
-  [[nodiscard]] bool make(const std::string& dir, std::string& why);
-  [[nodiscard]] bool isOpen() const { return fd_ >= 0; }
+  // Makes the file in $TMPDIR (else /tmp). False with `why` (the system's
+  // reason) when it cannot be made.
+  [[nodiscard]] bool make(std::string& why);
   // Appends bytes; false with `why` on a failed write (a full disk).
   [[nodiscard]] bool append(const void* bytes, std::size_t count, std::string& why);
   // Bytes that the directory's file system still has for this user.
@@ -35,8 +34,5 @@ class TempCopy {
   int fd_ = -1;
   std::string dir_;
 };
-
-// The directory temporary files go to: $TMPDIR when set and not empty, else /tmp.
-[[nodiscard]] std::string temporaryDirectory();
 
 }  // namespace lister
