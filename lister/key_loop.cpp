@@ -7,7 +7,7 @@
 #include "console/modal_wait.h"
 #include "console/screen.h"
 #include "lister/lister.h"
-#include "request/tag_pick.h"
+#include "lister/tag_pick.h"
 #include "request/write_requests.h"
 #include "text/ascii_case.h"
 
@@ -136,12 +136,12 @@ bool Lister::HandleKey(const console::Key& key) {
       if ((text::upperByte(key.ch) == 'R') != config_.requestMode()) break;
       // The rows from the page, not the screen: a search hit's mark shows
       // upper-cased text over the line it found.
-      request::TagFromPage(console_, page_.shownRows(), tagList_,
+      TagFromPage(console_, page_.shownRows(), tagList_,
                            [this] { return layOutForPickList(); });
       PageDraw();
       return true;
     case 'V':
-      request::ViewTagList(console_, tagList_, [this] { return layOutForPickList(); });
+      ViewTagList(console_, tagList_, [this] { return layOutForPickList(); });
       PageDraw();
       return true;
     case 'C':

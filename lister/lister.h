@@ -27,7 +27,7 @@ namespace lister {
 // The status line's fixed texts (columns 1 to 9, 22 to 74) and its colours.
 inline constexpr int kBarForeground = 15;
 inline constexpr int kBarBackground = 1;
-// The exit question and the windows: white on red.
+// The exit question, the windows and the full tag list's bar: white on red.
 inline constexpr int kAlertForeground = 15;
 inline constexpr int kAlertBackground = 4;
 inline constexpr const char* kVersionBanner = "Quobrix Lister v1.21";
