@@ -17,7 +17,6 @@ namespace {
 // Names of a DOS list have at most 12 characters, and their box keeps that
 // width; a longer name widens it to its own length.
 constexpr std::size_t kNarrowestWidth = 12;
-constexpr int kEndEsc = 27;
 
 void writeListFull(console::Console& console, int lastListRow) {
   console::writeAt(console.screen(), 1, lastListRow, kAlertForeground, kAlertBackground,
@@ -66,7 +65,7 @@ void TagFromPage(console::Console& console, const std::vector<std::string>& page
   for (std::size_t i = 0; i < candidates.size(); ++i) listed[i] = tagList.contains(candidates[i]);
   const console::PickResult picked = console::pickList(console, candidates, widthFor(candidates),
                                                        true, below(redrawTracked), listed);
-  if (picked.endKey == kEndEsc) return;
+  if (!console::confirms(picked.end)) return;
   // Of this page's names the list keeps those with a marked line; the names
   // newly marked follow the others at its end.
   const auto markedAnywhere = [&](const std::string& name) {
@@ -93,7 +92,7 @@ void ViewTagList(console::Console& console, request::TagList& tagList,
   const console::PickResult picked =
       console::pickList(console, tagList.names(), widthFor(tagList.names()), true,
                         below(redrawPage), std::vector<bool>(tagList.size(), true));
-  if (picked.endKey != kEndEsc) tagList.keepOnly(picked.marks);
+  if (console::confirms(picked.end)) tagList.keepOnly(picked.marks);
 }
 
 }  // namespace lister
