@@ -15,6 +15,7 @@
 #include "console/console.h"
 #include "console/key.h"
 #include "console/screen_slots.h"
+#include "lister/key_table.h"
 #include "lister/list_header.h"
 #include "lister/list_source.h"
 #include "lister/overview_store.h"
@@ -104,8 +105,9 @@ class Lister {
   // run-time error is thrown as a RunTimeError.
   [[nodiscard]] int RunLister();
   void StartLister();
-  // Handles one key of the key loop (a resize event lays the screen out
-  // again); false when the user confirmed the exit.
+  // Handles one key of the key loop by its row in the key table
+  // (lister/key_table.h; a resize event lays the screen out again); false
+  // when the user confirmed the exit.
   bool HandleKey(const console::Key& key);
   // The error beep: the bell, once.
   void ErrorBeep();
@@ -114,6 +116,9 @@ class Lister {
   void writeStatusValue(std::int64_t value);
 
  private:
+  // The key table's rows call the key loop's operations.
+  friend struct KeyTableRows;
+
   // ---- the screen layout (screen_layout.cpp) ----
 
   // The title bar (row 1) and the status line (row P + 1).
