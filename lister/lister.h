@@ -15,7 +15,6 @@
 #include "console/console.h"
 #include "console/key.h"
 #include "console/screen_slots.h"
-#include "lister/key_table.h"
 #include "lister/list_header.h"
 #include "lister/list_source.h"
 #include "lister/overview_store.h"
