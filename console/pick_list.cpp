@@ -20,13 +20,14 @@
 // starts where it did, moved only as far as needed to keep the highlight in it
 // and to fill the box.
 //
-// Mouse. The wheel moves the highlight like Up and Down. The left button ends
-// the list with 133; a click on an item row inside the box first moves the
-// highlight to that item. A click anywhere else, and the right button (132),
-// end the list with the highlight where it is.
+// Mouse. The wheel moves the highlight like Up and Down. A left button click
+// ends the list (PickEnd::leftButton); on an item row inside the box it first
+// moves the highlight to that item. A click anywhere else, and the right
+// button, end the list with the highlight where it is.
 #include "console/pick_list.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "console/frame.h"
 #include "text/ascii_case.h"
@@ -52,10 +53,20 @@ constexpr std::uint8_t kDown = 25;
 constexpr std::uint8_t kMark = 251;
 constexpr std::uint8_t kVertical = 179;
 
-constexpr int kEndEnter = 13;
-constexpr int kEndEsc = 27;
-constexpr int kEndLeftButton = 133;
-constexpr int kEndRightButton = 132;
+// Each end's key code, as PickResult::endKey gives it.
+int endKeyCode(PickEnd end) {
+  switch (end) {
+    case PickEnd::enter:
+      return 13;
+    case PickEnd::esc:
+      return 27;
+    case PickEnd::leftButton:
+      return 133;
+    case PickEnd::rightButton:
+      return 132;
+  }
+  return 27;
+}
 
 // The first character of `text` in A..Z, or 0 when it has none.
 char firstCapital(std::string_view text) {
@@ -88,8 +99,9 @@ class PickList {
         layOut();
         continue;
       }
-      if (const int end = handle(key); end != 0) {
-        result_.endKey = end;
+      if (const std::optional<PickEnd> end = handle(key)) {
+        result_.end = *end;
+        result_.endKey = endKeyCode(*end);
         result_.highlighted = highlight_;
         return result_;
       }
@@ -118,58 +130,58 @@ class PickList {
   [[nodiscard]] int right() const { return left_ + boxWidth_ - 1; }
   [[nodiscard]] int firstItemRow() const { return kTopRow + 1; }
 
-  // Handles one key; returns the end key when the list ends, else 0.
-  int handle(const Key& key) {
+  // Handles one key; returns how the list ends, when it does.
+  std::optional<PickEnd> handle(const Key& key) {
     switch (key.mouse) {
       case Mouse::wheelUp:
         up();
-        return 0;
+        return std::nullopt;
       case Mouse::wheelDown:
         down();
-        return 0;
+        return std::nullopt;
       case Mouse::leftButton:
         clickAt(key.mouseCol, key.mouseRow);
         draw();
-        return kEndLeftButton;
+        return PickEnd::leftButton;
       case Mouse::rightButton:
-        return kEndRightButton;
+        return PickEnd::rightButton;
       case Mouse::none:
         break;
     }
-    if (isEnter(key)) return kEndEnter;
-    if (isEsc(key)) return kEndEsc;
+    if (isEnter(key)) return PickEnd::enter;
+    if (isEsc(key)) return PickEnd::esc;
     // Scan codes first, as the keyboard service gives them: a keypad digit
     // arrives with its arrow's scan code and moves like the arrow.
     switch (key.scan) {
       case scan::up:
         up();
-        return 0;
+        return std::nullopt;
       case scan::down:
         down();
-        return 0;
+        return std::nullopt;
       case scan::home:
         moveTo(0);
-        return 0;
+        return std::nullopt;
       case scan::end:
         moveTo(last());
-        return 0;
+        return std::nullopt;
       case scan::pgUp:
         pageUp();
-        return 0;
+        return std::nullopt;
       case scan::pgDn:
         pageDown();
-        return 0;
+        return std::nullopt;
       default:
         break;
     }
     if (key.ch == ' ') {
       if (marking_) result_.marks[highlight_] = !result_.marks[highlight_];
-      return 0;
+      return std::nullopt;
     }
     if (const char c = static_cast<char>(key.ch); text::isAsciiLetter(c)) {
       jumpToLetter(text::upperAscii(c));
     }
-    return 0;
+    return std::nullopt;
   }
 
   void up() {

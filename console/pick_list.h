@@ -11,8 +11,18 @@
 
 namespace console {
 
+// What ended the list.
+enum class PickEnd { enter, esc, leftButton, rightButton };
+
+// Whether the end takes what the list shows: every end but Esc, which leaves
+// everything as it was. (The area overview jumps on Enter only.)
+[[nodiscard]] constexpr bool confirms(PickEnd end) { return end != PickEnd::esc; }
+
 struct PickResult {
-  // The key that ended the list: 13 Enter, 27 Esc, 133 left button, 132 right button.
+  PickEnd end = PickEnd::esc;
+  // The same end as the key code it was given as before (13 Enter, 27 Esc,
+  // 133 left button, 132 right button), kept only for the archive's choice
+  // of list in lister/list_source.cpp until that reads `end`.
   int endKey = 27;
   std::vector<bool> marks;      // one per item
   std::size_t highlighted = 0;  // index of the highlighted item (0-based)

@@ -1,13 +1,13 @@
-// The lister's start, its key loop with the dispatch of every key, the error
-// beep, the exit question, and the lister's shutdown.
+// The lister's start, its key loop (each key by its row in the key table), the
+// error beep, the exit question, and the lister's shutdown.
 #include "config/config_lookup.h"
 #include "console/console_output.h"
 #include "console/fast_write.h"
 #include "console/frame.h"
 #include "console/modal_wait.h"
 #include "console/screen.h"
+#include "lister/key_table.h"
 #include "lister/lister.h"
-#include "request/tag_pick.h"
 #include "request/write_requests.h"
 #include "text/ascii_case.h"
 
@@ -85,89 +85,11 @@ void Lister::releaseMemory() {
 void Lister::ErrorBeep() { console_.bell(); }
 
 bool Lister::HandleKey(const console::Key& key) {
-  namespace scan = console::scan;
   if (console::isResize(key)) {
     LayOut();
     return true;
   }
-  switch (key.scan) {
-    case scan::up:
-      LineUp(key.scan);
-      return true;
-    case scan::down:
-      LineDown(key.scan);
-      return true;
-    case scan::pgDn:
-      PageDown(key.scan);
-      return true;
-    case scan::pgUp:
-      PageUp(key.scan);
-      return true;
-    case scan::home:
-      GoHome();
-      return true;
-    case scan::end:
-      GoEnd();
-      return true;
-    case scan::f1:
-      ShowHelp();
-      return true;
-    default:
-      break;
-  }
-  switch (text::upperByte(key.ch)) {
-    case 'I':
-      ShowInfo();
-      return true;
-    case 'S':
-      SearchItem();
-      return true;
-    case 'L':
-      SearchAgain();
-      return true;
-    case 'A':
-      if (!overview_.present()) break;  // a plain-text list without an area file
-      ShowOverview();
-      return true;
-    case 'R':
-    case 'T':
-      // R marks files in the request mode, T in the tag mode; the other key
-      // of the mode has no meaning and beeps.
-      if ((text::upperByte(key.ch) == 'R') != config_.requestMode()) break;
-      // The rows from the page, not the screen: a search hit's mark shows
-      // upper-cased text over the line it found.
-      request::TagFromPage(console_, page_.shownRows(), tagList_,
-                           [this] { return layOutForPickList(); });
-      PageDraw();
-      return true;
-    case 'V':
-      request::ViewTagList(console_, tagList_, [this] { return layOutForPickList(); });
-      PageDraw();
-      return true;
-    case 'C':
-      createCheck(config::SaveColours(colours_, colourFile_), dos::CheckSite::coloursSave,
-                  colourFile_);
-      return true;
-    default:
-      break;
-  }
-  switch (key.scan) {
-    case scan::left:
-      config::NextBackground(colours_);
-      PageDraw();
-      return true;
-    case scan::right:
-      config::NextForeground(colours_);
-      PageDraw();
-      return true;
-    case scan::space:
-      SmoothScroll();
-      return true;
-    case scan::esc:
-      return !ExitQuestion();
-    default:
-      break;
-  }
+  if (const KeyBinding* binding = bindingFor(*this, key)) return binding->handle(*this, key);
   ErrorBeep();
   return true;
 }

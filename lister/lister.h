@@ -27,7 +27,7 @@ namespace lister {
 // The status line's fixed texts (columns 1 to 9, 22 to 74) and its colours.
 inline constexpr int kBarForeground = 15;
 inline constexpr int kBarBackground = 1;
-// The exit question and the windows: white on red.
+// The exit question, the windows and the full tag list's bar: white on red.
 inline constexpr int kAlertForeground = 15;
 inline constexpr int kAlertBackground = 4;
 inline constexpr const char* kVersionBanner = "Quobrix Lister v1.21";
@@ -104,8 +104,9 @@ class Lister {
   // run-time error is thrown as a RunTimeError.
   [[nodiscard]] int RunLister();
   void StartLister();
-  // Handles one key of the key loop (a resize event lays the screen out
-  // again); false when the user confirmed the exit.
+  // Handles one key of the key loop by its row in the key table
+  // (lister/key_table.h; a resize event lays the screen out again); false
+  // when the user confirmed the exit.
   bool HandleKey(const console::Key& key);
   // The error beep: the bell, once.
   void ErrorBeep();
@@ -114,6 +115,9 @@ class Lister {
   void writeStatusValue(std::int64_t value);
 
  private:
+  // The key table's rows call the key loop's operations.
+  friend struct KeyTableRows;
+
   // ---- the screen layout (screen_layout.cpp) ----
 
   // The title bar (row 1) and the status line (row P + 1).

@@ -9,7 +9,6 @@ namespace lister {
 namespace {
 
 constexpr int kOverviewWidth = 40;
-constexpr int kEnterKey = 13;
 
 }  // namespace
 
@@ -24,7 +23,7 @@ void Lister::ShowOverview() {
   }
   const console::PickResult picked =
       console::pickList(console_, offered.texts, kOverviewWidth, false, [this] { LayOut(); });
-  if (picked.endKey == kEnterKey && picked.highlighted < offered.records.size()) {
+  if (picked.end == console::PickEnd::enter && picked.highlighted < offered.records.size()) {
     page_.jumpTo(overview_.entries()[offered.records[picked.highlighted]].listOffset);
   }
   PageDraw();

@@ -12,6 +12,7 @@
 #include "console/fast_write.h"
 #include "console/frame.h"
 #include "console/modal_wait.h"
+#include "lister/key_table.h"
 #include "lister/lister.h"
 
 namespace lister {
@@ -25,38 +26,15 @@ void writeAlert(console::Screen& screen, int col, int row, std::string_view text
   console::writeAt(screen, col, row, kAlertForeground, kAlertBackground, text);
 }
 
-// The help lines from row M − 8 on; the two lines of the tag list name the
-// request keys when a route is configured.
-std::vector<std::string> helpLines(bool requestMode) {
-  return {
-      std::string(1, '\x18') + "     Scroll one line up",
-      std::string(1, '\x19') + "     Scroll one line down",
-      "PgUp  Scroll one page up",
-      "PgDn  Scroll one page down",
-      "Home  Scroll to start of list",
-      "End   Scroll to end of list",
-      "Space Smooth scrolling",
-      "S     Search item",
-      "L     Search again",
-      "A     Area-overview",
-      "I     BBS-Info",
-      requestMode ? "R     Request/unrequest files" : "T     Tag/untag files",
-      requestMode ? "V     View/change requestlist" : "V     View/change taglist",
-      std::string(1, '\x1a') + "     Change foreground color",
-      std::string(1, '\x1b') + "     Change background color",
-      "C     Save color-config",
-      "Esc   End",
-      "F1    Help",
-  };
-}
-
 void drawHelp(console::Screen& screen, int P, bool requestMode) {
   const int m = P / 2;
   console::drawFrame(screen, 23, m - 10, 57, m + 11, kSingleLine,
                      console::makeAttr(kAlertForeground, kAlertBackground), true);
   writeAlert(screen, 38, m - 10, "Help");
+  // The key table's help lines from row M − 8 on; the two lines of the tag
+  // list name the request keys when a route is configured.
   int row = m - 8;
-  for (const std::string& line : helpLines(requestMode)) writeAlert(screen, 26, row++, line);
+  for (const std::string_view line : helpLines(requestMode)) writeAlert(screen, 26, row++, line);
 }
 
 void drawInfo(console::Screen& screen, int P, const ListHeader& header) {

@@ -137,14 +137,14 @@ TEST(PickList, KeysAndMarks) {
   const PickResult r =
       run(con, items, 12, true, {space(), down(), down(), space(), down(), space(), space()}, {},
           enter());
-  EXPECT_EQ(r.endKey, 13);
+  EXPECT_EQ(r.end, PickEnd::enter);
   EXPECT_EQ(r.marks, (std::vector<bool>{true, false, true, false}));
   EXPECT_EQ(r.highlighted, 3u);
   EXPECT_FALSE(con.mouseReporting());
 
   TestConsole con2;
   const PickResult noMarks = run(con2, items, 12, false, {space(), down()});
-  EXPECT_EQ(noMarks.endKey, 27);
+  EXPECT_EQ(noMarks.end, PickEnd::esc);
   EXPECT_EQ(noMarks.marks, (std::vector<bool>(4, false)));
   EXPECT_EQ(noMarks.highlighted, 1u);
   // Without the mark column the box is one narrower: frame 33, pointer 34.
@@ -156,22 +156,32 @@ TEST(PickList, KeysAndMarks) {
 TEST(PickList, EndKeysAndKeyForms) {
   struct Case {
     Key key;
-    int endKey;
+    PickEnd end;
+    int endKey;  // the same end as a key code, as the archive's choice of list reads it
+    bool confirms;
   };
   const Case cases[] = {
-      {enter(), 13},
-      {Key{0, 13}, 13},
-      {Key{scan::enter, 0}, 13},
-      {esc(), 27},
-      {Key{0, 27}, 27},
-      {mouse(Mouse::leftButton, 1, 1), 133},
-      {mouse(Mouse::rightButton, 40, 9), 132},
+      {.key = enter(), .end = PickEnd::enter, .endKey = 13, .confirms = true},
+      {.key = Key{0, 13}, .end = PickEnd::enter, .endKey = 13, .confirms = true},
+      {.key = Key{scan::enter, 0}, .end = PickEnd::enter, .endKey = 13, .confirms = true},
+      {.key = esc(), .end = PickEnd::esc, .endKey = 27, .confirms = false},
+      {.key = Key{0, 27}, .end = PickEnd::esc, .endKey = 27, .confirms = false},
+      {.key = mouse(Mouse::leftButton, 1, 1),
+       .end = PickEnd::leftButton,
+       .endKey = 133,
+       .confirms = true},
+      {.key = mouse(Mouse::rightButton, 40, 9),
+       .end = PickEnd::rightButton,
+       .endKey = 132,
+       .confirms = true},
   };
   for (const Case& c : cases) {
     TestConsole con;
     con.pushKeys({down(), c.key});
     const PickResult r = pickList(con, numbered(5), 10, false);
+    EXPECT_EQ(r.end, c.end) << c.endKey;
     EXPECT_EQ(r.endKey, c.endKey);
+    EXPECT_EQ(confirms(r.end), c.confirms) << c.endKey;
     EXPECT_EQ(r.highlighted, 1u) << c.endKey;  // a click off the items leaves it
     EXPECT_EQ(con.keysLeft(), 0u);
   }
@@ -293,7 +303,7 @@ TEST(PickList, Mouse) {
   TestConsole click;
   click.pushKeys({pgDn(), mouse(Mouse::leftButton, 40, 10)});
   const PickResult r = pickList(click, items, 40, false);
-  EXPECT_EQ(r.endKey, 133);
+  EXPECT_EQ(r.end, PickEnd::leftButton);
   EXPECT_EQ(r.highlighted, 12u);
   EXPECT_EQ(click.screen().at(20, 10).ch, 16);  // and shows it as it ends
   // Clicks on the frame or outside the box leave the highlight.
@@ -302,14 +312,14 @@ TEST(PickList, Mouse) {
     TestConsole off;
     off.pushKeys({down(), mouse(Mouse::leftButton, col, row)});
     const PickResult o = pickList(off, items, 40, false);
-    EXPECT_EQ(o.endKey, 133);
+    EXPECT_EQ(o.end, PickEnd::leftButton);
     EXPECT_EQ(o.highlighted, 1u) << col << ',' << row;
   }
   // The right button ends with the highlight as it is.
   TestConsole right;
   right.pushKeys({down(), down(), mouse(Mouse::rightButton, 40, 8)});
   const PickResult rr = pickList(right, items, 40, false);
-  EXPECT_EQ(rr.endKey, 132);
+  EXPECT_EQ(rr.end, PickEnd::rightButton);
   EXPECT_EQ(rr.highlighted, 2u);
 }
 
@@ -331,7 +341,7 @@ TEST(PickList, ZeroItemsEndsAtOnce) {
   const Screen before = con.screen();
   con.pushKey(enter());
   const PickResult r = pickList(con, {}, 12, true);
-  EXPECT_EQ(r.endKey, 27);
+  EXPECT_EQ(r.end, PickEnd::esc);
   EXPECT_TRUE(r.marks.empty());
   EXPECT_EQ(con.keysLeft(), 1u);
   EXPECT_EQ(con.screen(), before);
@@ -367,7 +377,7 @@ TEST(PickList, FiveThousandItems) {
   for (const Key& k : keys) con.pushKey(k);
   con.pushKey(enter());
   const PickResult r = pickList(con, items, 12, true);
-  EXPECT_EQ(r.endKey, 13);
+  EXPECT_EQ(r.end, PickEnd::enter);
   EXPECT_EQ(r.highlighted, 10u);
   ASSERT_EQ(r.marks.size(), 5000u);
   EXPECT_TRUE(r.marks[0]);
@@ -479,7 +489,7 @@ TEST(PickList, ANewScreenSizeLaysTheListOutAgain) {
   con.onScriptEnd = nullptr;
   EXPECT_EQ(redrawn, 2);
   EXPECT_EQ(con.screen().rows(), 40);
-  EXPECT_EQ(r.endKey, 13);
+  EXPECT_EQ(r.end, PickEnd::enter);
   EXPECT_EQ(r.highlighted, 2u);
   EXPECT_TRUE(r.marks[2]);
   EXPECT_TRUE(r.marks[30]);

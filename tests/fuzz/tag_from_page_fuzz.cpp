@@ -35,9 +35,9 @@
 #include "console/fast_write.h"
 #include "console/key_decoder.h"
 #include "console/test_console.h"
+#include "lister/tag_pick.h"
 #include "request/page_candidates.h"
 #include "request/tag_list.h"
-#include "request/tag_pick.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "text/pad_trim.h"
 
@@ -368,7 +368,7 @@ class WatchedConsole : public console::TestConsole {
         break;
       case RoundModel::Phase::fullBar:
         fuzz::check(
-            screen().rowText(model_.barRow) == text::padRight(request::kListFullBar, kRowWidth),
+            screen().rowText(model_.barRow) == text::padRight(lister::kListFullBar, kRowWidth),
             "the full list's bar on the last list row");
         break;
     }
@@ -541,9 +541,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<std::string> before = tagList.names();
     if (expect.view) {
-      request::ViewTagList(console, tagList, drawPage);
+      lister::ViewTagList(console, tagList, drawPage);
     } else {
-      request::TagFromPage(console, page, tagList, drawPage);
+      lister::TagFromPage(console, page, tagList, drawPage);
     }
     rows = console.screen().rows();
 

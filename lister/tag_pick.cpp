@@ -1,28 +1,25 @@
 // Picking names into the tag list and looking at it; see tag_pick.h.
-#include "request/tag_pick.h"
+#include "lister/tag_pick.h"
 
 #include <algorithm>
 
 #include "console/fast_write.h"
 #include "console/modal_wait.h"
 #include "console/pick_list.h"
+#include "lister/lister.h"
 #include "request/page_candidates.h"
 #include "text/pad_trim.h"
 
-namespace request {
+namespace lister {
 
 namespace {
 
 // Names of a DOS list have at most 12 characters, and their box keeps that
 // width; a longer name widens it to its own length.
 constexpr std::size_t kNarrowestWidth = 12;
-constexpr int kEndEsc = 27;
-constexpr int kBarForeground = 15;
-constexpr int kBarBackground = 4;
-constexpr std::size_t kRowWidth = 80;
 
 void writeListFull(console::Console& console, int lastListRow) {
-  console::writeAt(console.screen(), 1, lastListRow, kBarForeground, kBarBackground,
+  console::writeAt(console.screen(), 1, lastListRow, kAlertForeground, kAlertBackground,
                    text::padRight(kListFullBar, kRowWidth));
 }
 
@@ -50,8 +47,8 @@ std::function<void()> below(const PageRedraw& redrawPage) {
 }  // namespace
 
 void TagFromPage(console::Console& console, const std::vector<std::string>& pageRows,
-                 TagList& tagList, const PageRedraw& redrawPage) {
-  const std::vector<std::string> candidates = pageCandidates(pageRows);
+                 request::TagList& tagList, const PageRedraw& redrawPage) {
+  const std::vector<std::string> candidates = request::pageCandidates(pageRows);
   if (candidates.empty()) {
     console.bell();
     return;
@@ -68,7 +65,7 @@ void TagFromPage(console::Console& console, const std::vector<std::string>& page
   for (std::size_t i = 0; i < candidates.size(); ++i) listed[i] = tagList.contains(candidates[i]);
   const console::PickResult picked = console::pickList(console, candidates, widthFor(candidates),
                                                        true, below(redrawTracked), listed);
-  if (picked.endKey == kEndEsc) return;
+  if (!console::confirms(picked.end)) return;
   // Of this page's names the list keeps those with a marked line; the names
   // newly marked follow the others at its end.
   const auto markedAnywhere = [&](const std::string& name) {
@@ -80,21 +77,22 @@ void TagFromPage(console::Console& console, const std::vector<std::string>& page
     if (!markedAnywhere(name)) tagList.remove(name);
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     if (!picked.marks[i]) continue;
-    if (tagList.add(candidates[i]) == TagList::Added::full) {
+    if (tagList.add(candidates[i]) == request::TagList::Added::full) {
       showListFull(console, lastListRow, redrawPage);
       return;
     }
   }
 }
 
-void ViewTagList(console::Console& console, TagList& tagList, const PageRedraw& redrawPage) {
+void ViewTagList(console::Console& console, request::TagList& tagList,
+                 const PageRedraw& redrawPage) {
   if (tagList.empty()) return;
   // Every name marked: Space unmarks, Enter keeps the marked ones, Esc leaves
   // the list as it was.
   const console::PickResult picked =
       console::pickList(console, tagList.names(), widthFor(tagList.names()), true,
                         below(redrawPage), std::vector<bool>(tagList.size(), true));
-  if (picked.endKey != kEndEsc) tagList.keepOnly(picked.marks);
+  if (console::confirms(picked.end)) tagList.keepOnly(picked.marks);
 }
 
-}  // namespace request
+}  // namespace lister

@@ -13,7 +13,7 @@
 #include "console/console.h"
 #include "request/tag_list.h"
 
-namespace request {
+namespace lister {
 
 // The bar shown on the last list row when a marked name would be the 101st.
 inline constexpr const char* kListFullBar =
@@ -36,12 +36,13 @@ inline constexpr const char* kListFullBar =
 // highlight and marks, and the bar goes on the new last list row.
 using PageRedraw = std::function<int()>;
 void TagFromPage(console::Console& console, const std::vector<std::string>& pageRows,
-                 TagList& tagList, const PageRedraw& redrawPage = {});
+                 request::TagList& tagList, const PageRedraw& redrawPage = {});
 
 // Shows the tag list in the pick list with every name marked: Space unmarks
 // and marks again; Esc leaves the list as it was, any other end (Enter, a
 // mouse button) keeps the marked names in their order. An empty list shows
 // nothing.
-void ViewTagList(console::Console& console, TagList& tagList, const PageRedraw& redrawPage = {});
+void ViewTagList(console::Console& console, request::TagList& tagList,
+                 const PageRedraw& redrawPage = {});
 
-}  // namespace request
+}  // namespace lister

@@ -2,26 +2,36 @@
 // console's test double: what the pick list offers, the listed names shown
 // marked, which keys add or take out what, the beep for a page without names,
 // the full list's bar, and the view in which marks are taken back.
-#include "request/tag_pick.h"
+#include "lister/tag_pick.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "console/screen.h"
 #include "console/test_console.h"
-#include "request_test_support.h"
+#include "list_fixture.h"
 
-namespace request {
+namespace lister {
 namespace {
 
-using request_test::kDown;
-using request_test::kEnter;
-using request_test::kEsc;
-using request_test::kSpace;
-using request_test::kUp;
-using request_test::tagListOf;
+using lister_test::key;
+using request::kTagListMax;
+using request::TagList;
+
+const console::Key kEnter = key(console::scan::enter, 13);
+const console::Key kEsc = key(console::scan::esc, 27);
+const console::Key kSpace = key(console::scan::space, ' ');
+const console::Key kDown = key(console::scan::down);
+const console::Key kUp = key(console::scan::up);
+
+TagList tagListOf(std::initializer_list<const char*> names) {
+  TagList list;
+  for (const char* name : names) (void)list.add(name);
+  return list;
+}
 
 std::string row(std::string text) {
   text.resize(80, ' ');
@@ -249,7 +259,7 @@ TEST(TagFromPage, TheHundredAndFirstNameIsRefusedWithTheFullBar) {
     bar = c.screen().rowText(24);
     barAttrs = c.attrRow(24);
     bellsAtBar = c.bells();
-    c.pushKey(request_test::keyOf('x'));  // the key that ends the bar, used up
+    c.pushKey(lister_test::charKey('x'));  // the key that ends the bar, used up
   };
   TagFromPage(con, kPage, list);
   EXPECT_EQ(list.size(), kTagListMax);
@@ -283,7 +293,7 @@ TEST(TagFromPage, ANewWindowSizeRedrawsThePageAndTheBarGoesOnItsNewLastListRow) 
   con.pushResize(80, 40);  // while the pick list is open
   con.pushKeys({kDown, kSpace, kEnter});
   con.pushResize(80, 50);  // while the bar stands
-  con.pushKey(request_test::keyOf('x'));
+  con.pushKey(lister_test::charKey('x'));
   int redraws = 0;
   const auto redrawPage = [&] {
     ++redraws;
@@ -320,7 +330,7 @@ TEST(TagFromPage, AWindowResizedOnlyWhileThePickListIsOpenPutsTheBarOnItsNewLast
     con.onScriptEnd = [&](console::TestConsole& t) {
       if (!bar.empty()) return;
       bar = t.screen().rowText(c.rowsAfter - 1);
-      t.pushKey(request_test::keyOf('x'));
+      t.pushKey(lister_test::charKey('x'));
     };
     std::vector<std::string> rows = kPage;
     rows.resize(static_cast<std::size_t>(c.rowsBefore - 2), std::string(80, ' '));
@@ -385,4 +395,4 @@ TEST(ViewTagList, AnEmptyListShowsNothing) {
 }
 
 }  // namespace
-}  // namespace request
+}  // namespace lister
