@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/code_page.h"
 #include "console/key.h"
 #include "console/screen.h"
+#include "text/code_page.h"
 
 namespace console {
 

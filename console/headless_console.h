@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/cp437.h"
 #include "console/key_decoder.h"
+#include "text/cp437.h"
 
 namespace console {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace console {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "console/code_page.h"
 #include "console/colour_mode.h"
 #include "console/console.h"
 #include "console/screen.h"
+#include "text/code_page.h"
 
 namespace console {
 

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "console/cp437.h"
-#include "console/escaped_text.h"
 #include "dos/dos_path.h"
 #include "text/ascii_case.h"
+#include "text/cp437.h"
+#include "text/escaped_text.h"
 
 namespace lister {
 

@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "console/code_page.h"
 #include "console/fast_write.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 #include "lister/byte_marks.h"
 #include "text/ascii_case.h"
+#include "text/code_page.h"
 #include "text/numbers.h"
 
 namespace lister {

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "console/escaped_text.h"
 #include "console/pick_list.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
 #include "lister/archive_member.h"
 #include "text/ascii_case.h"
+#include "text/escaped_text.h"
 
 namespace lister {
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "console/code_page.h"
-#include "console/escaped_text.h"
 #include "console/headless_console.h"
 #include "console/terminal_console.h"
 #include "lister/program.h"
+#include "text/code_page.h"
+#include "text/escaped_text.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/code_page.h"
 #include "text/ascii_case.h"
+#include "text/code_page.h"
 
 namespace lister {
 

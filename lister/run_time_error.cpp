@@ -2,9 +2,9 @@
 // and output check.
 #include "lister/run_time_error.h"
 
-#include "console/escaped_text.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "text/escaped_text.h"
 
 namespace lister {
 

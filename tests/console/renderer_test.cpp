@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "console/code_page.h"
-#include "console/cp437.h"
+#include "text/code_page.h"
+#include "text/cp437.h"
 
 namespace console {
 namespace {

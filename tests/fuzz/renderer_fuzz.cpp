@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "console/code_page.h"
-#include "console/cp437.h"
 #include "console/renderer.h"
 #include "console/screen.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "text/code_page.h"
+#include "text/cp437.h"
 
 namespace {
 

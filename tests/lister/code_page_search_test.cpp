@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/code_page.h"
 #include "driven_lister.h"
+#include "text/code_page.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "console/code_page.h"
 #include "list_fixture.h"
 #include "lister/export_list.h"
 #include "lister/program.h"
+#include "text/code_page.h"
 
 namespace {
 

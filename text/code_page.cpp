@@ -1,5 +1,5 @@
 // Code pages by the system's converter (see code_page.h).
-#include "console/code_page.h"
+#include "text/code_page.h"
 
 #include <iconv.h>
 #include <locale.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <string>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace console {
 

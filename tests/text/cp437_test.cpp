@@ -1,6 +1,6 @@
 // Tests of the code page 437 tables: known glyphs, UTF-8 form, and the round
 // trip from byte to character and back.
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 #include <gtest/gtest.h>
 

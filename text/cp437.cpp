@@ -1,6 +1,6 @@
 // The code page 437 tables (see cp437.h). The reverse map is built and sorted
 // at compile time, so a look-up is a binary search over constant data.
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 #include <algorithm>
 #include <array>

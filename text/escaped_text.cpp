@@ -1,5 +1,5 @@
 // Control bytes shown as escapes; see escaped_text.h.
-#include "console/escaped_text.h"
+#include "text/escaped_text.h"
 
 #include <cstddef>
 #include <cstdint>

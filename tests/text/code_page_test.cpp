@@ -2,7 +2,7 @@
 // bytes that keep their code-page-437 glyphs, typed characters to bytes, the
 // search's letter pairs, the UTF-8 form of a text, and code pages the system
 // cannot convert.
-#include "console/code_page.h"
+#include "text/code_page.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace console {
 namespace {

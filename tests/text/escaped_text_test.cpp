@@ -1,6 +1,6 @@
 // Control bytes in a line for standard error shown as escapes: a table of
 // texts and what the terminal is given for them.
-#include "console/escaped_text.h"
+#include "text/escaped_text.h"
 
 #include <gtest/gtest.h>
 
