@@ -54,7 +54,7 @@ class Renderer {
 
   // The code page of the cells marked as list text (437 until set); the next
   // render() paints the whole screen in it.
-  void setListCodePage(const CodePage& page) {
+  void setListCodePage(const text::CodePage& page) {
     listPage_ = page;
     valid_ = false;
   }
@@ -85,7 +85,7 @@ class Renderer {
   void putCell(std::string& out, const Cell& cell);
 
   ColourMode mode_;
-  CodePage listPage_;
+  text::CodePage listPage_;
   bool valid_ = false;
   int cols_ = 0;
   int rows_ = 0;

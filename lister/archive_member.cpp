@@ -214,11 +214,11 @@ std::string printableName(const std::string& name) {
     if (b < 128) {
       glyphs += c;
     } else {
-      glyphs += console::cp437Glyph(b);
+      glyphs += text::cp437Glyph(b);
     }
   }
   // The glyphs are UTF-8 of no control; what is left to escape is ASCII's.
-  return console::escapeControls(glyphs);
+  return text::escapeControls(glyphs);
 }
 
 }  // namespace lister

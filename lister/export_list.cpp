@@ -32,7 +32,7 @@ constexpr std::uint8_t kCtrlZ = 26;
 class ExportWriter {
  public:
   // With `utf8`, what is added is written as UTF-8 by that code page.
-  ExportWriter(dos::DosFile& file, const console::CodePage* utf8)
+  ExportWriter(dos::DosFile& file, const text::CodePage* utf8)
       : file_(file),
         utf8_(utf8),
         buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kOutputBuffer)) {}
@@ -90,7 +90,7 @@ class ExportWriter {
   }
 
   dos::DosFile& file_;
-  const console::CodePage* utf8_;
+  const text::CodePage* utf8_;
   std::unique_ptr<std::uint8_t[]> buffer_;
   std::size_t length_ = 0;
   std::size_t lineLength_ = 0;

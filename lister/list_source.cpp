@@ -21,7 +21,7 @@ constexpr std::size_t kPickWidthMax = 60;
 [[noreturn]] void refuse(const std::string& path, const std::string& why, int code = 1) {
   // The path is the user's own, in the terminal's UTF-8: only its controls
   // are escaped.
-  throw ListSourceError{code, "quobrix: " + console::escapeControls(path) + ": " + why};
+  throw ListSourceError{code, "quobrix: " + text::escapeControls(path) + ": " + why};
 }
 
 bool beginsWithMz(const std::string& path, bool& opened) {
@@ -111,7 +111,7 @@ void CheckExportTarget(const ListSource& source, const std::string& namedPath,
   if (!source.plainText() && source.memberName.empty()) return;
   if (!dos::sameFile(namedPath, exportPath)) return;
   refuse(namedPath,
-         "the export to " + console::escapeControls(dos::lastComponent(exportPath)) +
+         "the export to " + text::escapeControls(dos::lastComponent(exportPath)) +
              " would overwrite the " + (source.memberName.empty() ? "list" : "archive") + " itself",
          2);
 }

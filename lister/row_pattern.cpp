@@ -13,14 +13,14 @@ namespace lister {
 namespace {
 
 // The list bytes that upper-case to `u` (itself an upper-cased byte).
-void bytesMatching(std::uint8_t u, const console::CodePage* page, std::uint8_t (&out)[2]) {
+void bytesMatching(std::uint8_t u, const text::CodePage* page, std::uint8_t (&out)[2]) {
   out[0] = u;
   out[1] = page != nullptr ? page->lowerOf(u) : text::lowerByte(u);
 }
 
 }  // namespace
 
-RowPattern::RowPattern(std::string_view text, const console::CodePage& page)
+RowPattern::RowPattern(std::string_view text, const text::CodePage& page)
     : page_(page.asciiCaseOnly() ? nullptr : &page) {
   upper_.resize(text.size());
   std::transform(text.begin(), text.end(), upper_.begin(), [this](char c) {
@@ -41,7 +41,7 @@ RowPattern::RowPattern(std::string_view text, const console::CodePage& page)
   }
 }
 
-RowPattern::RowPattern(std::string_view text) : RowPattern(text, console::CodePage()) {}
+RowPattern::RowPattern(std::string_view text) : RowPattern(text, text::CodePage()) {}
 
 std::size_t RowPattern::findInRow(std::string_view row) const {
   if (kind_ == Kind::never) return std::string::npos;

@@ -27,7 +27,7 @@ class RowPattern {
   explicit RowPattern(std::string_view text);
   // Upper-cased by `page` (which must outlive the pattern); for 437 the same
   // as above.
-  RowPattern(std::string_view text, const console::CodePage& page);
+  RowPattern(std::string_view text, const text::CodePage& page);
 
   [[nodiscard]] const std::string& upper() const { return upper_; }
   [[nodiscard]] Kind kind() const { return kind_; }
@@ -57,7 +57,7 @@ class RowPattern {
 
   // The case pairs beyond a to z; none in code page 437, whose bytes keep the
   // plain arithmetic of text::upperByte in the inner loops.
-  const console::CodePage* page_ = nullptr;
+  const text::CodePage* page_ = nullptr;
   std::string upper_;
   Kind kind_ = Kind::never;
   std::size_t anchor_ = 0;

@@ -71,7 +71,7 @@ std::string RunTimeError::report() const {
 std::string RunTimeError::plainWords() const {
   const std::string why = reason.empty() ? plainReason(code, path) : reason;
   // A name from a downloaded archive may carry escape sequences for the terminal.
-  return console::escapeControls("quobrix: " + (path.empty() ? why : path + ": " + why));
+  return text::escapeControls("quobrix: " + (path.empty() ? why : path + ": " + why));
 }
 
 void ioCheck(dos::DosError error, dos::CheckSite site, std::string_view path, const char* pastEnd) {

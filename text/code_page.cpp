@@ -10,7 +10,7 @@
 
 #include "text/cp437.h"
 
-namespace console {
+namespace text {
 
 namespace {
 
@@ -152,4 +152,4 @@ std::string CodePage::toUtf8(std::string_view bytes) const {
   return out;
 }
 
-}  // namespace console
+}  // namespace text

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace text {
 
 class CodePage {
  public:
@@ -66,4 +66,4 @@ class CodePage {
 // A code point as UTF-8 (one to four bytes) appended to `out`.
 void appendUtf8(std::string& out, char32_t codePoint);
 
-}  // namespace console
+}  // namespace text

@@ -6,7 +6,7 @@
 #include <array>
 #include <utility>
 
-namespace console {
+namespace text {
 
 namespace {
 
@@ -132,4 +132,4 @@ std::optional<std::uint8_t> cp437FromCodePoint(char32_t codePoint) {
   return it->second;
 }
 
-}  // namespace console
+}  // namespace text

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace console {
+namespace text {
 
 // The character drawn for a byte: the PC's glyph, control bytes included
 // (1 is U+263A, 27 is U+2190, 127 is U+2302). Byte 0 and byte 255 (no-break
@@ -22,4 +22,4 @@ namespace console {
 // characters and everything else: none.
 [[nodiscard]] std::optional<std::uint8_t> cp437FromCodePoint(char32_t codePoint);
 
-}  // namespace console
+}  // namespace text

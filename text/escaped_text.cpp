@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace console {
+namespace text {
 
 namespace {
 
@@ -77,4 +77,4 @@ std::string escapeControls(std::string_view text) {
   return out;
 }
 
-}  // namespace console
+}  // namespace text

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace text {
 
 // `text` with every byte that a terminal could take as a control shown as an
 // escape: ESC as \e, the other C0 controls and DEL as \xNN (\x07 for BEL), and
@@ -15,4 +15,4 @@ namespace console {
 // of the C1 controls U+0080 to U+009F (\xc2\x9b). Valid UTF-8 stays as it is.
 [[nodiscard]] std::string escapeControls(std::string_view text);
 
-}  // namespace console
+}  // namespace text

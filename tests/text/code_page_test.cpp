@@ -12,7 +12,7 @@
 
 #include "text/cp437.h"
 
-namespace console {
+namespace text {
 namespace {
 
 // What the iconv program makes of the bytes 128..255, one line per byte.
@@ -158,4 +158,4 @@ TEST(CodePage, TextAsUtf8) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace text

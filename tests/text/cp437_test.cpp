@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-namespace console {
+namespace text {
 namespace {
 
 TEST(Cp437, KnownGlyphs) {
@@ -82,4 +82,4 @@ TEST(Cp437, CharacterBackToByte) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace text

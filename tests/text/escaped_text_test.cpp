@@ -40,7 +40,7 @@ const Case kCases[] = {
 };
 
 TEST(EscapeControls, ShowsControlBytesAsEscapes) {
-  for (const Case& c : kCases) EXPECT_EQ(console::escapeControls(c.text), c.shown) << c.what;
+  for (const Case& c : kCases) EXPECT_EQ(text::escapeControls(c.text), c.shown) << c.what;
 }
 
 }  // namespace
