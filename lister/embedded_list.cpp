@@ -1,5 +1,5 @@
-// The list embedded in the executable: opening it with its header (read in
-// list_header.cpp), and reading its text line by line into rows.
+// The list embedded in the executable, opened for the lister with its header
+// (read in list_header.cpp).
 #include "lister/lister.h"
 
 namespace lister {
@@ -13,20 +13,8 @@ void Lister::openEmbeddedList() {
     page_.setFirstLineOffset(0);
     return;
   }
-  header_ = readListHeader(list, exePath_);
+  ioCheck(readListHeader(list, exePath_, header_));
   page_.setFirstLineOffset(list.position());
-}
-
-std::int64_t Page::readListLine(std::int64_t p, std::string& row) {
-  list_.seek(p);
-  ioCheck(list_.readLine(row), dos::CheckSite::lineRead, path_, kListFileShrunk);
-  return list_.position();
-}
-
-void Page::readNextLine(int b) {
-  ioCheck(list_.readLine(bufferAt(b)), dos::CheckSite::pageLineRead, path_, kListFileShrunk);
-  ++N_;
-  offsets_.set(N_, list_.position());
 }
 
 }  // namespace lister

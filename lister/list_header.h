@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dos/site_failure.h"
+
 namespace lister {
 
 class ListFile;
@@ -34,12 +36,13 @@ inline constexpr std::size_t kDosHeaderSize = 28;
     const std::array<std::uint8_t, kDosHeaderSize>& h);
 
 // Reads the DOS header at the start of `list`, then the list header at the
-// list start: six strings of a length byte n and n bytes, all n consumed and
-// the first 49 (name, sysop, phone number) or 65 (information lines) kept,
-// and the kind byte. Nothing in it is checked. Leaves the read position at
-// the first line of the list text. A file that ends inside either header is
-// the run-time error 100 with its reason in plain words; `path` is the file
-// the report names.
-[[nodiscard]] ListHeader readListHeader(ListFile& list, const std::string& path);
+// list start into `header`: six strings of a length byte n and n bytes, all n
+// consumed and the first 49 (name, sysop, phone number) or 65 (information
+// lines) kept, and the kind byte. Nothing in it is checked. Leaves the read
+// position at the first line of the list text. A file that ends inside either
+// header is a failure of code 100 with its reason in plain words; `path` is
+// the file the failure names.
+[[nodiscard]] dos::SiteFailure readListHeader(ListFile& list, const std::string& path,
+                                              ListHeader& header);
 
 }  // namespace lister

@@ -91,7 +91,7 @@ class Lister {
   // there but cannot be opened (no permission, a directory, no descriptor
   // left), or reading it fails. A list from an archive that holds its area
   // file reads the copy of it instead.
-  void LoadOverview() { overview_.load(programName_, exePath_, source_.infReadPath); }
+  void LoadOverview();
 
   // ---- the lister proper ----
 

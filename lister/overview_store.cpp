@@ -1,8 +1,11 @@
-// The .INF record, its overview text and the store of them (see
-// overview_store.h; the loading is in load_overview.cpp).
+// The .INF record, its overview text, the store of them and its loading from
+// the area file (see overview_store.h).
 #include "lister/overview_store.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "dos/dos_file.h"
 
 namespace lister {
 
@@ -27,6 +30,47 @@ std::string overviewText(const OverviewEntry& e) {
   text += e.areaName;
   if (text.size() > kAreaNameMax) text.resize(kAreaNameMax);
   return text;
+}
+
+dos::SiteFailure OverviewStore::load(std::string infName, std::vector<std::string> places,
+                                     const std::string& path, const std::string& shown) {
+  infName_ = std::move(infName);
+  places_ = std::move(places);
+  entries_.clear();
+  texts_.clear();
+  present_ = !path.empty();
+  if (!present_) return {};
+
+  dos::DosFile file;
+  if (const dos::DosError e = file.open(path, dos::Access::readOnly); e != dos::DosError::ok) {
+    return dos::failureAt(e, dos::CheckSite::overviewOpen, shown);
+  }
+  std::int64_t size = 0;
+  if (const dos::DosError e = file.size(size); e != dos::DosError::ok) {
+    return dos::failureAt(e, dos::CheckSite::overviewSize, shown);
+  }
+  std::int64_t records = size / static_cast<std::int64_t>(kOverviewRecordSize);
+
+  // Read in blocks of whole records rather than one system read per record.
+  constexpr std::size_t kBlockRecords = 1024;
+  std::vector<std::uint8_t> block(kBlockRecords * kOverviewRecordSize);
+  std::array<std::uint8_t, kOverviewRecordSize> record{};
+  while (records > 0) {
+    const auto count = static_cast<std::size_t>(
+        std::min<std::int64_t>(records, static_cast<std::int64_t>(kBlockRecords)));
+    if (const dos::DosError e = file.readExact(block.data(), count * kOverviewRecordSize);
+        e != dos::DosError::ok) {
+      return dos::failureAt(e, dos::CheckSite::overviewRead, shown,
+                            "the file got shorter while it was read");
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      std::memcpy(record.data(), block.data() + i * kOverviewRecordSize, kOverviewRecordSize);
+      entries_.push_back(parseOverviewRecord(record));
+      texts_.push_back(overviewText(entries_.back()));
+    }
+    records -= static_cast<std::int64_t>(count);
+  }
+  return dos::failureAt(file.close(), dos::CheckSite::overviewClose, shown);
 }
 
 void OverviewStore::release() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/site_failure.h"
+
 namespace lister {
 
 inline constexpr std::size_t kOverviewRecordSize = 49;
@@ -32,16 +34,12 @@ struct OverviewEntry {
 
 class OverviewStore {
  public:
-  // LoadOverview's loading (load_overview.cpp): the .INF name is the program
-  // name (at most 8 characters) + ".INF", looked for in the current directory
-  // and then beside the list `listPath`; when that file exists, the overview
-  // is present and every whole record is loaded with its overview text (a
-  // trailing piece is ignored). Run-time error when the file is there but
-  // cannot be opened, or reading fails after it was found. With `readPath`
-  // (an archive's area file copied out of it) that file is read instead,
-  // still named by the .INF name, and no place is looked in.
-  void load(const std::string& programName, const std::string& listPath,
-            const std::string& readPath = {});
+  // Loads the .INF file `infName`, looked for in `places`, from `path`: when
+  // there is one (not empty), the overview is present and every whole record
+  // is loaded with its overview text (a trailing piece is ignored). A failure
+  // when it cannot be opened or reading it fails, naming `shown`.
+  [[nodiscard]] dos::SiteFailure load(std::string infName, std::vector<std::string> places,
+                                      const std::string& path, const std::string& shown);
   // The records and texts given back at the lister's end.
   void release();
 

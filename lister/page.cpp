@@ -1,8 +1,10 @@
-// The page over the list and its operations (see page.h); its lines are read
-// by the line reader of the embedded list (embedded_list.cpp).
+// The page over the list and its operations (see page.h), and the line reader
+// its lines are read by.
 #include "lister/page.h"
 
 #include <algorithm>
+
+#include "lister/run_time_error.h"
 
 namespace lister {
 
@@ -17,6 +19,18 @@ std::vector<std::string> Page::shownRows() const {
   rows.reserve(static_cast<std::size_t>(R_));
   for (int row = 1; row <= R_; ++row) rows.push_back(shownRow(row));
   return rows;
+}
+
+std::int64_t Page::readListLine(std::int64_t p, std::string& row) {
+  list_.seek(p);
+  ioCheck(list_.readLine(row), dos::CheckSite::lineRead, path_, kListFileShrunk);
+  return list_.position();
+}
+
+void Page::readNextLine(int b) {
+  ioCheck(list_.readLine(bufferAt(b)), dos::CheckSite::pageLineRead, path_, kListFileShrunk);
+  ++N_;
+  offsets_.set(N_, list_.position());
 }
 
 void Page::resize(int rows) {

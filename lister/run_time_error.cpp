@@ -74,11 +74,14 @@ std::string RunTimeError::plainWords() const {
   return text::escapeControls("quobrix: " + (path.empty() ? why : path + ": " + why));
 }
 
+void ioCheck(const dos::SiteFailure& failure) {
+  if (failure.ok()) return;
+  throw RunTimeError{dos::code(failure.error), failure.site, failure.path, failure.reason};
+}
+
 void ioCheck(dos::DosError error, dos::CheckSite site, std::string_view path, const char* pastEnd) {
   if (error == dos::DosError::ok) return;
-  RunTimeError e{dos::code(error), site, std::string(path), {}};
-  if (error == dos::DosError::readPastEnd && pastEnd != nullptr) e.reason = pastEnd;
-  throw e;
+  ioCheck(dos::failureAt(error, site, path, pastEnd));
 }
 
 void createCheck(dos::DosError error, dos::CheckSite site, std::string_view path) {
