@@ -6,13 +6,13 @@
 // archive's member is read from an unnamed temporary copy.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "config/lister_config.h"
-#include "console/console.h"
-#include "dos/dos_error.h"
+#include "lister/archive_member.h"
 #include "lister/temp_copy.h"
 
 namespace lister {
@@ -49,13 +49,37 @@ struct ListSourceError {
   std::string line;
 };
 
-// Finds what `path` holds. A file that cannot be opened is left to the list's
-// own open, which reports it. An archive's candidates are its list executables
-// (each with the area file of the same name when it holds one), or when there
-// is none its plain-text lists; with several the console's pick list asks
-// which. Throws ListSourceError for a damaged archive or member, an archive
-// without a list, a member too large to copy, or no choice made.
-[[nodiscard]] ListSource OpenListSource(console::Console& console, const std::string& path);
+// The refusal of `path` (as the user typed it, its controls escaped) for
+// `why`, with the exit code `code`.
+[[nodiscard]] ListSourceError refusal(const std::string& path, std::string_view why, int code = 1);
+
+// What a file holds, found before anything of it is viewed. A file that
+// cannot be opened is left to the list's own open, which reports it.
+struct FoundList {
+  // The file cannot be viewed: a damaged archive or an archive without a list.
+  std::optional<ListSourceError> refused;
+  // The list itself when the file is no archive: a list executable or a
+  // plain-text list.
+  ListSource source;
+  // An archive's lists to choose from: its list executables (each with the
+  // area file of the same name when it holds one), or when there is none its
+  // plain-text lists; empty when the file is no archive.
+  std::vector<ArchiveMember> candidates;
+  // The file as the user named it; the archive as read, and the name it is
+  // opened by.
+  std::string path;
+  ArchiveScan scan;
+  std::string archivePath;
+
+  [[nodiscard]] bool inArchive() const { return !candidates.empty(); }
+};
+[[nodiscard]] FoundList findList(const std::string& path);
+
+// The list source of the archive's candidate `chosen`: the member copied out
+// of the archive, with its area file. A refusal when a member is damaged or
+// too large to copy (`source` is then not to be used).
+[[nodiscard]] std::optional<ListSourceError> openMember(const FoundList& found, std::size_t chosen,
+                                                        ListSource& source);
 
 // The export file of a list kept in an archive: beside the archive, named by
 // it with ".TXT" for its extension (and for a ".tar" before that):
@@ -63,15 +87,10 @@ struct ListSourceError {
 [[nodiscard]] std::string archiveExportName(const std::string& archivePath);
 
 // The export of a plain-text list or of a list in an archive would write over
-// the file named (ALLFILES.TXT exported to ALLFILES.TXT): ListSourceError 2.
-void CheckExportTarget(const ListSource& source, const std::string& namedPath,
-                       const std::string& exportPath);
-
-// VIVOVERA.CFG (the file `fileName`) for the list: its BBS line is looked for
-// by the named file's name, and for a list in an archive, when no line names
-// the archive, then by the list's own name inside it.
-[[nodiscard]] dos::DosError LoadConfigFor(const ListSource& source, const std::string& namedPath,
-                                          config::ListerConfig& config,
-                                          std::string_view fileName = config::kConfigFileName);
+// the file named (ALLFILES.TXT exported to ALLFILES.TXT): the refusal with
+// exit code 2; none otherwise.
+[[nodiscard]] std::optional<ListSourceError> exportRefusal(const ListSource& source,
+                                                           const std::string& namedPath,
+                                                           const std::string& exportPath);
 
 }  // namespace lister

@@ -16,7 +16,7 @@
 #include "console/key.h"
 #include "console/screen_slots.h"
 #include "lister/list_header.h"
-#include "lister/list_source.h"
+#include "lister/open_list_source.h"
 #include "lister/overview_store.h"
 #include "lister/page.h"
 #include "lister/run_time_error.h"
