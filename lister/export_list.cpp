@@ -9,7 +9,7 @@
 #include "console/fast_write.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
-#include "lister/byte_marks.h"
+#include "list/byte_marks.h"
 #include "text/ascii_case.h"
 #include "text/code_page.h"
 #include "text/numbers.h"

@@ -10,7 +10,7 @@
 #include "config/lister_config.h"
 #include "console/console.h"
 #include "dos/dos_error.h"
-#include "lister/list_source.h"
+#include "list/list_source.h"
 
 namespace lister {
 

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "dos/dos_error.h"
-#include "lister/line_offset_table.h"
-#include "lister/list_file.h"
+#include "list/line_offset_table.h"
+#include "list/list_file.h"
 
 namespace lister {
 

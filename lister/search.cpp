@@ -15,9 +15,9 @@
 #include "console/fast_write.h"
 #include "console/line_input.h"
 #include "console/modal_wait.h"
+#include "list/row_pattern.h"
 #include "lister/lister.h"
 #include "lister/long_run.h"
-#include "lister/row_pattern.h"
 #include "text/pad_trim.h"
 
 namespace lister {

@@ -2,7 +2,7 @@
 // when it begins with "MZ"; *.TXT, *.LST and FILES.BBS in any case), the area
 // file that belongs to a list executable, the size check made before a member
 // is copied, and names from strangers made safe to print.
-#include "lister/archive_member.h"
+#include "list/archive_member.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Marking bytes in a block: every vector form against a plain loop, for every
 // byte value, one value, a letter in both cases or any two, and any length; the
 // set bits as positions, for sparse and dense words.
-#include "lister/byte_marks.h"
+#include "list/byte_marks.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "console/test_console.h"
+#include "list/list_file.h"
 #include "list_fixture.h"
-#include "lister/list_file.h"
 #include "lister/lister.h"
 #include "lister/program.h"
 #include "tests/support/reference_line_reader.h"

@@ -1,7 +1,7 @@
 // The line-offset table against a plain map: single entries and runs, in and
 // across chunks, entries never set, offsets of every size and below 0 (which
 // widen a chunk without losing what it holds), and the cost per entry.
-#include "lister/line_offset_table.h"
+#include "list/line_offset_table.h"
 
 #include <gtest/gtest.h>
 

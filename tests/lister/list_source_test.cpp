@@ -3,7 +3,7 @@
 // empty file an empty list); the export name of a list kept in an archive;
 // the archive's name in a refusal; and VIVOVERA.CFG's BBS line by the
 // archive's name or the list's name inside.
-#include "lister/list_source.h"
+#include "list/list_source.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // overview texts, a trailing piece, an empty or missing file, many records.
 #include <gtest/gtest.h>
 
+#include "list/overview_store.h"
 #include "list_fixture.h"
-#include "lister/overview_store.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "console/test_console.h"
+#include "list/list_file.h"
+#include "list/row_pattern.h"
 #include "list_fixture.h"
-#include "lister/list_file.h"
 #include "lister/lister.h"
-#include "lister/row_pattern.h"
 #include "random_list.h"
 #include "tests/support/reference_line_reader.h"
 

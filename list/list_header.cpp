@@ -1,11 +1,11 @@
 // The list start from the DOS header, and the list header read from the list
 // file (see list_header.h).
-#include "lister/list_header.h"
+#include "list/list_header.h"
 
 #include <algorithm>
 #include <tuple>
 
-#include "lister/list_file.h"
+#include "list/list_file.h"
 
 namespace lister {
 

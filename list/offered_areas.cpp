@@ -1,5 +1,5 @@
 // The areas the overview offers; see offered_areas.h.
-#include "lister/offered_areas.h"
+#include "list/offered_areas.h"
 
 namespace lister {
 

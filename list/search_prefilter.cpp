@@ -1,13 +1,13 @@
 // The search's candidates in a read buffer and the look at one line (see
 // search_prefilter.h).
-#include "lister/search_prefilter.h"
+#include "list/search_prefilter.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "lister/byte_marks.h"
-#include "lister/list_file.h"
-#include "lister/row_pattern.h"
+#include "list/byte_marks.h"
+#include "list/list_file.h"
+#include "list/row_pattern.h"
 
 namespace lister {
 

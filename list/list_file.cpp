@@ -1,12 +1,12 @@
 // The buffered list file and the rule that turns the bytes at a line start into
 // one 80-column row (see list_file.h).
-#include "lister/list_file.h"
+#include "list/list_file.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "lister/byte_marks.h"
-#include "lister/row_pattern.h"
+#include "list/byte_marks.h"
+#include "list/row_pattern.h"
 
 namespace lister {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lister/overview_store.h"
+#include "list/overview_store.h"
 
 namespace lister {
 

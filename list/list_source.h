@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "lister/archive_member.h"
-#include "lister/temp_copy.h"
+#include "list/archive_member.h"
+#include "list/temp_copy.h"
 
 namespace lister {
 

@@ -1,5 +1,5 @@
 // The growing line-offset table (see line_offset_table.h).
-#include "lister/line_offset_table.h"
+#include "list/line_offset_table.h"
 
 #include <sys/mman.h>
 

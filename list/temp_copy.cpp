@@ -1,5 +1,5 @@
 // The unnamed temporary file (see temp_copy.h).
-#include "lister/temp_copy.h"
+#include "list/temp_copy.h"
 
 #include <fcntl.h>
 #include <sys/statvfs.h>

@@ -1,5 +1,5 @@
 // What the lister views (see list_source.h).
-#include "lister/list_source.h"
+#include "list/list_source.h"
 
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"

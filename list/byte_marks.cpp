@@ -2,7 +2,7 @@
 // every x86-64, and AVX2 where the processor has it, chosen when first
 // needed), one byte at a time elsewhere; and the set bits as positions (see
 // byte_marks.h).
-#include "lister/byte_marks.h"
+#include "list/byte_marks.h"
 
 #include <bit>
 #include <cstring>

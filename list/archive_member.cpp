@@ -1,5 +1,5 @@
 // Lists kept in an archive, read through libarchive (see archive_member.h).
-#include "lister/archive_member.h"
+#include "list/archive_member.h"
 
 #include <archive.h>
 #include <archive_entry.h>

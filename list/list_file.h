@@ -15,7 +15,7 @@
 
 #include "dos/dos_error.h"
 #include "dos/dos_file.h"
-#include "lister/search_prefilter.h"
+#include "list/search_prefilter.h"
 
 namespace lister {
 

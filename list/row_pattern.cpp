@@ -1,11 +1,11 @@
 // The search text as the scan looks for it in a row (see row_pattern.h).
-#include "lister/row_pattern.h"
+#include "list/row_pattern.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "lister/list_file.h"
+#include "list/list_file.h"
 #include "text/ascii_case.h"
 
 namespace lister {

@@ -1,6 +1,6 @@
 // The .INF record, its overview text, the store of them and its loading from
 // the area file (see overview_store.h).
-#include "lister/overview_store.h"
+#include "list/overview_store.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lister/temp_copy.h"
+#include "list/temp_copy.h"
 
 namespace lister {
 
