@@ -15,7 +15,7 @@
 #include "text/cp437.h"
 #include "text/escaped_text.h"
 
-namespace lister {
+namespace list {
 
 namespace {
 
@@ -221,4 +221,4 @@ std::string printableName(const std::string& name) {
   return text::escapeControls(glyphs);
 }
 
-}  // namespace lister
+}  // namespace list

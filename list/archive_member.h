@@ -11,7 +11,7 @@
 
 #include "list/temp_copy.h"
 
-namespace lister {
+namespace list {
 
 struct ArchiveMember {
   std::size_t index = 0;   // its place among the archive's entries, from 0
@@ -63,4 +63,4 @@ struct ArchiveScan {
 // every other line of the program's that names a file.
 [[nodiscard]] std::string printableName(const std::string& name);
 
-}  // namespace lister
+}  // namespace list

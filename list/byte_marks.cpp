@@ -14,7 +14,7 @@
 #include <immintrin.h>
 #endif
 
-namespace lister {
+namespace list {
 
 void markBytesPlain(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
                     std::uint64_t* bits) {
@@ -315,4 +315,4 @@ std::size_t bitPositions(const std::uint64_t* bits, std::size_t words, std::uint
   return static_cast<std::size_t>(o - out);
 }
 
-}  // namespace lister
+}  // namespace list

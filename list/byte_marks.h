@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace lister {
+namespace list {
 
 // Bytes looked at per mark word.
 inline constexpr std::size_t kMarkWordBytes = 64;
@@ -66,4 +66,4 @@ void markBytesAny(const std::uint8_t* data, std::size_t count, std::uint8_t a, s
 // for that number plus 2 (two slots past the last are written over).
 std::size_t bitPositions(const std::uint64_t* bits, std::size_t words, std::uint32_t* out);
 
-}  // namespace lister
+}  // namespace list

@@ -7,7 +7,7 @@
 #include <new>
 #include <utility>
 
-namespace lister {
+namespace list {
 
 namespace {
 
@@ -142,4 +142,4 @@ std::size_t LineOffsetTable::storageBytes() const {
   return bytes;
 }
 
-}  // namespace lister
+}  // namespace list

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-namespace lister {
+namespace list {
 
 class LineOffsetTable {
  public:
@@ -68,4 +68,4 @@ class LineOffsetTable {
   std::vector<Chunk> chunks_;
 };
 
-}  // namespace lister
+}  // namespace list

@@ -8,7 +8,7 @@
 #include "list/byte_marks.h"
 #include "list/row_pattern.h"
 
-namespace lister {
+namespace list {
 
 namespace {
 
@@ -279,4 +279,4 @@ dos::DosError ListFile::readSome(void* dest, std::size_t max, std::size_t& got) 
   return dos::DosError::ok;
 }
 
-}  // namespace lister
+}  // namespace list

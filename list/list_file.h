@@ -17,7 +17,7 @@
 #include "dos/dos_file.h"
 #include "list/search_prefilter.h"
 
-namespace lister {
+namespace list {
 
 class RowPattern;
 
@@ -115,4 +115,4 @@ class ListFile {
   SearchPrefilter prefilter_;  // its marks made at the first search
 };
 
-}  // namespace lister
+}  // namespace list

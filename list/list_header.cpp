@@ -7,7 +7,7 @@
 
 #include "list/list_file.h"
 
-namespace lister {
+namespace list {
 
 namespace {
 
@@ -68,4 +68,4 @@ dos::SiteFailure readListHeader(ListFile& list, const std::string& path, ListHea
   return dos::failureAt(list.read(&header.listKind, 1), dos::CheckSite::listKind, path, kHeaderCut);
 }
 
-}  // namespace lister
+}  // namespace list

@@ -9,7 +9,7 @@
 
 #include "dos/site_failure.h"
 
-namespace lister {
+namespace list {
 
 class ListFile;
 
@@ -45,4 +45,4 @@ inline constexpr std::size_t kDosHeaderSize = 28;
 [[nodiscard]] dos::SiteFailure readListHeader(ListFile& list, const std::string& path,
                                               ListHeader& header);
 
-}  // namespace lister
+}  // namespace list

@@ -6,7 +6,7 @@
 #include "text/ascii_case.h"
 #include "text/escaped_text.h"
 
-namespace lister {
+namespace list {
 
 namespace {
 
@@ -108,4 +108,4 @@ std::optional<ListSourceError> exportRefusal(const ListSource& source, const std
                  2);
 }
 
-}  // namespace lister
+}  // namespace list

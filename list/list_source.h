@@ -15,7 +15,7 @@
 #include "list/archive_member.h"
 #include "list/temp_copy.h"
 
-namespace lister {
+namespace list {
 
 enum class ListKind { listExecutable, plainText };
 
@@ -93,4 +93,4 @@ struct FoundList {
                                                            const std::string& namedPath,
                                                            const std::string& exportPath);
 
-}  // namespace lister
+}  // namespace list

@@ -1,7 +1,7 @@
 // The areas the overview offers; see offered_areas.h.
 #include "list/offered_areas.h"
 
-namespace lister {
+namespace list {
 
 namespace {
 
@@ -23,4 +23,4 @@ OfferedAreas offeredAreas(const std::vector<OverviewEntry>& overview,
   return offered;
 }
 
-}  // namespace lister
+}  // namespace list

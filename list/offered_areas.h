@@ -11,7 +11,7 @@
 
 #include "list/overview_store.h"
 
-namespace lister {
+namespace list {
 
 struct OfferedAreas {
   std::vector<std::size_t> records;  // per offered item, its record's index
@@ -25,4 +25,4 @@ struct OfferedAreas {
                                         const std::vector<std::string>& texts,
                                         std::int64_t textStart, std::int64_t textEnd);
 
-}  // namespace lister
+}  // namespace list

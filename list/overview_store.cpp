@@ -7,7 +7,7 @@
 
 #include "dos/dos_file.h"
 
-namespace lister {
+namespace list {
 
 OverviewEntry parseOverviewRecord(const std::array<std::uint8_t, kOverviewRecordSize>& r) {
   OverviewEntry e;
@@ -80,4 +80,4 @@ void OverviewStore::release() {
   texts_.shrink_to_fit();
 }
 
-}  // namespace lister
+}  // namespace list

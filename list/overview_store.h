@@ -11,7 +11,7 @@
 
 #include "dos/site_failure.h"
 
-namespace lister {
+namespace list {
 
 inline constexpr std::size_t kOverviewRecordSize = 49;
 inline constexpr std::size_t kAreaNameMax = 40;
@@ -61,4 +61,4 @@ class OverviewStore {
   std::vector<std::string> texts_;
 };
 
-}  // namespace lister
+}  // namespace list

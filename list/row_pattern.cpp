@@ -8,7 +8,7 @@
 #include "list/list_file.h"
 #include "text/ascii_case.h"
 
-namespace lister {
+namespace list {
 
 namespace {
 
@@ -81,4 +81,4 @@ bool RowPattern::inLine(const std::uint8_t* text, std::size_t length) const {
   return findInRow(std::string_view(row.data(), row.size())) != std::string::npos;
 }
 
-}  // namespace lister
+}  // namespace list

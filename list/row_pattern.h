@@ -14,7 +14,7 @@
 #include "text/ascii_case.h"
 #include "text/code_page.h"
 
-namespace lister {
+namespace list {
 
 class RowPattern {
  public:
@@ -66,4 +66,4 @@ class RowPattern {
   std::uint8_t followerBytes_[2] = {0, 0};
 };
 
-}  // namespace lister
+}  // namespace list

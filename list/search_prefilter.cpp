@@ -9,7 +9,7 @@
 #include "list/list_file.h"
 #include "list/row_pattern.h"
 
-namespace lister {
+namespace list {
 
 namespace {
 
@@ -129,4 +129,4 @@ SearchPrefilter::LineLook SearchPrefilter::lookAtLine(const RowPattern& pattern,
   return {false, nextCandidate(end + a)};
 }
 
-}  // namespace lister
+}  // namespace list

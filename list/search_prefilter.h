@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace lister {
+namespace list {
 
 class RowPattern;
 
@@ -58,4 +58,4 @@ class SearchPrefilter {
   bool scanned_ = false;
 };
 
-}  // namespace lister
+}  // namespace list

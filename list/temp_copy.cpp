@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace lister {
+namespace list {
 
 TempCopy::~TempCopy() {
   if (fd_ >= 0) ::close(fd_);
@@ -80,4 +80,4 @@ std::uint64_t TempCopy::freeSpace() const {
 
 std::string TempCopy::path() const { return "/proc/self/fd/" + std::to_string(fd_); }
 
-}  // namespace lister
+}  // namespace list

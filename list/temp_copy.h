@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace lister {
+namespace list {
 
 class TempCopy {
  public:
@@ -35,4 +35,4 @@ class TempCopy {
   std::string dir_;
 };
 
-}  // namespace lister
+}  // namespace list

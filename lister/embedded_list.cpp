@@ -6,14 +6,14 @@ namespace lister {
 
 void Lister::openEmbeddedList() {
   ioCheck(page_.open(source_.pathToRead(exePath_)), dos::CheckSite::listOpen, exePath_);
-  ListFile& list = page_.list();
+  list::ListFile& list = page_.list();
   if (source_.plainText()) {
     // All of a plain-text list is its text; it has no header.
-    header_ = ListHeader{};
+    header_ = list::ListHeader{};
     page_.setFirstLineOffset(0);
     return;
   }
-  ioCheck(readListHeader(list, exePath_, header_));
+  ioCheck(list::readListHeader(list, exePath_, header_));
   page_.setFirstLineOffset(list.position());
 }
 

@@ -122,7 +122,7 @@ void ExportList(Lister& lister, std::size_t pieceSize, bool utf8) {
   const std::string outputName = listExportName(lister);
   const std::string txtName = exportShownName(lister);
 
-  ListFile input;
+  list::ListFile input;
   ioCheck(input.open(lister.source().pathToRead(lister.exePath())), dos::CheckSite::exportListOpen,
           lister.exePath());
   input.seek(lister.page().firstLineOffset());
@@ -167,8 +167,8 @@ void ExportList(Lister& lister, std::size_t pieceSize, bool utf8) {
   // of lines ended by CR LF and no longer than 255 is already as the output
   // has it and is handed to the writer in one piece.
   const auto in = std::make_unique_for_overwrite<std::uint8_t[]>(pieceSize + kCarryMax);
-  std::vector<std::uint64_t> marks((pieceSize + kCarryMax) / kMarkWordBytes + 1);
-  std::vector<std::uint32_t> stops(marks.size() * kMarkWordBytes + 3);
+  std::vector<std::uint64_t> marks((pieceSize + kCarryMax) / list::kMarkWordBytes + 1);
+  std::vector<std::uint32_t> stops(marks.size() * list::kMarkWordBytes + 3);
   std::size_t carried = 0;
   bool ended = false;
   while (!ended) {
@@ -179,9 +179,9 @@ void ExportList(Lister& lister, std::size_t pieceSize, bool utf8) {
     if (count == 0) break;
     const bool last = input.atEnd();
     const std::uint8_t* const bytes = in.get();
-    const std::size_t words = (count + kMarkWordBytes - 1) / kMarkWordBytes;
-    markBytesAny(bytes, count, '\r', kCtrlZ, marks.data());
-    const std::size_t found = bitPositions(marks.data(), words, stops.data());
+    const std::size_t words = (count + list::kMarkWordBytes - 1) / list::kMarkWordBytes;
+    list::markBytesAny(bytes, count, '\r', kCtrlZ, marks.data());
+    const std::size_t found = list::bitPositions(marks.data(), words, stops.data());
     stops[found] = static_cast<std::uint32_t>(count);  // the piece's end stops too
 
     carried = 0;

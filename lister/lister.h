@@ -24,6 +24,9 @@
 
 namespace lister {
 
+// The list header under the name the lister's windows give it.
+using list::ListHeader;
+
 // The status line's fixed texts (columns 1 to 9, 22 to 74) and its colours.
 inline constexpr int kBarForeground = 15;
 inline constexpr int kBarBackground = 1;
@@ -40,7 +43,7 @@ class Lister {
   // take small ones to put buffer edges everywhere in a short list). Nothing
   // is read or drawn yet.
   Lister(console::Console& console, std::string exePath,
-         std::size_t listBufferSize = ListFile::kBufferSize);
+         std::size_t listBufferSize = list::ListFile::kBufferSize);
 
   // ---- the program-wide state ----
 
@@ -52,15 +55,15 @@ class Lister {
   [[nodiscard]] const std::string& programNameExt() const { return programNameExt_; }
   // Without the extension, at most 8 characters.
   [[nodiscard]] const std::string& programName() const { return programName_; }
-  [[nodiscard]] const ListHeader& header() const { return header_; }
+  [[nodiscard]] const list::ListHeader& header() const { return header_; }
   // What is viewed: a list executable unless start-up found otherwise.
-  [[nodiscard]] const ListSource& source() const { return source_; }
+  [[nodiscard]] const list::ListSource& source() const { return source_; }
   // Takes what start-up found the named file to hold, before the list is opened.
-  void setSource(ListSource source) { source_ = std::move(source); }
+  void setSource(list::ListSource source) { source_ = std::move(source); }
   [[nodiscard]] const Page& page() const { return page_; }
   // The last list row: screen rows 2 to P are list rows, P + 1 the status line.
   [[nodiscard]] int P() const { return page_.R() + 1; }
-  [[nodiscard]] const OverviewStore& overview() const { return overview_; }
+  [[nodiscard]] const list::OverviewStore& overview() const { return overview_; }
   // The scan code of the last one-line or one-page step.
   [[nodiscard]] std::uint8_t scrollKey() const { return scrollKey_; }
   [[nodiscard]] config::ListerConfig& config() { return config_; }
@@ -178,14 +181,14 @@ class Lister {
   const std::string exePath_;
   const std::string programNameExt_;
   const std::string programName_;
-  ListHeader header_;
-  ListSource source_;
+  list::ListHeader header_;
+  list::ListSource source_;
   Page page_;
   std::uint8_t scrollKey_ = 0;
   config::ListColours colours_;
   std::string colourFile_;  // where the colours were read from, else the bare name
   config::ListerConfig config_;
-  OverviewStore overview_;
+  list::OverviewStore overview_;
   std::string searchText_;
   request::TagList tagList_;
   std::vector<std::string> unsavedNames_;

@@ -15,43 +15,45 @@ constexpr std::size_t kPickWidthMax = 60;
 
 // The candidate the user picks (the only one without asking).
 std::size_t chooseMember(console::Console& console, const std::string& path,
-                         const std::vector<ArchiveMember>& candidates) {
+                         const std::vector<list::ArchiveMember>& candidates) {
   if (candidates.size() == 1) return 0;
   std::size_t width = kPickWidthMin;
   std::vector<std::string> items;
-  for (const ArchiveMember& m : candidates) {
+  for (const list::ArchiveMember& m : candidates) {
     items.push_back(m.name);
     width = std::max(width, m.name.size());
   }
   width = std::min(width, kPickWidthMax);
   const console::PickResult picked =
       console::pickList(console, items, static_cast<int>(width), false);
-  if (picked.endKey != 13 && picked.endKey != 133) throw refusal(path, "no list was chosen");
+  if (picked.endKey != 13 && picked.endKey != 133) throw list::refusal(path, "no list was chosen");
   return picked.highlighted;
 }
 
 }  // namespace
 
-ListSource OpenListSource(console::Console& console, const std::string& path) {
-  FoundList found = findList(path);
+list::ListSource OpenListSource(console::Console& console, const std::string& path) {
+  list::FoundList found = list::findList(path);
   if (found.refused) throw *found.refused;
   if (!found.inArchive()) return std::move(found.source);
   const std::size_t chosen = chooseMember(console, path, found.candidates);
-  ListSource source;
-  if (const std::optional<ListSourceError> refused = openMember(found, chosen, source)) {
+  list::ListSource source;
+  if (const std::optional<list::ListSourceError> refused =
+          list::openMember(found, chosen, source)) {
     throw *refused;
   }
   return source;
 }
 
-void CheckExportTarget(const ListSource& source, const std::string& namedPath,
+void CheckExportTarget(const list::ListSource& source, const std::string& namedPath,
                        const std::string& exportPath) {
-  if (const std::optional<ListSourceError> refused = exportRefusal(source, namedPath, exportPath)) {
+  if (const std::optional<list::ListSourceError> refused =
+          list::exportRefusal(source, namedPath, exportPath)) {
     throw *refused;
   }
 }
 
-dos::DosError LoadConfigFor(const ListSource& source, const std::string& namedPath,
+dos::DosError LoadConfigFor(const list::ListSource& source, const std::string& namedPath,
                             config::ListerConfig& config, std::string_view fileName) {
   const dos::DosError loaded = config::LoadConfig(namedPath, config, fileName);
   if (loaded != dos::DosError::ok || source.memberName.empty()) return loaded;

@@ -18,16 +18,17 @@ namespace lister {
 // console's pick list asks which. Throws ListSourceError for a damaged archive
 // or member, an archive without a list, a member too large to copy, or no
 // choice made.
-[[nodiscard]] ListSource OpenListSource(console::Console& console, const std::string& path);
+[[nodiscard]] list::ListSource OpenListSource(console::Console& console, const std::string& path);
 
 // Throws the refusal of an export over the file named (exportRefusal).
-void CheckExportTarget(const ListSource& source, const std::string& namedPath,
+void CheckExportTarget(const list::ListSource& source, const std::string& namedPath,
                        const std::string& exportPath);
 
 // VIVOVERA.CFG (the file `fileName`) for the list: its BBS line is looked for
 // by the named file's name, and for a list in an archive, when no line names
 // the archive, then by the list's own name inside it.
-[[nodiscard]] dos::DosError LoadConfigFor(const ListSource& source, const std::string& namedPath,
+[[nodiscard]] dos::DosError LoadConfigFor(const list::ListSource& source,
+                                          const std::string& namedPath,
                                           config::ListerConfig& config,
                                           std::string_view fileName = config::kConfigFileName);
 

@@ -16,8 +16,8 @@ constexpr int kEnterKey = 13;
 // Only the areas whose offset lies in the list's text are offered, so that a
 // jump always reads the area's first line.
 void Lister::ShowOverview() {
-  const OfferedAreas offered = offeredAreas(overview_.entries(), overview_.texts(),
-                                            page_.firstLineOffset(), page_.list().size());
+  const list::OfferedAreas offered = list::offeredAreas(
+      overview_.entries(), overview_.texts(), page_.firstLineOffset(), page_.list().size());
   if (offered.texts.empty()) {
     PageDraw();
     return;

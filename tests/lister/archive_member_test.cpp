@@ -16,9 +16,9 @@ namespace {
 using lister_test::ScratchDir;
 using lister_test::writeFile;
 
-std::vector<std::string> namesOf(const std::vector<lister::ArchiveMember>& members) {
+std::vector<std::string> namesOf(const std::vector<list::ArchiveMember>& members) {
   std::vector<std::string> names;
-  for (const lister::ArchiveMember& m : members) names.push_back(m.name);
+  for (const list::ArchiveMember& m : members) names.push_back(m.name);
   return names;
 }
 
@@ -37,29 +37,29 @@ TEST(ArchiveMember, TheMembersThatCanBeAListAndTheAreaFileOfAnExecutable) {
       "zip -q -r L.ZIP ALLFILES.EXE TOOL.EXE lists allfiles.inf a.txt B.LST files.bbs README.DOC");
   ASSERT_EQ(zipped.status, 0) << zipped.output;
 
-  const lister::ArchiveScan scan = lister::scanArchive("L.ZIP");
+  const list::ArchiveScan scan = list::scanArchive("L.ZIP");
   EXPECT_TRUE(scan.isArchive);
   EXPECT_EQ(scan.error, "");
   EXPECT_EQ(namesOf(scan.executables), (std::vector<std::string>{"ALLFILES.EXE", "lists/new.exe"}));
   EXPECT_EQ(namesOf(scan.areaFiles), (std::vector<std::string>{"allfiles.inf"}));
   EXPECT_EQ(namesOf(scan.textLists), (std::vector<std::string>{"a.txt", "B.LST", "files.bbs"}));
-  const lister::ArchiveMember* area = lister::areaFileFor(scan, scan.executables[0]);
+  const list::ArchiveMember* area = list::areaFileFor(scan, scan.executables[0]);
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(area->name, "allfiles.inf");
-  EXPECT_EQ(lister::areaFileFor(scan, scan.executables[1]), nullptr) << "another name";
+  EXPECT_EQ(list::areaFileFor(scan, scan.executables[1]), nullptr) << "another name";
   EXPECT_EQ(scan.executables[0].size, 20);
 }
 
 TEST(ArchiveMember, AFileThatIsNoArchiveIsNoErrorAndAnArchiveCutShortIs) {
   ScratchDir dir;
   writeFile("TEXT.ZIP", "FILE1.ZIP  a text list, whatever its name\r\n");
-  const lister::ArchiveScan text = lister::scanArchive("TEXT.ZIP");
+  const list::ArchiveScan text = list::scanArchive("TEXT.ZIP");
   EXPECT_FALSE(text.isArchive);
   EXPECT_EQ(text.error, "");
 
   writeFile("ALLFILES.TXT", std::string(5000, 'x'));
   ASSERT_EQ(test_support::runShell("gzip -c ALLFILES.TXT | head -c 40 > CUT.GZ").status, 0);
-  const lister::ArchiveScan cut = lister::scanArchive("CUT.GZ");
+  const list::ArchiveScan cut = list::scanArchive("CUT.GZ");
   EXPECT_TRUE(cut.isArchive);
   EXPECT_NE(cut.error, "");
 }
@@ -87,21 +87,21 @@ TEST(ArchiveMember, AMemberIsRefusedBeforeCopyingWhenItWouldNotFit) {
        .refusal = "LIST.TXT is 5368709120 bytes, more than the 4294967296 a list may have"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(lister::sizeRefusal("LIST.TXT", c.size, c.limit, c.freeSpace, "/tmp"), c.refusal)
+    EXPECT_EQ(list::sizeRefusal("LIST.TXT", c.size, c.limit, c.freeSpace, "/tmp"), c.refusal)
         << c.size << " " << c.limit << " " << c.freeSpace;
   }
 }
 
 TEST(ArchiveMember, NamesFromStrangersPrintWithoutControlBytes) {
-  EXPECT_EQ(lister::printableName("ALLFILES.TXT"), "ALLFILES.TXT");
-  EXPECT_EQ(lister::printableName("EVIL\x1b[2J\x07.TXT"), "EVIL\\e[2J\\x07.TXT");
-  EXPECT_EQ(lister::printableName("\x9b"
-                                  "31m\x7f"),
+  EXPECT_EQ(list::printableName("ALLFILES.TXT"), "ALLFILES.TXT");
+  EXPECT_EQ(list::printableName("EVIL\x1b[2J\x07.TXT"), "EVIL\\e[2J\\x07.TXT");
+  EXPECT_EQ(list::printableName("\x9b"
+                                "31m\x7f"),
             "\xc2\xa2"
             "31m\\x7f")
       << "CSI as its glyph";
-  EXPECT_EQ(lister::printableName("\x84"
-                                  "BERSICHT.TXT"),
+  EXPECT_EQ(list::printableName("\x84"
+                                "BERSICHT.TXT"),
             "\xc3\xa4"
             "BERSICHT.TXT");
 }

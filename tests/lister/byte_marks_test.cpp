@@ -12,7 +12,7 @@
 
 namespace {
 
-using lister::kMarkWordBytes;
+using list::kMarkWordBytes;
 
 std::vector<std::uint64_t> plainMarks(const std::vector<std::uint8_t>& data, std::size_t count,
                                       std::uint8_t a, std::uint8_t b) {
@@ -36,20 +36,20 @@ TEST(ByteMarks, EveryFormMarksExactlyTheBytesAsked) {
         rng.chance(30) ? a : static_cast<std::uint8_t>(any ? rng.below(256) : 250 + rng.below(6));
     const auto expected = plainMarks(data, data.size(), a, b);
 
-    for (const auto& [name, form] : lister::markForms()) {
+    for (const auto& [name, form] : list::markForms()) {
       std::vector<std::uint64_t> bits(words);
       form(data.data(), words, a, b, bits.data());
       ASSERT_EQ(bits, expected) << name << ", round " << round;
     }
     std::vector<std::uint64_t> best(words);
-    lister::markBytes(data.data(), words, a, b, best.data());
+    list::markBytes(data.data(), words, a, b, best.data());
     ASSERT_EQ(best, expected) << "round " << round;
 
     // Any length, nothing read or marked past it.
     const std::size_t count = rng.below(data.size() + 1);
     std::vector<std::uint8_t> exact(data.begin(), data.begin() + static_cast<long>(count));
     std::vector<std::uint64_t> anyBits((count + 63) / 64 + 1, ~std::uint64_t{0});
-    lister::markBytesAny(exact.data(), count, a, b, anyBits.data());
+    list::markBytesAny(exact.data(), count, a, b, anyBits.data());
     anyBits.resize((count + 63) / 64);
     ASSERT_EQ(anyBits, plainMarks(data, count, a, b)) << "round " << round << ", " << count;
   }
@@ -62,7 +62,7 @@ TEST(ByteMarks, EveryByteValueIsToldApart) {
     const auto value = static_cast<std::uint8_t>(v);
     std::vector<std::uint64_t> expected(4, 0);
     expected[static_cast<std::size_t>(v / 64)] = std::uint64_t{1} << (v % 64);
-    for (const auto& [name, form] : lister::markForms()) {
+    for (const auto& [name, form] : list::markForms()) {
       std::vector<std::uint64_t> bits(4);
       form(data.data(), 4, value, value, bits.data());
       ASSERT_EQ(bits, expected) << name << ", " << v;
@@ -92,7 +92,7 @@ TEST(BitPositions, GivesEverySetBitInOrder) {
       }
     }
     std::vector<std::uint32_t> out(words * 64 + 2, 0xDEAD);
-    const std::size_t n = lister::bitPositions(bits.data(), words, out.data());
+    const std::size_t n = list::bitPositions(bits.data(), words, out.data());
     out.resize(n);
     ASSERT_EQ(out, expected) << "round " << round << ", density " << density;
   }
@@ -127,13 +127,13 @@ TEST(PairMarks, EveryFormMarksExactlyTheBytePairsAsked) {
         expected[i / 64] |= std::uint64_t{1} << (i % 64);
       }
     }
-    for (const auto& [name, form] : lister::pairForms()) {
+    for (const auto& [name, form] : list::pairForms()) {
       std::vector<std::uint64_t> bits(words);
       form(data.data(), words, a, b, c, d, bits.data());
       ASSERT_EQ(bits, expected) << name << ", round " << round;
     }
     std::vector<std::uint64_t> best(words);
-    lister::markPairs(data.data(), words, a, b, c, d, best.data());
+    list::markPairs(data.data(), words, a, b, c, d, best.data());
     ASSERT_EQ(best, expected) << "round " << round;
   }
 }

@@ -20,9 +20,9 @@ using lister_test::ListSpec;
 using lister_test::ScratchDir;
 using lister_test::writeFile;
 
-std::array<std::uint8_t, lister::kDosHeaderSize> dosHeader(std::uint16_t pages,
-                                                           std::uint16_t lastPage) {
-  std::array<std::uint8_t, lister::kDosHeaderSize> h{};
+std::array<std::uint8_t, list::kDosHeaderSize> dosHeader(std::uint16_t pages,
+                                                         std::uint16_t lastPage) {
+  std::array<std::uint8_t, list::kDosHeaderSize> h{};
   h[0] = 'M';
   h[1] = 'Z';
   h[2] = static_cast<std::uint8_t>(lastPage & 0xFF);
@@ -40,7 +40,7 @@ TEST(ListStart, FromTheDosHeader) {
   for (const Case c :
        {Case{140, 0, 71680}, Case{140, 100, 71268}, Case{1, 28, 28}, Case{65535, 0, 65535LL * 512},
         Case{65535, 511, 65534LL * 512 + 511}, Case{0, 0, 0}, Case{0, 100, 0}}) {
-    EXPECT_EQ(lister::listStartFromDosHeader(dosHeader(c.pages, c.lastPage)), c.start)
+    EXPECT_EQ(list::listStartFromDosHeader(dosHeader(c.pages, c.lastPage)), c.start)
         << c.pages << " pages, last page " << c.lastPage;
   }
 }
@@ -223,7 +223,7 @@ TEST(ReadListLine, TheRowRule) {
            Case{"tab and control bytes kept", "\t\x1b[2J\x01", row("\t\x1b[2J\x01"), 6},
        }) {
     std::string out;
-    const std::size_t taken = lister::takeListLine(
+    const std::size_t taken = list::takeListLine(
         reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(), out);
     EXPECT_EQ(out, c.row) << c.name;
     EXPECT_EQ(taken, c.taken) << c.name;
@@ -275,7 +275,7 @@ TEST(ListFile, PositionedReadsAcrossBufferRefillsAgreeWithTheReference) {
   ListSpec spec;
   spec.text = text;
   const std::string file = buildListExe(spec);
-  ASSERT_GT(file.size(), 3 * lister::ListFile::kBufferSize);
+  ASSERT_GT(file.size(), 3 * list::ListFile::kBufferSize);
   Opened o(spec);
   const auto ref = test_support::referenceLines(file, o.lister.page().firstLineOffset());
 

@@ -16,7 +16,7 @@ namespace {
 TEST(LineOffsetTable, AgreesWithAPlainMap) {
   lister_test::Rng rng(3);
   for (int round = 0; round < 40; ++round) {
-    lister::LineOffsetTable table;
+    list::LineOffsetTable table;
     std::map<std::int64_t, std::int64_t> plain;
     // Most rounds store what reading in order gives (line k near 60 k), with
     // a stray offset now and then; some store offsets of any size.
@@ -62,7 +62,7 @@ TEST(LineOffsetTable, AgreesWithAPlainMap) {
 }
 
 TEST(LineOffsetTable, LinesInOrderCostLittleMoreThanTwoBytesEach) {
-  lister::LineOffsetTable table;
+  list::LineOffsetTable table;
   // Lines of 0 to 82 bytes, passed in order, past 4 GiB.
   std::vector<std::int64_t> run(1000);
   std::int64_t offset = 4'000'000'000;

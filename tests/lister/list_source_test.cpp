@@ -105,7 +105,7 @@ TEST(ListSource, TheExportOfAListInAnArchiveGoesBesideTheArchiveByItsName) {
       {.archive = "old.tar", .exportName = "old.TXT"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(lister::archiveExportName(c.archive), c.exportName) << c.archive;
+    EXPECT_EQ(list::archiveExportName(c.archive), c.exportName) << c.archive;
   }
 }
 
@@ -127,7 +127,7 @@ TEST(ListSource, ARefusalNamesTheArchiveAsTypedWithItsControlsEscaped) {
     try {
       (void)lister::OpenListSource(console, c.path);
       ADD_FAILURE() << c.shown << ": a damaged archive is refused";
-    } catch (const lister::ListSourceError& e) {
+    } catch (const list::ListSourceError& e) {
       EXPECT_EQ(e.line.rfind(std::string("quobrix: ") + c.shown + ": ", 0), 0U) << e.line;
     }
   }
@@ -172,7 +172,7 @@ TEST(ListSource, TheBbsLineNamesTheArchiveOrTheListInsideIt) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
     writeFile("VIVOVERA.CFG", "Outbound out\r\nNetmail \r\n2\r\n280\r\n1\r\n0\r\n" + c.bbsLines);
-    lister::ListSource source;
+    list::ListSource source;
     source.memberName = c.memberName;
     config::ListerConfig config;
     ASSERT_EQ(lister::LoadConfigFor(source, "LISTS.ZIP", config), dos::DosError::ok);

@@ -11,10 +11,10 @@ using lister_test::infRecord;
 using lister_test::ScratchDir;
 using lister_test::writeFile;
 
-lister::OverviewEntry parse(const std::string& bytes) {
-  std::array<std::uint8_t, lister::kOverviewRecordSize> r{};
+list::OverviewEntry parse(const std::string& bytes) {
+  std::array<std::uint8_t, list::kOverviewRecordSize> r{};
   std::copy(bytes.begin(), bytes.end(), r.begin());
-  return lister::parseOverviewRecord(r);
+  return list::parseOverviewRecord(r);
 }
 
 TEST(OverviewRecord, FieldsAndText) {
@@ -30,18 +30,18 @@ TEST(OverviewRecord, FieldsAndText) {
         Case{-5, "Net", -1, " -5 Net"}, Case{-32768, "", 0x7FFFFFFF, "-32 "},
         Case{0, forty, 5, "  0 " + forty.substr(0, 36)},
         Case{12, std::string("\x00\xff\x1b", 3), 9, std::string(" 12 \x00\xff\x1b", 7)}}) {
-    const lister::OverviewEntry e = parse(infRecord(c.number, c.name, c.offset));
+    const list::OverviewEntry e = parse(infRecord(c.number, c.name, c.offset));
     EXPECT_EQ(e.areaNumber, c.number);
     EXPECT_EQ(e.areaName, c.name);
     EXPECT_EQ(e.listOffset, c.offset);
-    EXPECT_EQ(lister::overviewText(e), c.text) << c.name;
+    EXPECT_EQ(list::overviewText(e), c.text) << c.name;
   }
 }
 
 TEST(OverviewRecord, ALengthByteAboveFortyKeepsFortyBytes) {
   std::string r = infRecord(3, std::string(40, 'n'), 77);
   r[2] = static_cast<char>(250);
-  const lister::OverviewEntry e = parse(r);
+  const list::OverviewEntry e = parse(r);
   EXPECT_EQ(e.areaName, std::string(40, 'n'));
   EXPECT_EQ(e.listOffset, 77);
 }
