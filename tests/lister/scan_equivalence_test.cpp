@@ -18,14 +18,14 @@
 #include "list/row_pattern.h"
 #include "list_fixture.h"
 #include "lister/lister.h"
-#include "random_list.h"
+#include "tests/list/random_list.h"
 #include "tests/support/reference_line_reader.h"
 
 namespace {
 
 using list::PassedLines;
-using lister_test::plainFind;
-using lister_test::Rng;
+using list_test::plainFind;
+using list_test::Rng;
 using test_support::ReferenceLine;
 using test_support::referenceLines;
 
@@ -61,7 +61,7 @@ struct ListOnDisk {
 
 ListOnDisk writeRandomList(Rng& rng, std::size_t lineCount, const std::string& name) {
   lister_test::ListSpec spec;
-  spec.text = lister_test::randomListText(rng, lineCount);
+  spec.text = list_test::randomListText(rng, lineCount);
   ListOnDisk list;
   list.file = lister_test::buildListExe(spec);
   list.firstLine = static_cast<std::int64_t>(list.file.size() - spec.text.size());
@@ -166,7 +166,7 @@ TEST(RowPattern, FindsWhatThePlainSearchFinds) {
   std::vector<ReferenceLine> rows;
   for (int i = 0; i < 400; ++i) {
     ReferenceLine line;
-    for (int k = 0; k < 80; ++k) line.row += lister_test::randomListByte(rng);
+    for (int k = 0; k < 80; ++k) line.row += list_test::randomListByte(rng);
     if (rng.chance(40))
       std::fill(line.row.begin() + static_cast<long>(rng.below(80)), line.row.end(), ' ');
     rows.push_back(line);

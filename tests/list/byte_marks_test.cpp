@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "random_list.h"
+#include "tests/list/random_list.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ std::vector<std::uint64_t> plainMarks(const std::vector<std::uint8_t>& data, std
 }
 
 TEST(ByteMarks, EveryFormMarksExactlyTheBytesAsked) {
-  lister_test::Rng rng(11);
+  list_test::Rng rng(11);
   for (int round = 0; round < 300; ++round) {
     const std::size_t words = 1 + rng.below(20);
     std::vector<std::uint8_t> data(words * kMarkWordBytes);
@@ -77,7 +77,7 @@ TEST(ByteMarks, EveryByteValueIsToldApart) {
 }
 
 TEST(BitPositions, GivesEverySetBitInOrder) {
-  lister_test::Rng rng(5);
+  list_test::Rng rng(5);
   for (int round = 0; round < 300; ++round) {
     const std::size_t words = rng.below(12);
     std::vector<std::uint64_t> bits(words);
@@ -103,7 +103,7 @@ TEST(BitPositions, GivesEverySetBitInOrder) {
 namespace {
 
 TEST(PairMarks, EveryFormMarksExactlyTheBytePairsAsked) {
-  lister_test::Rng rng(13);
+  list_test::Rng rng(13);
   for (int round = 0; round < 300; ++round) {
     const std::size_t words = 1 + rng.below(20);
     // One byte more than the words cover: the last byte's pair reads it.

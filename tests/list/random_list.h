@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace lister_test {
+namespace list_test {
 
 // A small deterministic generator, so that a failing seed can be run again.
 class Rng {
@@ -83,4 +83,4 @@ inline std::size_t plainFind(const std::string& row, const std::string& text) {
   return upper(row).find(upper(text));
 }
 
-}  // namespace lister_test
+}  // namespace list_test

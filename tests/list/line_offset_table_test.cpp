@@ -9,12 +9,12 @@
 #include <map>
 #include <vector>
 
-#include "random_list.h"
+#include "tests/list/random_list.h"
 
 namespace {
 
 TEST(LineOffsetTable, AgreesWithAPlainMap) {
-  lister_test::Rng rng(3);
+  list_test::Rng rng(3);
   for (int round = 0; round < 40; ++round) {
     list::LineOffsetTable table;
     std::map<std::int64_t, std::int64_t> plain;

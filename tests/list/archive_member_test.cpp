@@ -8,13 +8,13 @@
 
 #include <filesystem>
 
-#include "list_fixture.h"
+#include "tests/list/list_builder.h"
 #include "tests/support/shell_run.h"
 
 namespace {
 
-using lister_test::ScratchDir;
-using lister_test::writeFile;
+using list_test::ScratchDir;
+using list_test::writeFile;
 
 std::vector<std::string> namesOf(const std::vector<list::ArchiveMember>& members) {
   std::vector<std::string> names;
