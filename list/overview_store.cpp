@@ -1,5 +1,5 @@
-// The .INF record, its overview text, the store of them and its loading from
-// the area file (see overview_store.h).
+// The overview texts, the store of the .INF records and its loading from the
+// area file (see overview_store.h).
 #include "list/overview_store.h"
 
 #include <algorithm>
@@ -8,18 +8,6 @@
 #include "dos/dos_file.h"
 
 namespace list {
-
-OverviewEntry parseOverviewRecord(const std::array<std::uint8_t, kOverviewRecordSize>& r) {
-  OverviewEntry e;
-  e.areaNumber = static_cast<std::int16_t>(static_cast<std::uint16_t>(r[0] | (r[1] << 8)));
-  const std::size_t length = std::min<std::size_t>(r[2], kAreaNameMax);
-  e.areaName.assign(reinterpret_cast<const char*>(r.data() + 3), length);
-  const std::uint32_t offset =
-      static_cast<std::uint32_t>(r[43]) | (static_cast<std::uint32_t>(r[44]) << 8) |
-      (static_cast<std::uint32_t>(r[45]) << 16) | (static_cast<std::uint32_t>(r[46]) << 24);
-  e.listOffset = static_cast<std::int32_t>(offset);
-  return e;
-}
 
 std::string overviewText(const OverviewEntry& e) {
   std::string number = std::to_string(e.areaNumber);
@@ -54,7 +42,7 @@ dos::SiteFailure OverviewStore::load(std::string infName, std::vector<std::strin
   // Read in blocks of whole records rather than one system read per record.
   constexpr std::size_t kBlockRecords = 1024;
   std::vector<std::uint8_t> block(kBlockRecords * kOverviewRecordSize);
-  std::array<std::uint8_t, kOverviewRecordSize> record{};
+  OverviewRecord record{};
   while (records > 0) {
     const auto count = static_cast<std::size_t>(
         std::min<std::int64_t>(records, static_cast<std::int64_t>(kBlockRecords)));

@@ -1,7 +1,7 @@
 // The area overview as loaded from the companion .INF file: whether the file
 // is there and under which name it was looked for, one 49-byte record per file
-// area (number, name, offset of the area's first list line) and the text the
-// overview pick list shows for it.
+// area (number, name, offset of the area's first list line; list_format.h)
+// and the text the overview pick list shows for it.
 #pragma once
 
 #include <array>
@@ -10,23 +10,9 @@
 #include <vector>
 
 #include "dos/site_failure.h"
+#include "list/list_format.h"
 
 namespace list {
-
-inline constexpr std::size_t kOverviewRecordSize = 49;
-inline constexpr std::size_t kAreaNameMax = 40;
-
-struct OverviewEntry {
-  std::int16_t areaNumber = 0;
-  std::string areaName;         // at most 40 characters
-  std::int32_t listOffset = 0;  // from the start of the executable file
-};
-
-// Reads one record field by field, little-endian: area number (2 bytes), the
-// name (a length byte, then 40 bytes; a length above 40 is taken as 40), the
-// list offset (4 bytes); the last 2 bytes are not read.
-[[nodiscard]] OverviewEntry parseOverviewRecord(
-    const std::array<std::uint8_t, kOverviewRecordSize>& r);
 
 // The overview text of an entry: the area number right-aligned in 3 columns
 // (of a longer number its first 3 characters), one blank, the name; cut to 40.

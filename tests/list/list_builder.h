@@ -1,6 +1,7 @@
 // Builders for the tests of the list and the lister: list executables as
-// bytes (DOS header, image, list header, text), .INF records, and a scratch
-// directory that is the current directory while it lives.
+// bytes (DOS header, image, list header, text) and .INF records, written
+// through the list's formats, and a scratch directory that is the current
+// directory while it lives.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "list/list_format.h"
 #include "tests/support/scratch_dir.h"
 
 namespace list_test {
@@ -26,38 +28,26 @@ struct ListSpec {
   std::string text;  // the list text, as stored
 };
 
-namespace detail {
-inline void put16(std::string& s, std::size_t at, std::uint16_t v) {
-  s[at] = static_cast<char>(v & 0xFF);
-  s[at + 1] = static_cast<char>(v >> 8);
-}
-inline void appendString(std::string& s, const std::string& v) {
-  s += static_cast<char>(static_cast<std::uint8_t>(v.size()));
-  s += v;
-}
-}  // namespace detail
-
 // The list start that the DOS header built from these settings declares.
 [[nodiscard]] inline std::int64_t listStartOf(const ListSpec& spec) {
-  return spec.lastPage == 0 ? std::int64_t{spec.pages} * 512
-                            : (std::int64_t{spec.pages} - 1) * 512 + spec.lastPage;
+  return list::listStartOf({spec.pages, spec.lastPage});
 }
 
 // The executable's bytes: a DOS header declaring the image size, the image
 // (filler), the list header and the text.
 [[nodiscard]] inline std::string buildListExe(const ListSpec& spec) {
   const auto start = static_cast<std::size_t>(listStartOf(spec));
-  std::string out(std::max<std::size_t>(start, 28), '\x90');
-  out[0] = 'M';
-  out[1] = 'Z';
-  detail::put16(out, 2, spec.lastPage);
-  detail::put16(out, 4, spec.pages);
+  const list::DosHeader dos = list::dosHeaderFor({spec.pages, spec.lastPage});
+  std::string out(dos.begin(), dos.end());
+  out.resize(std::max(start, out.size()), '\x90');
   out.resize(start);
-  detail::appendString(out, spec.bbsName);
-  detail::appendString(out, spec.sysopName);
-  detail::appendString(out, spec.phoneNumber);
-  for (const std::string& l : spec.infoLines) detail::appendString(out, l);
-  out += static_cast<char>(spec.listKind);
+  list::ListHeader header;
+  header.bbsName = spec.bbsName;
+  header.sysopName = spec.sysopName;
+  header.phoneNumber = spec.phoneNumber;
+  header.infoLines = spec.infoLines;
+  header.listKind = spec.listKind;
+  out += list::encodeListHeader(header);
   out += spec.text;
   return out;
 }
@@ -69,15 +59,12 @@ inline void appendString(std::string& s, const std::string& v) {
   return s;
 }
 
-// One 49-byte .INF record.
+// One 49-byte .INF record; its last two bytes, which are never read, hold
+// something.
 [[nodiscard]] inline std::string infRecord(std::int16_t areaNumber, const std::string& name,
                                            std::int32_t listOffset) {
-  std::string r(49, '\0');
-  detail::put16(r, 0, static_cast<std::uint16_t>(areaNumber));
-  r[2] = static_cast<char>(static_cast<std::uint8_t>(name.size()));
-  r.replace(3, std::min<std::size_t>(name.size(), 40), name.substr(0, 40));
-  const auto off = static_cast<std::uint32_t>(listOffset);
-  for (int i = 0; i < 4; ++i) r[43 + i] = static_cast<char>((off >> (8 * i)) & 0xFF);
+  const list::OverviewRecord record = list::encodeOverviewRecord({areaNumber, name, listOffset});
+  std::string r(record.begin(), record.end());
   r[47] = 'x';
   r[48] = 'y';
   return r;

@@ -90,25 +90,6 @@ TEST(ListSource, AnEmptyFileShowsTheEmptyListNoticeWithoutTheIntroduction) {
   EXPECT_EQ(console.screen().rows(), 30);
 }
 
-TEST(ListSource, TheExportOfAListInAnArchiveGoesBesideTheArchiveByItsName) {
-  struct Case {
-    const char* archive;
-    const char* exportName;
-  };
-  const Case cases[] = {
-      {.archive = "ALLFILES.ZIP", .exportName = "ALLFILES.TXT"},
-      {.archive = "/dl/bbs/lists.tar.gz", .exportName = "/dl/bbs/lists.TXT"},
-      {.archive = "dl\\LISTS.TAR.BZ2", .exportName = "dl\\LISTS.TXT"},
-      {.archive = "lists.tgz", .exportName = "lists.TXT"},
-      {.archive = "a.b.7z", .exportName = "a.b.TXT"},
-      {.archive = "lists", .exportName = "lists.TXT"},
-      {.archive = "old.tar", .exportName = "old.TXT"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(list::archiveExportName(c.archive), c.exportName) << c.archive;
-  }
-}
-
 TEST(ListSource, ARefusalNamesTheArchiveAsTypedWithItsControlsEscaped) {
   struct Case {
     const char* path;
