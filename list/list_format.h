@@ -12,6 +12,10 @@
 
 namespace list {
 
+// The two kinds of list file: a list executable (its text after the program
+// image and the list header) and a plain-text list (all text).
+enum class ListKind { listExecutable, plainText };
+
 // ---- the DOS header and the list start ----
 
 // Bytes of the DOS executable header that are read.

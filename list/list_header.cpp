@@ -58,4 +58,12 @@ dos::SiteFailure readListHeader(ListFile& list, const std::string& path, ListHea
   return {};
 }
 
+dos::SiteFailure readListStart(ListFile& list, ListKind kind, const std::string& path,
+                               ListHeader& header) {
+  if (kind == ListKind::listExecutable) return readListHeader(list, path, header);
+  header = ListHeader{};
+  list.seek(0);
+  return {};
+}
+
 }  // namespace list

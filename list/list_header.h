@@ -21,4 +21,11 @@ class ListFile;
 [[nodiscard]] dos::SiteFailure readListHeader(ListFile& list, const std::string& path,
                                               ListHeader& header);
 
+// What precedes the text of the list of `kind` open in `list`: a list
+// executable's headers (readListHeader); nothing for a plain-text list, all
+// text from offset 0 (`header` empty). Leaves the read position at the first
+// line.
+[[nodiscard]] dos::SiteFailure readListStart(ListFile& list, ListKind kind, const std::string& path,
+                                             ListHeader& header);
+
 }  // namespace list

@@ -13,11 +13,10 @@
 #include <vector>
 
 #include "list/archive_member.h"
+#include "list/list_format.h"
 #include "list/temp_copy.h"
 
 namespace list {
-
-enum class ListKind { listExecutable, plainText };
 
 struct ListSource {
   ListKind kind = ListKind::listExecutable;

@@ -1,20 +1,13 @@
-// The list embedded in the executable, opened for the lister with its header
-// (read in list_header.cpp).
+// The list embedded in the executable, opened for the lister: its header read
+// (a plain-text list has none), its first-line offset given to the page.
 #include "lister/lister.h"
 
 namespace lister {
 
 void Lister::openEmbeddedList() {
   ioCheck(page_.open(source_.pathToRead(exePath_)), dos::CheckSite::listOpen, exePath_);
-  list::ListFile& list = page_.list();
-  if (source_.plainText()) {
-    // All of a plain-text list is its text; it has no header.
-    header_ = list::ListHeader{};
-    page_.setFirstLineOffset(0);
-    return;
-  }
-  ioCheck(list::readListHeader(list, exePath_, header_));
-  page_.setFirstLineOffset(list.position());
+  ioCheck(list::readListStart(page_.list(), source_.kind, exePath_, header_));
+  page_.setFirstLineOffset(page_.list().position());
 }
 
 }  // namespace lister
