@@ -21,6 +21,9 @@ namespace list {
 
 class RowPattern;
 
+// What a read past the end of the list file means once its header was read.
+inline constexpr const char* kListFileShrunk = "the list file got shorter while it was read";
+
 // The raw bytes one line read looks at.
 inline constexpr std::size_t kRawLineBytes = 82;
 // The width of a row.

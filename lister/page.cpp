@@ -23,12 +23,12 @@ std::vector<std::string> Page::shownRows() const {
 
 std::int64_t Page::readListLine(std::int64_t p, std::string& row) {
   list_.seek(p);
-  ioCheck(list_.readLine(row), dos::CheckSite::lineRead, path_, kListFileShrunk);
+  ioCheck(list_.readLine(row), dos::CheckSite::lineRead, path_, list::kListFileShrunk);
   return list_.position();
 }
 
 void Page::readNextLine(int b) {
-  ioCheck(list_.readLine(bufferAt(b)), dos::CheckSite::pageLineRead, path_, kListFileShrunk);
+  ioCheck(list_.readLine(bufferAt(b)), dos::CheckSite::pageLineRead, path_, list::kListFileShrunk);
   ++N_;
   offsets_.set(N_, list_.position());
 }

@@ -25,9 +25,6 @@
 
 namespace lister {
 
-// What a read past the end of the list file means once its header was read.
-inline constexpr const char* kListFileShrunk = "the list file got shorter while it was read";
-
 class Page {
  public:
   // What the list rows show: buffers 1 to R, or (the end view) the page

@@ -102,7 +102,7 @@ int runSequence(console::Console& console, const std::string& exePath,
 
   if (isExportRequest(args)) {
     CheckExportTarget(lister.source(), exePath, listExportName(lister));
-    ExportList(lister, kExportPiece, isUtf8Export(args));
+    ExportList(lister, list::kExportPiece, isUtf8Export(args));
     console.present();
     return 0;
   }

@@ -74,7 +74,7 @@ void Lister::GoEnd() {
   list::PassedLines passed;
   while (!page_.atEnd() && !console_.keyPressed()) {
     ioCheck(page_.passLines(run.linesPerLook(), nullptr, passed), dos::CheckSite::endRun, exePath_,
-            kListFileShrunk);
+            list::kListFileShrunk);
     if (run.passed(passed.count)) {
       StatusNumber();
       console_.present();

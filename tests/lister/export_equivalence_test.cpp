@@ -49,7 +49,7 @@ std::string plainExport(const std::string& text, long long& lines) {
 TEST(ExportCopy, WritesWhatThePlainLineRuleGives) {
   list_test::Rng rng(8);
   static const std::size_t kPieces[] = {
-      1, 2, 3, 63, 64, 65, 100, 255, 257, 1000, 4095, 4097, lister::kExportPiece};
+      1, 2, 3, 63, 64, 65, 100, 255, 257, 1000, 4095, 4097, list::kExportPiece};
   for (int round = 0; round < 150; ++round) {
     lister_test::ScratchDir dir;
     const std::size_t piece = kPieces[rng.below(std::size(kPieces))];
