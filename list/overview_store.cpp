@@ -1,5 +1,5 @@
 // The overview texts, the store of the .INF records and its loading from the
-// area file (see overview_store.h).
+// area file, and the areas offered (see overview_store.h).
 #include "list/overview_store.h"
 
 #include <algorithm>
@@ -66,6 +66,26 @@ void OverviewStore::release() {
   entries_.shrink_to_fit();
   texts_.clear();
   texts_.shrink_to_fit();
+}
+
+namespace {
+
+bool areaInList(const OverviewEntry& entry, std::int64_t textStart, std::int64_t textEnd) {
+  return entry.listOffset >= textStart && entry.listOffset < textEnd;
+}
+
+}  // namespace
+
+OfferedAreas offeredAreas(const std::vector<OverviewEntry>& overview,
+                          const std::vector<std::string>& texts, std::int64_t textStart,
+                          std::int64_t textEnd) {
+  OfferedAreas offered;
+  for (std::size_t i = 0; i < overview.size() && i < texts.size(); ++i) {
+    if (!areaInList(overview[i], textStart, textEnd)) continue;
+    offered.records.push_back(i);
+    offered.texts.push_back(texts[i]);
+  }
+  return offered;
 }
 
 }  // namespace list

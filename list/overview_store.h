@@ -1,10 +1,11 @@
 // The area overview as loaded from the companion .INF file: whether the file
 // is there and under which name it was looked for, one 49-byte record per file
-// area (number, name, offset of the area's first list line; list_format.h)
-// and the text the overview pick list shows for it.
+// area (number, name, offset of the area's first list line; list_format.h),
+// the text the overview pick list shows for it, and the areas it offers.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,5 +47,21 @@ class OverviewStore {
   std::vector<OverviewEntry> entries_;
   std::vector<std::string> texts_;
 };
+
+// The areas the overview offers: those whose first line lies in the list's
+// text. A record that points before the text (into the program image or the
+// list header) or at or past the end of the file names no line; a jump there
+// would leave a page without a line to stand on.
+struct OfferedAreas {
+  std::vector<std::size_t> records;  // per offered item, its record's index
+  std::vector<std::string> texts;    // per offered item, its overview text
+};
+
+// The records of `overview` (with their `texts`, one per record) that point
+// into the list's text, from `textStart` (the first-line offset) up to
+// `textEnd` (the size of the list file), the end excluded, in their order.
+[[nodiscard]] OfferedAreas offeredAreas(const std::vector<OverviewEntry>& overview,
+                                        const std::vector<std::string>& texts,
+                                        std::int64_t textStart, std::int64_t textEnd);
 
 }  // namespace list

@@ -1,7 +1,7 @@
 // The area overview: the areas of the .INF file offered in the pick list, and
 // the jump that makes the chosen area's first line line 1 on the first list row.
 #include "console/pick_list.h"
-#include "list/offered_areas.h"
+#include "list/overview_store.h"
 #include "lister/lister.h"
 
 namespace lister {
