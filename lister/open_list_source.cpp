@@ -2,6 +2,7 @@
 #include "lister/open_list_source.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "console/pick_list.h"

@@ -417,13 +417,11 @@ std::string buildImage(const Options& o) {
 }
 
 std::string buildListHeader(const Options& o) {
-  list::ListHeader header;
-  header.bbsName = o.header[0];
-  header.sysopName = o.header[1];
-  header.phoneNumber = o.header[2];
-  header.infoLines = {o.header[3], o.header[4], o.header[5]};
-  header.listKind = static_cast<std::uint8_t>(o.kind);
-  return list::encodeListHeader(header);
+  return list::encodeListHeader({o.header[0],
+                                 o.header[1],
+                                 o.header[2],
+                                 {o.header[3], o.header[4], o.header[5]},
+                                 static_cast<std::uint8_t>(o.kind)});
 }
 
 // LF-only line ends become CR LF; CR LF pairs and lone CRs stay.

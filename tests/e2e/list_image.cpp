@@ -11,13 +11,8 @@ namespace e2e {
 namespace {
 
 std::string headerBytes(const ListImage& image) {
-  list::ListHeader header;
-  header.bbsName = image.bbsName;
-  header.sysopName = image.sysopName;
-  header.phoneNumber = image.phoneNumber;
-  header.infoLines = image.infoLines;
-  header.listKind = image.listKind;
-  return list::encodeListHeader(header);
+  return list::encodeListHeader(
+      {image.bbsName, image.sysopName, image.phoneNumber, image.infoLines, image.listKind});
 }
 
 }  // namespace

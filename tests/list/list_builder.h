@@ -41,13 +41,8 @@ struct ListSpec {
   std::string out(dos.begin(), dos.end());
   out.resize(std::max(start, out.size()), '\x90');
   out.resize(start);
-  list::ListHeader header;
-  header.bbsName = spec.bbsName;
-  header.sysopName = spec.sysopName;
-  header.phoneNumber = spec.phoneNumber;
-  header.infoLines = spec.infoLines;
-  header.listKind = spec.listKind;
-  out += list::encodeListHeader(header);
+  out += list::encodeListHeader(
+      {spec.bbsName, spec.sysopName, spec.phoneNumber, spec.infoLines, spec.listKind});
   out += spec.text;
   return out;
 }

@@ -106,37 +106,29 @@ TEST(ListHeaderBytes, WrittenAsLengthPrefixedStringsAndTheKindByte) {
 }
 
 TEST(ListHeaderBytes, ReadBackAsWrittenTheStringsCutToWhatIsKept) {
-  struct Case {
-    std::string name, sysop, phone;
-    std::array<std::string, 3> info;
-    std::uint8_t kind;
-  };
   const std::string n255(255, 'n');
   const std::string i255(255, 'i');
-  for (const Case& c : {Case{"", "", "", {"", "", ""}, 0},
-                        Case{"Test BBS", "Sy Sop", "1-555", {"one", "two", "three"}, 1},
-                        Case{std::string(49, 'a'),
-                             std::string(50, 'b'),
-                             n255,
-                             {std::string(65, 'c'), std::string(66, 'd'), i255},
-                             255},
-                        Case{std::string("\0\r\n\x1a\xff", 5), "x", "", {"", "\r\n", ""}, 7}}) {
-    list::ListHeader h;
-    h.bbsName = c.name;
-    h.sysopName = c.sysop;
-    h.phoneNumber = c.phone;
-    h.infoLines = c.info;
-    h.listKind = c.kind;
+  for (const list::ListHeader& h : {
+           list::ListHeader{"", "", "", {"", "", ""}, 0},
+           list::ListHeader{"Test BBS", "Sy Sop", "1-555", {"one", "two", "three"}, 1},
+           list::ListHeader{std::string(49, 'a'),
+                            std::string(50, 'b'),
+                            n255,
+                            {std::string(65, 'c'), std::string(66, 'd'), i255},
+                            255},
+           list::ListHeader{std::string("\0\r\n\x1a\xff", 5), "x", "", {"", "\r\n", ""}, 7},
+       }) {
     const std::string bytes = list::encodeListHeader(h) + "TEXT";
     const list::DecodedListHeader d =
         list::decodeListHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     EXPECT_EQ(d.cut, list::DecodedListHeader::Cut::none);
     EXPECT_EQ(d.size, bytes.size() - 4) << "the text follows";
-    EXPECT_EQ(d.header.bbsName, c.name.substr(0, 49));
-    EXPECT_EQ(d.header.sysopName, c.sysop.substr(0, 49));
-    EXPECT_EQ(d.header.phoneNumber, c.phone.substr(0, 49));
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(d.header.infoLines[i], c.info[i].substr(0, 65));
-    EXPECT_EQ(d.header.listKind, c.kind);
+    EXPECT_EQ(d.header.bbsName, h.bbsName.substr(0, 49));
+    EXPECT_EQ(d.header.sysopName, h.sysopName.substr(0, 49));
+    EXPECT_EQ(d.header.phoneNumber, h.phoneNumber.substr(0, 49));
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_EQ(d.header.infoLines[i], h.infoLines[i].substr(0, 65));
+    EXPECT_EQ(d.header.listKind, h.listKind);
   }
 }
 
