@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/code_page.h"
 #include "console/key.h"
 #include "console/screen.h"
+#include "text/code_page.h"
 
 namespace console {
 
@@ -56,8 +56,8 @@ class Console {
 
   // The code page of the list's text (437 until set), for the cells marked as
   // list text and for what is typed into them.
-  [[nodiscard]] const CodePage& listCodePage() const { return listCodePage_; }
-  virtual void setListCodePage(const CodePage& page) { listCodePage_ = page; }
+  [[nodiscard]] const text::CodePage& listCodePage() const { return listCodePage_; }
+  virtual void setListCodePage(const text::CodePage& page) { listCodePage_ = page; }
 
   // The attribute of console standard output; empty = the terminal's own colours.
   [[nodiscard]] std::optional<std::uint8_t> textAttr() const { return textAttr_; }
@@ -108,7 +108,7 @@ class Console {
  private:
   Screen screen_;
   Cursor cursor_;
-  CodePage listCodePage_;
+  text::CodePage listCodePage_;
   std::optional<std::uint8_t> textAttr_;
   std::uint64_t lastPresentMs_ = 0;
   bool following_ = false;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/cp437.h"
 #include "console/key_decoder.h"
+#include "text/cp437.h"
 
 namespace console {
 
@@ -43,7 +43,7 @@ class HeadlessConsole final : public Console {
     for (int r = 1; r <= last; ++r) {
       std::string row = screen().rowText(r);
       row.erase(row.find_last_not_of(' ') + 1);
-      for (char c : row) out += cp437Glyph(static_cast<std::uint8_t>(c));
+      for (char c : row) out += text::cp437Glyph(static_cast<std::uint8_t>(c));
       out += '\n';
     }
     return out;

@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace console {
 
@@ -137,7 +137,7 @@ void KeyDecoder::decodeUtf8(std::uint8_t byte) {
   // A typed U+266A must not become byte 13, which the program would read as
   // Enter: only bytes above ASCII are given as the character. Every character
   // above ASCII comes with its code point, for text in another code page.
-  const std::optional<std::uint8_t> b = cp437FromCodePoint(utf8Code_);
+  const std::optional<std::uint8_t> b = text::cp437FromCodePoint(utf8Code_);
   Key key;
   key.ch = b && *b >= 0x80 ? *b : 0;
   key.codePoint = utf8Code_;

@@ -53,21 +53,6 @@ constexpr std::uint8_t kDown = 25;
 constexpr std::uint8_t kMark = 251;
 constexpr std::uint8_t kVertical = 179;
 
-// Each end's key code, as PickResult::endKey gives it.
-int endKeyCode(PickEnd end) {
-  switch (end) {
-    case PickEnd::enter:
-      return 13;
-    case PickEnd::esc:
-      return 27;
-    case PickEnd::leftButton:
-      return 133;
-    case PickEnd::rightButton:
-      return 132;
-  }
-  return 27;
-}
-
 // The first character of `text` in A..Z, or 0 when it has none.
 char firstCapital(std::string_view text) {
   for (const char c : text) {
@@ -101,7 +86,6 @@ class PickList {
       }
       if (const std::optional<PickEnd> end = handle(key)) {
         result_.end = *end;
-        result_.endKey = endKeyCode(*end);
         result_.highlighted = highlight_;
         return result_;
       }

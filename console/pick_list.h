@@ -20,10 +20,6 @@ enum class PickEnd { enter, esc, leftButton, rightButton };
 
 struct PickResult {
   PickEnd end = PickEnd::esc;
-  // The same end as the key code it was given as before (13 Enter, 27 Esc,
-  // 133 left button, 132 right button), kept only for the archive's choice
-  // of list in lister/list_source.cpp until that reads `end`.
-  int endKey = 27;
   std::vector<bool> marks;      // one per item
   std::size_t highlighted = 0;  // index of the highlighted item (0-based)
 };

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace console {
 
@@ -135,7 +135,7 @@ void Renderer::putCell(std::string& out, const Cell& cell) {
     out += sgrFor(cell, mode_);
     sgr_ = stateOf(cell);
   }
-  out += cell.listText ? listPage_.glyph(cell.ch) : cp437Glyph(cell.ch);
+  out += cell.listText ? listPage_.glyph(cell.ch) : text::cp437Glyph(cell.ch);
   // After the last column the terminal either holds the cursor there with a
   // wrap pending or has moved it on; either way its place is not known, and
   // the next cell is positioned explicitly instead of trusting the wrap.

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "console/code_page.h"
 #include "console/colour_mode.h"
 #include "console/console.h"
 #include "console/screen.h"
+#include "text/code_page.h"
 
 namespace console {
 
@@ -54,7 +54,7 @@ class Renderer {
 
   // The code page of the cells marked as list text (437 until set); the next
   // render() paints the whole screen in it.
-  void setListCodePage(const CodePage& page) {
+  void setListCodePage(const text::CodePage& page) {
     listPage_ = page;
     valid_ = false;
   }
@@ -85,7 +85,7 @@ class Renderer {
   void putCell(std::string& out, const Cell& cell);
 
   ColourMode mode_;
-  CodePage listPage_;
+  text::CodePage listPage_;
   bool valid_ = false;
   int cols_ = 0;
   int rows_ = 0;

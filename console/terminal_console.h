@@ -83,7 +83,7 @@ class TerminalConsole final : public Console {
   void bell() override;
   void present() override;
   void setMouseReporting(bool on) override;
-  void setListCodePage(const CodePage& page) override {
+  void setListCodePage(const text::CodePage& page) override {
     Console::setListCodePage(page);
     renderer_.setListCodePage(page);
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "list/export_text.h"
 #include "lister/lister.h"
 
 namespace lister {
@@ -32,9 +33,9 @@ namespace lister {
 // place (nothing is written through it). The input is read `pieceSize`
 // bytes at a time (tests take small pieces to put piece edges everywhere).
 // With `utf8` the text is written in UTF-8 by the list's code page (bytes 0 to
-// 127 as they are), the lines cut as in the byte-for-byte export.
-inline constexpr std::size_t kExportPiece = std::size_t{64} * 1024;
-void ExportList(Lister& lister, std::size_t pieceSize = kExportPiece, bool utf8 = false);
+// 127 as they are), the lines cut as in the byte-for-byte export. The copy
+// is list::exportText's; the screen is this.
+void ExportList(Lister& lister, std::size_t pieceSize = list::kExportPiece, bool utf8 = false);
 
 // Whether the export is asked for in UTF-8: "--utf8" (any case) after "/X".
 [[nodiscard]] bool isUtf8Export(const std::vector<std::string>& args);

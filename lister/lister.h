@@ -15,9 +15,9 @@
 #include "console/console.h"
 #include "console/key.h"
 #include "console/screen_slots.h"
-#include "lister/list_header.h"
-#include "lister/list_source.h"
-#include "lister/overview_store.h"
+#include "list/list_header.h"
+#include "list/overview_store.h"
+#include "lister/open_list_source.h"
 #include "lister/page.h"
 #include "lister/run_time_error.h"
 #include "request/tag_list.h"
@@ -40,7 +40,7 @@ class Lister {
   // take small ones to put buffer edges everywhere in a short list). Nothing
   // is read or drawn yet.
   Lister(console::Console& console, std::string exePath,
-         std::size_t listBufferSize = ListFile::kBufferSize);
+         std::size_t listBufferSize = list::ListFile::kBufferSize);
 
   // ---- the program-wide state ----
 
@@ -52,15 +52,15 @@ class Lister {
   [[nodiscard]] const std::string& programNameExt() const { return programNameExt_; }
   // Without the extension, at most 8 characters.
   [[nodiscard]] const std::string& programName() const { return programName_; }
-  [[nodiscard]] const ListHeader& header() const { return header_; }
+  [[nodiscard]] const list::ListHeader& header() const { return header_; }
   // What is viewed: a list executable unless start-up found otherwise.
-  [[nodiscard]] const ListSource& source() const { return source_; }
+  [[nodiscard]] const list::ListSource& source() const { return source_; }
   // Takes what start-up found the named file to hold, before the list is opened.
-  void setSource(ListSource source) { source_ = std::move(source); }
+  void setSource(list::ListSource source) { source_ = std::move(source); }
   [[nodiscard]] const Page& page() const { return page_; }
   // The last list row: screen rows 2 to P are list rows, P + 1 the status line.
   [[nodiscard]] int P() const { return page_.R() + 1; }
-  [[nodiscard]] const OverviewStore& overview() const { return overview_; }
+  [[nodiscard]] const list::OverviewStore& overview() const { return overview_; }
   // The scan code of the last one-line or one-page step.
   [[nodiscard]] std::uint8_t scrollKey() const { return scrollKey_; }
   [[nodiscard]] config::ListerConfig& config() { return config_; }
@@ -91,7 +91,7 @@ class Lister {
   // there but cannot be opened (no permission, a directory, no descriptor
   // left), or reading it fails. A list from an archive that holds its area
   // file reads the copy of it instead.
-  void LoadOverview() { overview_.load(programName_, exePath_, source_.infReadPath); }
+  void LoadOverview();
 
   // ---- the lister proper ----
 
@@ -182,14 +182,14 @@ class Lister {
   const std::string exePath_;
   const std::string programNameExt_;
   const std::string programName_;
-  ListHeader header_;
-  ListSource source_;
+  list::ListHeader header_;
+  list::ListSource source_;
   Page page_;
   std::uint8_t scrollKey_ = 0;
   config::ListColours colours_;
   std::string colourFile_;  // where the colours were read from, else the bare name
   config::ListerConfig config_;
-  OverviewStore overview_;
+  list::OverviewStore overview_;
   std::string searchText_;
   request::TagList tagList_;
   std::vector<std::string> unsavedNames_;

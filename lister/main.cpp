@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "console/code_page.h"
-#include "console/escaped_text.h"
 #include "console/headless_console.h"
 #include "console/terminal_console.h"
 #include "lister/program.h"
+#include "text/code_page.h"
+#include "text/escaped_text.h"
 
 namespace {
 
@@ -44,14 +44,14 @@ constexpr int kUsageError = 2;
 
 // The list's code page from the option's or the variable's text; a usage
 // error (on standard error) when it is no number or cannot be converted.
-std::optional<console::CodePage> codePageFrom(const std::string& text, const char* source) {
+std::optional<text::CodePage> codePageFrom(const std::string& text, const char* source) {
   int number = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
   if (ec == std::errc() && end == text.data() + text.size()) {
-    if (std::optional<console::CodePage> page = console::CodePage::load(number)) return page;
+    if (std::optional<text::CodePage> page = text::CodePage::load(number)) return page;
   }
   std::fprintf(stderr, "quobrix: code page %s (%s) cannot be converted by this system\n",
-               console::escapeControls(text).c_str(), source);
+               text::escapeControls(text).c_str(), source);
   std::fputs(kUsage, stderr);
   return std::nullopt;
 }
@@ -103,9 +103,9 @@ int main(int argc, char** argv) {
     }
     codePageSource = "--codepage";
   }
-  console::CodePage codePage;
+  text::CodePage codePage;
   if (codePageText) {
-    std::optional<console::CodePage> page = codePageFrom(*codePageText, codePageSource);
+    std::optional<text::CodePage> page = codePageFrom(*codePageText, codePageSource);
     if (!page) return kUsageError;
     codePage = std::move(*page);
   }
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
   } else if (!args.empty() && args.front().rfind("--", 0) == 0) {
     std::fprintf(stderr, "quobrix: unknown option %s\n",
-                 console::escapeControls(args.front()).c_str());
+                 text::escapeControls(args.front()).c_str());
     std::fputs(kUsage, stderr);
     return kUsageError;
   }
@@ -169,6 +169,6 @@ int main(int argc, char** argv) {
   }  // the terminal is given back here
   if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
   if (!failure.empty())
-    std::fprintf(stderr, "quobrix: %s\n", console::escapeControls(failure).c_str());
+    std::fprintf(stderr, "quobrix: %s\n", text::escapeControls(failure).c_str());
   return code;
 }

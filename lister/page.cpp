@@ -1,8 +1,10 @@
-// The page over the list and its operations (see page.h); its lines are read
-// by the line reader of the embedded list (embedded_list.cpp).
+// The page over the list and its operations (see page.h), and the line reader
+// its lines are read by.
 #include "lister/page.h"
 
 #include <algorithm>
+
+#include "lister/run_time_error.h"
 
 namespace lister {
 
@@ -10,7 +12,7 @@ Page::Page(int rows, std::string path, std::size_t bufferSize)
     : path_(std::move(path)),
       bufferSize_(bufferSize),
       R_(rows),
-      buffers_(static_cast<std::size_t>(R_ + 1), std::string(kRowWidth, ' ')) {}
+      buffers_(static_cast<std::size_t>(R_ + 1), std::string(list::kRowWidth, ' ')) {}
 
 std::vector<std::string> Page::shownRows() const {
   std::vector<std::string> rows;
@@ -19,9 +21,21 @@ std::vector<std::string> Page::shownRows() const {
   return rows;
 }
 
+std::int64_t Page::readListLine(std::int64_t p, std::string& row) {
+  list_.seek(p);
+  ioCheck(list_.readLine(row), dos::CheckSite::lineRead, path_, list::kListFileShrunk);
+  return list_.position();
+}
+
+void Page::readNextLine(int b) {
+  ioCheck(list_.readLine(bufferAt(b)), dos::CheckSite::pageLineRead, path_, list::kListFileShrunk);
+  ++N_;
+  offsets_.set(N_, list_.position());
+}
+
 void Page::resize(int rows) {
   R_ = rows;
-  buffers_.assign(static_cast<std::size_t>(R_ + 1), std::string(kRowWidth, ' '));
+  buffers_.assign(static_cast<std::size_t>(R_ + 1), std::string(list::kRowWidth, ' '));
 }
 
 void Page::start() {
@@ -44,7 +58,7 @@ void Page::fillFrom(std::int64_t t) {
     readNextLine(filled);
   }
   // A buffer that receives no list line when a page is built is a blank row.
-  for (int k = filled + 1; k <= R_ + 1; ++k) bufferAt(k).assign(kRowWidth, ' ');
+  for (int k = filled + 1; k <= R_ + 1; ++k) bufferAt(k).assign(list::kRowWidth, ' ');
 }
 
 void Page::fillWithLastReadIn(int b) { fillFrom(std::max<std::int64_t>(1, N_ - b)); }
@@ -102,8 +116,8 @@ void Page::jumpTo(std::int64_t offset) {
   fillFrom(1);
 }
 
-dos::DosError Page::passLines(std::size_t maxLines, const RowPattern* pattern,
-                              PassedLines& passed) {
+dos::DosError Page::passLines(std::size_t maxLines, const list::RowPattern* pattern,
+                              list::PassedLines& passed) {
   if (const dos::DosError e = list_.passLines(maxLines, pattern, passed); e != dos::DosError::ok) {
     return e;
   }
@@ -115,7 +129,7 @@ dos::DosError Page::passLines(std::size_t maxLines, const RowPattern* pattern,
 std::string Page::checkInvariant() const {
   if (buffers_.size() != static_cast<std::size_t>(R_ + 1)) return "the page has R + 1 buffers";
   for (const std::string& b : buffers_) {
-    if (b.size() != kRowWidth) return "every page buffer is a row of 80 characters";
+    if (b.size() != list::kRowWidth) return "every page buffer is a row of 80 characters";
   }
   if (top_ < 1) return "the top line is line 1 or one below it";
   const auto pastEnd = [this](std::int64_t p) { return p < 0 || p >= list_.size(); };
@@ -132,7 +146,7 @@ std::string Page::checkInvariant() const {
   for (int b = 1; b <= R_ + 1; ++b) {
     const std::int64_t line = top_ + b - 1;
     const bool gone = exempt ? line >= N_ : pastEnd(offsets_.get(line));
-    if (gone && buffer(b) != std::string(kRowWidth, ' ')) {
+    if (gone && buffer(b) != std::string(list::kRowWidth, ' ')) {
       return "the buffer of line " + std::to_string(line) + ", past the end, is blank";
     }
   }

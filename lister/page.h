@@ -20,13 +20,10 @@
 #include <vector>
 
 #include "dos/dos_error.h"
-#include "lister/line_offset_table.h"
-#include "lister/list_file.h"
+#include "list/line_offset_table.h"
+#include "list/list_file.h"
 
 namespace lister {
-
-// What a read past the end of the list file means once its header was read.
-inline constexpr const char* kListFileShrunk = "the list file got shorter while it was read";
 
 class Page {
  public:
@@ -37,7 +34,7 @@ class Page {
   // A page of `rows` list rows (R, at least 1) over the list executable
   // `path`, read through a buffer of `bufferSize` bytes; its R + 1 buffers
   // are blank, and nothing is open or read yet.
-  Page(int rows, std::string path, std::size_t bufferSize = ListFile::kBufferSize);
+  Page(int rows, std::string path, std::size_t bufferSize = list::ListFile::kBufferSize);
 
   // ---- the list file ----
 
@@ -48,12 +45,12 @@ class Page {
     return list_.open(readPath, bufferSize_);
   }
   // The list file, for the reading of its headers before the page starts.
-  [[nodiscard]] ListFile& list() { return list_; }
-  [[nodiscard]] const ListFile& list() const { return list_; }
+  [[nodiscard]] list::ListFile& list() { return list_; }
+  [[nodiscard]] const list::ListFile& list() const { return list_; }
   // Where line 1 of the list starts: the lower bound of every line start.
   void setFirstLineOffset(std::int64_t offset) { firstLineOffset_ = offset; }
   [[nodiscard]] std::int64_t firstLineOffset() const { return firstLineOffset_; }
-  [[nodiscard]] const LineOffsetTable& offsets() const { return offsets_; }
+  [[nodiscard]] const list::LineOffsetTable& offsets() const { return offsets_; }
   // Reads the line starting at p into `row` (exactly 80 characters), leaves
   // the read position at the following line and returns that position. An
   // offset outside the file reads nothing: a blank row, the position stays p.
@@ -155,8 +152,8 @@ class Page {
   // first line that holds `pattern` when there is one); records the start of
   // every line after them in the table, and N moves on by as many. The page
   // buffers stay as they were until the run fills them.
-  [[nodiscard]] dos::DosError passLines(std::size_t maxLines, const RowPattern* pattern,
-                                        PassedLines& passed);
+  [[nodiscard]] dos::DosError passLines(std::size_t maxLines, const list::RowPattern* pattern,
+                                        list::PassedLines& passed);
 
   // The line-offset table given back at the lister's end.
   void releaseTable() { offsets_.clear(); }
@@ -180,8 +177,8 @@ class Page {
 
   const std::string path_;
   const std::size_t bufferSize_;
-  ListFile list_;
-  LineOffsetTable offsets_;  // entry k = start of line k
+  list::ListFile list_;
+  list::LineOffsetTable offsets_;  // entry k = start of line k
   std::int64_t firstLineOffset_ = 0;
   int R_;
   std::vector<std::string> buffers_;  // buffers 1 to R + 1

@@ -102,7 +102,7 @@ int runSequence(console::Console& console, const std::string& exePath,
 
   if (isExportRequest(args)) {
     CheckExportTarget(lister.source(), exePath, listExportName(lister));
-    ExportList(lister, kExportPiece, isUtf8Export(args));
+    ExportList(lister, list::kExportPiece, isUtf8Export(args));
     console.present();
     return 0;
   }
@@ -162,7 +162,7 @@ int RunProgram(console::Console& console, const std::string& exePath,
   } catch (const RunTimeError& e) {
     report = e.report() + "\n" + e.plainWords() + (report.empty() ? "" : "\n" + report);
     return e.code;
-  } catch (const ListSourceError& e) {
+  } catch (const list::ListSourceError& e) {
     // Nothing of the list was shown; a pick list of an archive's lists goes.
     console::clearScreen(console);
     report = e.line;

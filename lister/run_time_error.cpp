@@ -2,9 +2,9 @@
 // and output check.
 #include "lister/run_time_error.h"
 
-#include "console/escaped_text.h"
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "text/escaped_text.h"
 
 namespace lister {
 
@@ -71,14 +71,17 @@ std::string RunTimeError::report() const {
 std::string RunTimeError::plainWords() const {
   const std::string why = reason.empty() ? plainReason(code, path) : reason;
   // A name from a downloaded archive may carry escape sequences for the terminal.
-  return console::escapeControls("quobrix: " + (path.empty() ? why : path + ": " + why));
+  return text::escapeControls("quobrix: " + (path.empty() ? why : path + ": " + why));
+}
+
+void ioCheck(const dos::SiteFailure& failure) {
+  if (failure.ok()) return;
+  throw RunTimeError{dos::code(failure.error), failure.site, failure.path, failure.reason};
 }
 
 void ioCheck(dos::DosError error, dos::CheckSite site, std::string_view path, const char* pastEnd) {
   if (error == dos::DosError::ok) return;
-  RunTimeError e{dos::code(error), site, std::string(path), {}};
-  if (error == dos::DosError::readPastEnd && pastEnd != nullptr) e.reason = pastEnd;
-  throw e;
+  ioCheck(dos::failureAt(error, site, path, pastEnd));
 }
 
 void createCheck(dos::DosError error, dos::CheckSite site, std::string_view path) {

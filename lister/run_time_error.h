@@ -12,6 +12,7 @@
 
 #include "dos/check_site.h"
 #include "dos/dos_error.h"
+#include "dos/site_failure.h"
 
 namespace lister {
 
@@ -43,6 +44,9 @@ struct RunTimeError {
 // past the end (code 100) means at this site.
 void ioCheck(dos::DosError error, dos::CheckSite site, std::string_view path,
              const char* pastEnd = nullptr);
+// The same for a failure handed up as a value (the list's reading): the one
+// place where one becomes the run-time error.
+void ioCheck(const dos::SiteFailure& failure);
 
 // ioCheck for the create of a file written beside the list (dos::createNoLink):
 // a symbolic link refused in its place is said as such.

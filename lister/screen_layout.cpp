@@ -88,7 +88,7 @@ void Lister::writeStatusValue(std::int64_t value) {
     // The label moves with the number's first column, over the blanks in
     // front of it, and they come back behind it when the number shrinks.
     const int label = std::max(column - static_cast<int>(kLineLabel.size()), kLineBlanksColumn);
-    char tail[kRowWidth];
+    char tail[list::kRowWidth];
     const int blanks = label - kLineBlanksColumn;
     std::fill(tail, tail + blanks, ' ');
     const std::size_t labelLength =
@@ -117,15 +117,15 @@ void Lister::showMovedUp(std::int64_t status) {
 
 void Lister::TitleBar() {
   console::Screen& screen = console_.screen();
-  console::writeAt(screen, 1, 1, kBarForeground, kBarBackground, std::string(kRowWidth, ' '));
+  console::writeAt(screen, 1, 1, kBarForeground, kBarBackground, std::string(list::kRowWidth, ' '));
   std::string title;
   if (!source_.title.empty()) {
     title = source_.title;
   } else if (header_.bbsName.empty()) {
     title = kVersionBanner;
-  } else if (header_.listKind == kAllFilesList) {
+  } else if (header_.listKind == list::kAllFilesList) {
     title = "An allfileslisting from " + header_.bbsName;
-  } else if (header_.listKind == kNewFilesList) {
+  } else if (header_.listKind == list::kNewFilesList) {
     title = "A newfileslisting from " + header_.bbsName;
   }
   // The frame words are ASCII, which every code page shows alike.

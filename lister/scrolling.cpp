@@ -71,10 +71,10 @@ void Lister::GoEnd() {
   // line: it is written when the screen is shown, which the user cannot tell
   // from every line.
   LongRun run(console_);
-  PassedLines passed;
+  list::PassedLines passed;
   while (!page_.atEnd() && !console_.keyPressed()) {
     ioCheck(page_.passLines(run.linesPerLook(), nullptr, passed), dos::CheckSite::endRun, exePath_,
-            kListFileShrunk);
+            list::kListFileShrunk);
     if (run.passed(passed.count)) {
       StatusNumber();
       console_.present();

@@ -15,9 +15,9 @@
 #include "console/fast_write.h"
 #include "console/line_input.h"
 #include "console/modal_wait.h"
+#include "list/row_pattern.h"
 #include "lister/lister.h"
 #include "lister/long_run.h"
-#include "lister/row_pattern.h"
 #include "text/pad_trim.h"
 
 namespace lister {
@@ -65,20 +65,20 @@ void writeProgress(console::Screen& screen, std::int64_t s) {
 // byte that can begin the text stands; only the line found becomes a row.
 // While it runs, N is the scan's line s; a miss sets it back.
 void Lister::scanForSearchText() {
-  const RowPattern pattern(searchText_, console_.listCodePage());
+  const list::RowPattern pattern(searchText_, console_.listCodePage());
   const std::int64_t savedN = page_.N();
   page_.seekLine(page_.searchStart());
 
   bool haveLine = false;  // a line has been read and looked at
   bool found = false;
   LongRun run(console_);
-  PassedLines passed;
+  list::PassedLines passed;
   // The progress number changes with every line but is seen only when the
   // screen is shown: it is written then, at the first line, and once more
   // when the scan ends.
   while (!page_.atEnd() && !console_.keyPressed()) {
     ioCheck(page_.passLines(run.linesPerLook(), &pattern, passed), dos::CheckSite::searchRun,
-            exePath_, kListFileShrunk);
+            exePath_, list::kListFileShrunk);
     const bool due = run.passed(passed.count);
     if (!haveLine || due) {
       writeProgress(console_.screen(), page_.N());
@@ -99,7 +99,7 @@ void Lister::scanForSearchText() {
     if (haveLine) writeProgress(console_.screen(), s);
     const auto bar = [this] {
       console::writeAt(console_.screen(), 1, P(), kAlertForeground, kAlertBackground,
-                       text::padRight(kNotFound, kRowWidth));
+                       text::padRight(kNotFound, list::kRowWidth));
     };
     bar();
     console_.bell();
@@ -123,7 +123,7 @@ void Lister::scanForSearchText() {
 void Lister::SearchItem() {
   const auto prompt = [this] {
     console::writeAt(console_.screen(), 1, 2, kBarForegroundSearch, kBarBackgroundSearch,
-                     text::padRight(kPrompt, kRowWidth));
+                     text::padRight(kPrompt, list::kRowWidth));
     console_.cursor() = console::Cursor{22, 2, true};
   };
   const std::optional<std::uint8_t> textAttr = console_.textAttr();
@@ -160,9 +160,9 @@ void Lister::SearchAgain() {
   }
   console::Screen& screen = console_.screen();
   console::writeAt(screen, 1, 2, kBarForegroundSearch, kBarBackgroundSearch,
-                   text::padRight(kAgainBar, kRowWidth));
+                   text::padRight(kAgainBar, list::kRowWidth));
   console::writeListText(screen, 16, 2, kBarForegroundSearch, kBarBackgroundSearch,
-                         std::string_view(searchText_).substr(0, kRowWidth));
+                         std::string_view(searchText_).substr(0, list::kRowWidth));
   scanForSearchText();
 }
 

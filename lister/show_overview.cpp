@@ -1,8 +1,8 @@
 // The area overview: the areas of the .INF file offered in the pick list, and
 // the jump that makes the chosen area's first line line 1 on the first list row.
 #include "console/pick_list.h"
+#include "list/overview_store.h"
 #include "lister/lister.h"
-#include "lister/offered_areas.h"
 
 namespace lister {
 
@@ -15,8 +15,8 @@ constexpr int kOverviewWidth = 40;
 // Only the areas whose offset lies in the list's text are offered, so that a
 // jump always reads the area's first line.
 void Lister::ShowOverview() {
-  const OfferedAreas offered = offeredAreas(overview_.entries(), overview_.texts(),
-                                            page_.firstLineOffset(), page_.list().size());
+  const list::OfferedAreas offered = list::offeredAreas(
+      overview_.entries(), overview_.texts(), page_.firstLineOffset(), page_.list().size());
   if (offered.texts.empty()) {
     PageDraw();
     return;

@@ -20,7 +20,7 @@ constexpr std::size_t kNarrowestWidth = 12;
 
 void writeListFull(console::Console& console, int lastListRow) {
   console::writeAt(console.screen(), 1, lastListRow, kAlertForeground, kAlertBackground,
-                   text::padRight(kListFullBar, kRowWidth));
+                   text::padRight(kListFullBar, list::kRowWidth));
 }
 
 // The list is full: the beep, and the bar on the last list row until a key.

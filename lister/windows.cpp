@@ -37,7 +37,7 @@ void drawHelp(console::Screen& screen, int P, bool requestMode) {
   for (const std::string_view line : helpLines(requestMode)) writeAlert(screen, 26, row++, line);
 }
 
-void drawInfo(console::Screen& screen, int P, const ListHeader& header) {
+void drawInfo(console::Screen& screen, int P, const list::ListHeader& header) {
   const int m = P / 2;
   console::drawFrame(screen, 5, m - 6, 75, m + 4, kSingleLine,
                      console::makeAttr(kAlertForeground, kAlertBackground), true);

@@ -6,9 +6,10 @@
 // The viewer shows 80 characters of a line per row: a longer line is warned about,
 // or, with --wrap, continued on indented lines. A generator mode writes a large
 // synthetic BBS-like list for tests and benchmarks.
-// Standard C++ and POSIX (iconv for the code pages); the build gives this tool
-// no libraries. A file base (tools/mklist/file_base.h) is another source of
-// the list text.
+// Standard C++ and POSIX (iconv for the code pages); of the product's
+// libraries the build gives this tool only the list's formats
+// (list/list_format.h), through which it writes them. A file base
+// (tools/mklist/file_base.h) is another source of the list text.
 
 #include <algorithm>
 #include <cerrno>
@@ -25,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "list/list_format.h"
 #include "tools/mklist/code_page.h"
 #include "tools/mklist/failure.h"
 #include "tools/mklist/file_base.h"
@@ -399,42 +401,11 @@ Options parseCommandLine(int argc, char** argv) {
 
 // ---- the executable ----------------------------------------------------------------
 
-void put16(std::string& out, std::size_t at, std::uint32_t v) {
-  out[at] = static_cast<char>(v & 0xFF);
-  out[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
-
-void append16(std::string& out, std::uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void append32(std::string& out, std::uint32_t v) {
-  append16(out, v & 0xFFFF);
-  append16(out, v >> 16);
-}
-
-// The DOS image: a 32-byte MZ header (two paragraphs) and a real-mode stub that
-// prints its message through DOS and exits with code 1. The header declares the
-// image size, which is where the list header starts.
+// The DOS image (list_format.h): the MZ header and a stub program that says
+// the list needs the viewer. The header declares the image size, which is
+// where the list header starts.
 std::string buildImage(const Options& o) {
-  static const unsigned char kCode[] = {
-      0x0E,              // push cs
-      0x1F,              // pop ds
-      0xBA, 0x0E, 0x00,  // mov dx, 000Eh (the message right after this code)
-      0xB4, 0x09,        // mov ah, 09h (print a $-terminated text)
-      0xCD, 0x21,        // int 21h
-      0xB8, 0x01, 0x4C,  // mov ax, 4C01h (exit with code 1)
-      0xCD, 0x21,        // int 21h
-  };
-  static const char kMessage[] = "This list needs the Quobrix viewer.\r\n$";
-  constexpr std::size_t kHeaderBytes = 32;
-
-  std::string image(kHeaderBytes, '\0');
-  image.append(reinterpret_cast<const char*>(kCode), sizeof kCode);
-  image.append(kMessage, sizeof kMessage - 1);
-  const std::size_t minimal = image.size();
-
+  const std::size_t minimal = list::minimalImageSize();
   std::size_t size = minimal;
   if (o.imagePages > 0) size = static_cast<std::size_t>(o.imagePages) * 512;
   if (o.imageBytes > 0) size = static_cast<std::size_t>(o.imageBytes);
@@ -442,35 +413,15 @@ std::string buildImage(const Options& o) {
     usageError("the DOS image needs at least " + std::to_string(minimal) + " bytes (" +
                std::to_string((minimal + 511) / 512) + " page)");
   }
-  image.resize(size, '\0');
-
-  image[0] = 'M';
-  image[1] = 'Z';
-  put16(image, 2, static_cast<std::uint32_t>(size % 512));          // bytes in the last page
-  put16(image, 4, static_cast<std::uint32_t>((size + 511) / 512));  // pages
-  put16(image, 6, 0);                                               // relocations
-  put16(image, 8, kHeaderBytes / 16);                               // header paragraphs
-  put16(image, 10, 0x20);    // extra paragraphs needed: room for the stack
-  put16(image, 12, 0xFFFF);  // extra paragraphs wanted
-  put16(image, 14, 0);       // SS, relative to the image
-  put16(image, 16, 0x0160);  // SP: above code and message, within the extra room
-  put16(image, 18, 0);       // checksum
-  put16(image, 20, 0);       // IP
-  put16(image, 22, 0);       // CS, relative to the image
-  put16(image, 24, 0x1C);    // relocation table offset (empty)
-  put16(image, 26, 0);       // overlay number
-  return image;
+  return list::listImage(size);
 }
 
 std::string buildListHeader(const Options& o) {
-  std::string out;
-  for (const std::string& field : o.header) {
-    const std::size_t n = std::min<std::size_t>(field.size(), 255);
-    out.push_back(static_cast<char>(n));
-    out.append(field, 0, n);
-  }
-  out.push_back(static_cast<char>(o.kind));
-  return out;
+  return list::encodeListHeader({o.header[0],
+                                 o.header[1],
+                                 o.header[2],
+                                 {o.header[3], o.header[4], o.header[5]},
+                                 static_cast<std::uint8_t>(o.kind)});
 }
 
 // LF-only line ends become CR LF; CR LF pairs and lone CRs stay.
@@ -629,15 +580,9 @@ std::vector<Area> findMarkedAreas(const std::string& text, const std::vector<std
 }
 
 std::string infRecord(const Area& a) {
-  std::string rec;
-  append16(rec, static_cast<std::uint16_t>(a.number));
-  const std::size_t n = std::min<std::size_t>(a.name.size(), 40);
-  rec.push_back(static_cast<char>(n));
-  rec.append(a.name, 0, n);
-  rec.append(40 - n, '\0');
-  append32(rec, static_cast<std::uint32_t>(a.offset));
-  append16(rec, 0);
-  return rec;
+  const list::OverviewRecord record =
+      list::encodeOverviewRecord({a.number, a.name, static_cast<std::int32_t>(a.offset)});
+  return std::string(record.begin(), record.end());
 }
 
 std::string defaultInfPath(const std::string& out) {

@@ -251,7 +251,7 @@ TEST_F(Prompt, ListTextIsTakenInTheListsCodePage) {
     TestConsole c;
     c.setTextAttr(0x2F);
     c.cursor() = Cursor{22, 2, true};
-    c.setListCodePage(*CodePage::load(r.codePage));
+    c.setListCodePage(*text::CodePage::load(r.codePage));
     for (const Key& k : r.keys) c.pushKey(k);
     c.pushKey(enter());
     EXPECT_EQ(readLine(c, 126, {}, r.listText), r.entry);

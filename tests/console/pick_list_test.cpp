@@ -157,32 +157,24 @@ TEST(PickList, EndKeysAndKeyForms) {
   struct Case {
     Key key;
     PickEnd end;
-    int endKey;  // the same end as a key code, as the archive's choice of list reads it
     bool confirms;
   };
   const Case cases[] = {
-      {.key = enter(), .end = PickEnd::enter, .endKey = 13, .confirms = true},
-      {.key = Key{0, 13}, .end = PickEnd::enter, .endKey = 13, .confirms = true},
-      {.key = Key{scan::enter, 0}, .end = PickEnd::enter, .endKey = 13, .confirms = true},
-      {.key = esc(), .end = PickEnd::esc, .endKey = 27, .confirms = false},
-      {.key = Key{0, 27}, .end = PickEnd::esc, .endKey = 27, .confirms = false},
-      {.key = mouse(Mouse::leftButton, 1, 1),
-       .end = PickEnd::leftButton,
-       .endKey = 133,
-       .confirms = true},
-      {.key = mouse(Mouse::rightButton, 40, 9),
-       .end = PickEnd::rightButton,
-       .endKey = 132,
-       .confirms = true},
+      {.key = enter(), .end = PickEnd::enter, .confirms = true},
+      {.key = Key{0, 13}, .end = PickEnd::enter, .confirms = true},
+      {.key = Key{scan::enter, 0}, .end = PickEnd::enter, .confirms = true},
+      {.key = esc(), .end = PickEnd::esc, .confirms = false},
+      {.key = Key{0, 27}, .end = PickEnd::esc, .confirms = false},
+      {.key = mouse(Mouse::leftButton, 1, 1), .end = PickEnd::leftButton, .confirms = true},
+      {.key = mouse(Mouse::rightButton, 40, 9), .end = PickEnd::rightButton, .confirms = true},
   };
   for (const Case& c : cases) {
     TestConsole con;
     con.pushKeys({down(), c.key});
     const PickResult r = pickList(con, numbered(5), 10, false);
-    EXPECT_EQ(r.end, c.end) << c.endKey;
-    EXPECT_EQ(r.endKey, c.endKey);
-    EXPECT_EQ(confirms(r.end), c.confirms) << c.endKey;
-    EXPECT_EQ(r.highlighted, 1u) << c.endKey;  // a click off the items leaves it
+    EXPECT_EQ(r.end, c.end) << static_cast<int>(c.end);
+    EXPECT_EQ(confirms(r.end), c.confirms) << static_cast<int>(c.end);
+    EXPECT_EQ(r.highlighted, 1u) << static_cast<int>(c.end);  // a click off the items leaves it
     EXPECT_EQ(con.keysLeft(), 0u);
   }
 }

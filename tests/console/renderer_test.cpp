@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "console/code_page.h"
-#include "console/cp437.h"
+#include "text/code_page.h"
+#include "text/cp437.h"
 
 namespace console {
 namespace {
@@ -123,7 +123,7 @@ TEST(Renderer, ControlBytesGoOutAsGlyphs) {
   Renderer r(true);
   const std::string text = textOf(r.render(screen, Cursor{1, 1, false}));
   std::string expected;
-  for (int b = 0; b < 256; ++b) expected += cp437Glyph(static_cast<std::uint8_t>(b));
+  for (int b = 0; b < 256; ++b) expected += text::cp437Glyph(static_cast<std::uint8_t>(b));
   EXPECT_EQ(text, expected);
   EXPECT_NE(text.find("\xe2\x86\x90"), std::string::npos);  // 27 as a left arrow
   EXPECT_NE(text.find("\xe2\x8c\x82"), std::string::npos);  // 127 as a house
@@ -138,7 +138,7 @@ TEST(Renderer, ListTextGoesOutInTheListsCodePage) {
   screen.put(1, 2, Cell{0x80, 0x07, false, false});  // the program's own: 437
   Renderer r(true);
   EXPECT_EQ(textOf(r.render(screen, Cursor{1, 1, false})), "Çα─☺Ç   ");
-  r.setListCodePage(*CodePage::load(866));
+  r.setListCodePage(*text::CodePage::load(866));
   // A new code page paints the whole screen again.
   EXPECT_EQ(textOf(r.render(screen, Cursor{1, 1, false})), "Ар─☺Ç   ");
   // Only the code page's own bytes change when a cell stops being list text.
@@ -257,11 +257,12 @@ class ModelTerminal {
     }
   }
 
-  void expectShows(const Screen& screen, ColourMode mode, const CodePage& listPage) {
+  void expectShows(const Screen& screen, ColourMode mode, const text::CodePage& listPage) {
     for (int r = 1; r <= rows_; ++r) {
       for (int c = 1; c <= cols_; ++c) {
         const Cell cell = screen.at(c, r);
-        const char32_t cp = cell.listText ? listPage.codePoint(cell.ch) : cp437CodePoint(cell.ch);
+        const char32_t cp =
+            cell.listText ? listPage.codePoint(cell.ch) : text::cp437CodePoint(cell.ch);
         ASSERT_EQ(at(c, r).cp, cp) << c << "," << r;
         ASSERT_EQ(at(c, r).sgr, sgrFor(cell, mode)) << c << "," << r;
       }
@@ -312,7 +313,7 @@ TEST(Renderer, ModelTerminalFollowsRandomChanges) {
   std::mt19937 rng(7);
   // List text in code page 866 among the program's own: a cell whose byte
   // stays but that turns from one to the other must be sent again.
-  const CodePage listPage = *CodePage::load(866);
+  const text::CodePage listPage = *text::CodePage::load(866);
   for (const ColourMode mode :
        {ColourMode::sixteen, ColourMode::truecolor, ColourMode::monochrome}) {
     Screen screen(80, 25);

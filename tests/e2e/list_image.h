@@ -17,8 +17,10 @@ struct ListImage {
   std::string phoneNumber;
   std::array<std::string, 3> infoLines;
   std::uint8_t listKind = 1;
-  std::string text;                // the list text exactly as stored
-  std::uint32_t imageSize = 1000;  // where the list header starts (at least 28)
+  std::string text;  // the list text exactly as stored
+  // Where the list header starts: the generator's image of that size (at
+  // least list::minimalImageSize()).
+  std::uint32_t imageSize = 1000;
 
   // The whole executable.
   [[nodiscard]] std::string bytes() const;

@@ -64,7 +64,7 @@ void run(std::uint8_t keyByte, const std::string& archive) {
   lister::Lister l(console, "LISTS.ZIP");
   try {
     l.setSource(lister::OpenListSource(console, "LISTS.ZIP"));
-  } catch (const lister::ListSourceError& e) {
+  } catch (const list::ListSourceError& e) {
     fuzz::check(e.code == 1 && e.line.rfind("quobrix: LISTS.ZIP: ", 0) == 0,
                 "a refusal names the archive: " + e.line);
     for (char c : e.line) {

@@ -84,15 +84,14 @@ std::int64_t ReferenceLines::start(std::int64_t k) const {
 }
 
 std::string ReferenceLines::row(std::int64_t k) const {
-  if (k < 1 || k > count()) return std::string(lister::kRowWidth, ' ');
+  if (k < 1 || k > count()) return std::string(list::kRowWidth, ' ');
   return test_support::referenceLineAt(file_, start(k)).row;
 }
 
 void checkPage(const lister::Lister& l, ReferenceLines* lines) {
   const lister::Page& page = l.page();
   check(page.buffers().size() == static_cast<std::size_t>(page.R() + 1), "R + 1 page buffers");
-  for (const std::string& b : page.buffers())
-    check(b.size() == lister::kRowWidth, "80-column rows");
+  for (const std::string& b : page.buffers()) check(b.size() == list::kRowWidth, "80-column rows");
   check(page.N() >= 1, "N at least 1");
   const std::string fault = page.checkInvariant();
   check(fault.empty(), "the page invariant: " + fault);
@@ -130,7 +129,7 @@ bool isDesignedRunTimeError(const lister::RunTimeError& e) {
 }
 
 std::size_t listBufferFrom(std::uint8_t v) {
-  static constexpr std::array<std::size_t, 16> kSizes = {lister::ListFile::kBufferSize,
+  static constexpr std::array<std::size_t, 16> kSizes = {list::ListFile::kBufferSize,
                                                          82,
                                                          83,
                                                          95,

@@ -95,13 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     l.openEmbeddedList();
     l.LoadOverview();
     fuzz::check(l.overview().present(), "the area file is found");
-    fuzz::check(l.overview().entries().size() == inf.size() / lister::kOverviewRecordSize,
+    fuzz::check(l.overview().entries().size() == inf.size() / list::kOverviewRecordSize,
                 "every whole record is loaded");
-    const std::vector<lister::OverviewEntry>& entries = l.overview().entries();
+    const std::vector<list::OverviewEntry>& entries = l.overview().entries();
     const std::vector<std::string>& texts = l.overview().texts();
     fuzz::check(texts.size() == entries.size(), "one overview text per record");
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      fuzz::check(entries[i].areaName.size() <= lister::kAreaNameMax, "names of at most 40");
+      fuzz::check(entries[i].areaName.size() <= list::kAreaNameMax, "names of at most 40");
       fuzz::check(texts[i].size() <= 40, "overview texts of at most 40 characters");
     }
     const bool startsInText = std::all_of(entries.begin(), entries.end(), [&l](auto& e) {

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    fuzz::listBufferFrom(static_cast<std::uint8_t>(mode >> 4)));
   try {
     l.setSource(lister::OpenListSource(console, "FILES.BBS"));
-  } catch (const lister::ListSourceError& e) {
+  } catch (const list::ListSourceError& e) {
     // Only bytes an archive format claims may be refused, with one line.
     fuzz::check(e.code == 1 && e.line.rfind("quobrix: FILES.BBS: ", 0) == 0 &&
                     e.line.find('\n') == std::string::npos,

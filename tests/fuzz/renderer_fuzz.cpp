@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "console/code_page.h"
-#include "console/cp437.h"
 #include "console/renderer.h"
 #include "console/screen.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "text/code_page.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -159,13 +159,13 @@ class ModelTerminal {
   }
 
   void expectShows(const Screen& screen, const Cursor& cursor,
-                   const console::CodePage& listPage) const {
+                   const text::CodePage& listPage) const {
     for (int r = 1; r <= rows_; ++r) {
       for (int c = 1; c <= cols_; ++c) {
         const Cell cell = screen.at(c, r);
         const Shown& shown = at(c, r);
         const char32_t cp =
-            cell.listText ? listPage.codePoint(cell.ch) : console::cp437CodePoint(cell.ch);
+            cell.listText ? listPage.codePoint(cell.ch) : text::cp437CodePoint(cell.ch);
         fuzz::check(shown.cp == cp, "every cell shows its glyph, list text in its code page");
         const std::size_t state = cell.plain ? 256 : cell.attr;
         fuzz::check(shown.look == expected_[state], "every cell in its colours");
@@ -346,9 +346,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Cursor cursor{1, 1, false};
   console::Renderer renderer(Looks::modeOf(mode));
   // Bit 2: the list text is in code page 866, else in 437.
-  static const console::CodePage cyrillic = *console::CodePage::load(866);
-  static const console::CodePage builtIn;
-  const console::CodePage& listPage = (modeByte & 4) != 0 ? cyrillic : builtIn;
+  static const text::CodePage cyrillic = *text::CodePage::load(866);
+  static const text::CodePage builtIn;
+  const text::CodePage& listPage = (modeByte & 4) != 0 ? cyrillic : builtIn;
   renderer.setListCodePage(listPage);
   ModelTerminal terminal(cols, rows, mode);
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/code_page.h"
 #include "driven_lister.h"
+#include "text/code_page.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ TEST(CodePageSearch, LetterPairsOfTheListsCodePage) {
     lister_test::ListSpec spec;
     spec.text = text;
     DrivenLister t(spec, 25);
-    t.console.setListCodePage(*console::CodePage::load(c.codePage));
+    t.console.setListCodePage(*text::CodePage::load(c.codePage));
     t.console.pushKey(lister_test::charKey('s'));
     for (const console::Key& k : c.keys) t.console.pushKey(k);
     t.console.pushKey(lister_test::key(console::scan::enter, 13));

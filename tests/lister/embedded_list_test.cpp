@@ -6,8 +6,8 @@
 #include <string>
 
 #include "console/test_console.h"
+#include "list/list_file.h"
 #include "list_fixture.h"
-#include "lister/list_file.h"
 #include "lister/lister.h"
 #include "lister/program.h"
 #include "tests/support/reference_line_reader.h"
@@ -19,31 +19,6 @@ using lister_test::buildListExe;
 using lister_test::ListSpec;
 using lister_test::ScratchDir;
 using lister_test::writeFile;
-
-std::array<std::uint8_t, lister::kDosHeaderSize> dosHeader(std::uint16_t pages,
-                                                           std::uint16_t lastPage) {
-  std::array<std::uint8_t, lister::kDosHeaderSize> h{};
-  h[0] = 'M';
-  h[1] = 'Z';
-  h[2] = static_cast<std::uint8_t>(lastPage & 0xFF);
-  h[3] = static_cast<std::uint8_t>(lastPage >> 8);
-  h[4] = static_cast<std::uint8_t>(pages & 0xFF);
-  h[5] = static_cast<std::uint8_t>(pages >> 8);
-  return h;
-}
-
-TEST(ListStart, FromTheDosHeader) {
-  struct Case {
-    std::uint16_t pages, lastPage;
-    std::int64_t start;
-  };
-  for (const Case c :
-       {Case{140, 0, 71680}, Case{140, 100, 71268}, Case{1, 28, 28}, Case{65535, 0, 65535LL * 512},
-        Case{65535, 511, 65534LL * 512 + 511}, Case{0, 0, 0}, Case{0, 100, 0}}) {
-    EXPECT_EQ(lister::listStartFromDosHeader(dosHeader(c.pages, c.lastPage)), c.start)
-        << c.pages << " pages, last page " << c.lastPage;
-  }
-}
 
 // Opens a list executable built from `spec` in a fresh lister.
 struct Opened {
@@ -200,36 +175,6 @@ std::string row(const std::string& text) {
   return r;
 }
 
-TEST(ReadListLine, TheRowRule) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    std::string row;
-    std::size_t taken;
-  };
-  const std::string a80(80, 'a');
-  const std::string b81(81, 'b');
-  const std::string c200(200, 'c');
-  for (const Case& c : {
-           Case{"short line", "abc\r\nnext", row("abc"), 5},
-           Case{"80 characters fill the row", a80 + "\r\nx", a80, 82},
-           Case{"81 characters: the LF stays for the next row", b81 + "\r\nx", row(b81), 82},
-           Case{"a long line: 82 bytes per row", c200, row(c200), 82},
-           Case{"CR LF at the start: an empty line", "\r\nabc", row(""), 2},
-           Case{"lone LF and lone CR are characters", "a\nb\rc\r\n", row("a\nb\rc"), 7},
-           Case{"CR CR LF", "a\r\r\nb", row("a\r"), 4},
-           Case{"no final CR LF", "tail", row("tail"), 4},
-           Case{"a CR as the last byte", "end\r", row("end\r"), 4},
-           Case{"tab and control bytes kept", "\t\x1b[2J\x01", row("\t\x1b[2J\x01"), 6},
-       }) {
-    std::string out;
-    const std::size_t taken = lister::takeListLine(
-        reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(), out);
-    EXPECT_EQ(out, c.row) << c.name;
-    EXPECT_EQ(taken, c.taken) << c.name;
-  }
-}
-
 TEST(ReadListLine, EveryByteValueReachesTheRow) {
   ScratchDir dir;
   std::string text;
@@ -275,7 +220,7 @@ TEST(ListFile, PositionedReadsAcrossBufferRefillsAgreeWithTheReference) {
   ListSpec spec;
   spec.text = text;
   const std::string file = buildListExe(spec);
-  ASSERT_GT(file.size(), 3 * lister::ListFile::kBufferSize);
+  ASSERT_GT(file.size(), 3 * list::ListFile::kBufferSize);
   Opened o(spec);
   const auto ref = test_support::referenceLines(file, o.lister.page().firstLineOffset());
 

@@ -11,7 +11,7 @@
 #include "list_fixture.h"
 #include "lister/export_list.h"
 #include "lister/lister.h"
-#include "random_list.h"
+#include "tests/list/random_list.h"
 #include "text/numbers.h"
 
 namespace {
@@ -47,16 +47,16 @@ std::string plainExport(const std::string& text, long long& lines) {
 }
 
 TEST(ExportCopy, WritesWhatThePlainLineRuleGives) {
-  lister_test::Rng rng(8);
+  list_test::Rng rng(8);
   static const std::size_t kPieces[] = {
-      1, 2, 3, 63, 64, 65, 100, 255, 257, 1000, 4095, 4097, lister::kExportPiece};
+      1, 2, 3, 63, 64, 65, 100, 255, 257, 1000, 4095, 4097, list::kExportPiece};
   for (int round = 0; round < 150; ++round) {
     lister_test::ScratchDir dir;
     const std::size_t piece = kPieces[rng.below(std::size(kPieces))];
     lister_test::ListSpec spec;
     // Mostly without Ctrl-Z, so that the copy runs to the file's end; fewer
     // lines where the pieces are tiny.
-    spec.text = lister_test::randomListText(rng, rng.below(piece < 64 ? 100 : 800), rng.chance(20));
+    spec.text = list_test::randomListText(rng, rng.below(piece < 64 ? 100 : 800), rng.chance(20));
     if (rng.chance(10)) spec.text += std::string(5000 + rng.below(5000), 'w');  // past any carry
     lister_test::writeFile("ALLFILES.EXE", lister_test::buildListExe(spec));
 

@@ -1,6 +1,5 @@
-// Builders for the lister's tests: list executables as bytes (DOS header,
-// image, list header, text), .INF records, a scratch directory that is the
-// current directory while it lives, and readable views of the lister's screen.
+// What the lister's tests share: the list builders (tests/list/list_builder.h),
+// keys, readable views of the lister's screen, and a lister started on a list.
 #pragma once
 
 #include <array>
@@ -10,50 +9,19 @@
 
 #include "console/key.h"
 #include "console/test_console.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/list/list_builder.h"
 
 namespace lister_test {
 
-struct ListSpec {
-  std::uint16_t pages = 2;     // 512-byte pages of the image
-  std::uint16_t lastPage = 0;  // bytes in the last page, 0 = full
-  std::string bbsName = "Test BBS";
-  std::string sysopName = "Sy Sop";
-  std::string phoneNumber = "1-555-0100";
-  std::array<std::string, 3> infoLines{"info one", "info two", "info three"};
-  std::uint8_t listKind = 1;
-  std::string text;  // the list text, as stored
-};
-
-// The executable's bytes: a DOS header declaring the image size, the image
-// (filler), the list header and the text.
-[[nodiscard]] std::string buildListExe(const ListSpec& spec);
-// The list start that the DOS header built from these settings declares.
-[[nodiscard]] std::int64_t listStartOf(const ListSpec& spec);
-
-// "L1\r\nL2\r\n...Ln\r\n".
-[[nodiscard]] std::string numberedLines(int n);
-
-// One 49-byte .INF record.
-[[nodiscard]] std::string infRecord(std::int16_t areaNumber, const std::string& name,
-                                    std::int32_t listOffset);
-
-void writeFile(const std::string& name, const std::string& bytes);
-[[nodiscard]] std::string readFile(const std::string& name);
-
-// A fresh directory that is the current directory until destroyed.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  [[nodiscard]] const std::string& path() const { return dir_.path(); }
-
- private:
-  test_support::ScratchDir dir_;
-  std::string previous_;
-};
+// The list builders, under the names the lister's tests give them.
+using list_test::buildListExe;
+using list_test::infRecord;
+using list_test::ListSpec;
+using list_test::listStartOf;
+using list_test::numberedLines;
+using list_test::readFile;
+using list_test::ScratchDir;
+using list_test::writeFile;
 
 // Keys as the keyboard gives them.
 [[nodiscard]] console::Key key(std::uint8_t scan, std::uint8_t ch = 0);

@@ -3,7 +3,7 @@
 // empty file an empty list); the export name of a list kept in an archive;
 // the archive's name in a refusal; and VIVOVERA.CFG's BBS line by the
 // archive's name or the list's name inside.
-#include "lister/list_source.h"
+#include "list/list_source.h"
 
 #include <gtest/gtest.h>
 
@@ -90,25 +90,6 @@ TEST(ListSource, AnEmptyFileShowsTheEmptyListNoticeWithoutTheIntroduction) {
   EXPECT_EQ(console.screen().rows(), 30);
 }
 
-TEST(ListSource, TheExportOfAListInAnArchiveGoesBesideTheArchiveByItsName) {
-  struct Case {
-    const char* archive;
-    const char* exportName;
-  };
-  const Case cases[] = {
-      {.archive = "ALLFILES.ZIP", .exportName = "ALLFILES.TXT"},
-      {.archive = "/dl/bbs/lists.tar.gz", .exportName = "/dl/bbs/lists.TXT"},
-      {.archive = "dl\\LISTS.TAR.BZ2", .exportName = "dl\\LISTS.TXT"},
-      {.archive = "lists.tgz", .exportName = "lists.TXT"},
-      {.archive = "a.b.7z", .exportName = "a.b.TXT"},
-      {.archive = "lists", .exportName = "lists.TXT"},
-      {.archive = "old.tar", .exportName = "old.TXT"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(lister::archiveExportName(c.archive), c.exportName) << c.archive;
-  }
-}
-
 TEST(ListSource, ARefusalNamesTheArchiveAsTypedWithItsControlsEscaped) {
   struct Case {
     const char* path;
@@ -127,7 +108,7 @@ TEST(ListSource, ARefusalNamesTheArchiveAsTypedWithItsControlsEscaped) {
     try {
       (void)lister::OpenListSource(console, c.path);
       ADD_FAILURE() << c.shown << ": a damaged archive is refused";
-    } catch (const lister::ListSourceError& e) {
+    } catch (const list::ListSourceError& e) {
       EXPECT_EQ(e.line.rfind(std::string("quobrix: ") + c.shown + ": ", 0), 0U) << e.line;
     }
   }
@@ -172,7 +153,7 @@ TEST(ListSource, TheBbsLineNamesTheArchiveOrTheListInsideIt) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
     writeFile("VIVOVERA.CFG", "Outbound out\r\nNetmail \r\n2\r\n280\r\n1\r\n0\r\n" + c.bbsLines);
-    lister::ListSource source;
+    list::ListSource source;
     source.memberName = c.memberName;
     config::ListerConfig config;
     ASSERT_EQ(lister::LoadConfigFor(source, "LISTS.ZIP", config), dos::DosError::ok);

@@ -2,49 +2,14 @@
 // overview texts, a trailing piece, an empty or missing file, many records.
 #include <gtest/gtest.h>
 
+#include "list/overview_store.h"
 #include "list_fixture.h"
-#include "lister/overview_store.h"
 
 namespace {
 
 using lister_test::infRecord;
 using lister_test::ScratchDir;
 using lister_test::writeFile;
-
-lister::OverviewEntry parse(const std::string& bytes) {
-  std::array<std::uint8_t, lister::kOverviewRecordSize> r{};
-  std::copy(bytes.begin(), bytes.end(), r.begin());
-  return lister::parseOverviewRecord(r);
-}
-
-TEST(OverviewRecord, FieldsAndText) {
-  struct Case {
-    std::int16_t number;
-    std::string name;
-    std::int32_t offset;
-    std::string text;
-  };
-  const std::string forty = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn";
-  for (const Case& c :
-       {Case{7, "Utilities", 71862, "  7 Utilities"}, Case{1234, "Games", 1, "123 Games"},
-        Case{-5, "Net", -1, " -5 Net"}, Case{-32768, "", 0x7FFFFFFF, "-32 "},
-        Case{0, forty, 5, "  0 " + forty.substr(0, 36)},
-        Case{12, std::string("\x00\xff\x1b", 3), 9, std::string(" 12 \x00\xff\x1b", 7)}}) {
-    const lister::OverviewEntry e = parse(infRecord(c.number, c.name, c.offset));
-    EXPECT_EQ(e.areaNumber, c.number);
-    EXPECT_EQ(e.areaName, c.name);
-    EXPECT_EQ(e.listOffset, c.offset);
-    EXPECT_EQ(lister::overviewText(e), c.text) << c.name;
-  }
-}
-
-TEST(OverviewRecord, ALengthByteAboveFortyKeepsFortyBytes) {
-  std::string r = infRecord(3, std::string(40, 'n'), 77);
-  r[2] = static_cast<char>(250);
-  const lister::OverviewEntry e = parse(r);
-  EXPECT_EQ(e.areaName, std::string(40, 'n'));
-  EXPECT_EQ(e.listOffset, 77);
-}
 
 struct Loaded {
   explicit Loaded(const std::string& exe) {

@@ -14,23 +14,22 @@
 #include <vector>
 
 #include "console/test_console.h"
+#include "list/list_file.h"
+#include "list/row_pattern.h"
 #include "list_fixture.h"
-#include "lister/list_file.h"
 #include "lister/lister.h"
-#include "lister/row_pattern.h"
-#include "random_list.h"
+#include "tests/list/random_list.h"
 #include "tests/support/reference_line_reader.h"
 
 namespace {
 
-using lister::PassedLines;
-using lister_test::plainFind;
-using lister_test::Rng;
+using list::PassedLines;
+using list_test::plainFind;
+using list_test::Rng;
 using test_support::ReferenceLine;
 using test_support::referenceLines;
 
-const std::size_t kBufferSizes[] = {82,  83,   97,   128,
-                                    200, 1000, 4096, lister::ListFile::kBufferSize};
+const std::size_t kBufferSizes[] = {82, 83, 97, 128, 200, 1000, 4096, list::ListFile::kBufferSize};
 
 // A search text for the lines of a list: mostly a piece of a row (so that it is
 // found), with its letters' case changed, blanks added, or the whole of the
@@ -62,7 +61,7 @@ struct ListOnDisk {
 
 ListOnDisk writeRandomList(Rng& rng, std::size_t lineCount, const std::string& name) {
   lister_test::ListSpec spec;
-  spec.text = lister_test::randomListText(rng, lineCount);
+  spec.text = list_test::randomListText(rng, lineCount);
   ListOnDisk list;
   list.file = lister_test::buildListExe(spec);
   list.firstLine = static_cast<std::int64_t>(list.file.size() - spec.text.size());
@@ -77,7 +76,7 @@ TEST(PassLines, EndWhereTheLineReaderEndsEveryLine) {
   for (int round = 0; round < 60; ++round) {
     const ListOnDisk list = writeRandomList(rng, 50 + rng.below(1500), "LIST.EXE");
     const std::size_t bufferSize = kBufferSizes[rng.below(std::size(kBufferSizes))];
-    lister::ListFile file;
+    list::ListFile file;
     ASSERT_EQ(file.open("LIST.EXE", bufferSize), dos::DosError::ok);
     const auto size = static_cast<std::int64_t>(list.file.size());
     // From the first line, then from anywhere (a line start or not).
@@ -128,11 +127,11 @@ TEST(PassLines, StopAfterTheFirstLineThatHoldsTheSearchText) {
   for (int round = 0; round < 80; ++round) {
     const ListOnDisk list = writeRandomList(rng, 50 + rng.below(1200), "LIST.EXE");
     const std::size_t bufferSize = kBufferSizes[rng.below(std::size(kBufferSizes))];
-    lister::ListFile file;
+    list::ListFile file;
     ASSERT_EQ(file.open("LIST.EXE", bufferSize), dos::DosError::ok);
     for (int search = 0; search < 6; ++search) {
       const std::string text = randomSearchText(rng, list.lines);
-      const lister::RowPattern pattern(text);
+      const list::RowPattern pattern(text);
       const std::string where = "round " + std::to_string(round) + ", buffer " +
                                 std::to_string(bufferSize) + ", text '" + text + "'";
       std::size_t i = rng.below(list.lines.size());
@@ -167,14 +166,14 @@ TEST(RowPattern, FindsWhatThePlainSearchFinds) {
   std::vector<ReferenceLine> rows;
   for (int i = 0; i < 400; ++i) {
     ReferenceLine line;
-    for (int k = 0; k < 80; ++k) line.row += lister_test::randomListByte(rng);
+    for (int k = 0; k < 80; ++k) line.row += list_test::randomListByte(rng);
     if (rng.chance(40))
       std::fill(line.row.begin() + static_cast<long>(rng.below(80)), line.row.end(), ' ');
     rows.push_back(line);
   }
   for (int round = 0; round < 3000; ++round) {
     const std::string text = randomSearchText(rng, rows);
-    const lister::RowPattern pattern(text);
+    const list::RowPattern pattern(text);
     const ReferenceLine& line = rows[rng.below(rows.size())];
     const std::size_t expected = plainFind(line.row, text);
     ASSERT_EQ(pattern.findInRow(line.row), expected) << "'" << text << "' in '" << line.row << "'";

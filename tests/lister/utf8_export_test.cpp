@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "console/code_page.h"
 #include "list_fixture.h"
 #include "lister/export_list.h"
 #include "lister/program.h"
+#include "text/code_page.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST(Utf8Export, TheCodePagesCharactersInTheLinesOfTheByteExport) {
     spec.text = list;
     lister_test::writeFile("ALLFILES.EXE", lister_test::buildListExe(spec));
     console::TestConsole console;
-    console.setListCodePage(*console::CodePage::load(c.codePage));
+    console.setListCodePage(*text::CodePage::load(c.codePage));
     std::string report;
     EXPECT_EQ(lister::RunProgram(console, "ALLFILES.EXE", c.args, report), 0) << report;
     EXPECT_EQ(lister_test::readFile("ALLFILES.TXT"), c.file);

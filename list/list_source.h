@@ -1,0 +1,95 @@
+// What the lister views: a list executable, a plain-text list (a file that
+// does not begin with the DOS header's "MZ": ALLFILES.TXT, FILES.BBS), or
+// either of them kept in an archive; where its bytes are read from and the
+// names it goes by. The path the user named keeps standing for "the program's
+// own path" (the status line, the .TAG file, VIVOVERA.CFG's BBS line); an
+// archive's member is read from an unnamed temporary copy.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "list/archive_member.h"
+#include "list/list_format.h"
+#include "list/temp_copy.h"
+
+namespace list {
+
+struct ListSource {
+  ListKind kind = ListKind::listExecutable;
+  // Where the list's bytes are read from; empty: the named path itself.
+  std::string readPath;
+  // The area file copied out of the archive; empty: looked up by its name.
+  std::string infReadPath;
+  // The list's path inside the archive; empty when there is no archive.
+  std::string memberName;
+  // The title bar of a plain-text list (its name, and the archive's).
+  std::string title;
+  // The export file; empty: the named path with "TXT" for its last three
+  // characters.
+  std::string exportPath;
+  // The temporary copies, open for as long as the list is viewed.
+  std::vector<TempCopy> copies;
+
+  [[nodiscard]] bool plainText() const { return kind == ListKind::plainText; }
+  [[nodiscard]] const std::string& pathToRead(const std::string& named) const {
+    return readPath.empty() ? named : readPath;
+  }
+};
+
+// A list that cannot be viewed, said in one line for standard error
+// ("quobrix: ALLFILES.ZIP: ..."), with the exit code: 1, or 2 for a command
+// line that asks for something that cannot be done.
+struct ListSourceError {
+  int code = 1;
+  std::string line;
+};
+
+// The refusal of `path` (as the user typed it, its controls escaped) for
+// `why`, with the exit code `code`.
+[[nodiscard]] ListSourceError refusal(const std::string& path, std::string_view why, int code = 1);
+
+// What a file holds, found before anything of it is viewed. A file that
+// cannot be opened is left to the list's own open, which reports it.
+struct FoundList {
+  // The file cannot be viewed: a damaged archive or an archive without a list.
+  std::optional<ListSourceError> refused;
+  // The list itself when the file is no archive: a list executable or a
+  // plain-text list.
+  ListSource source;
+  // An archive's lists to choose from: its list executables (each with the
+  // area file of the same name when it holds one), or when there is none its
+  // plain-text lists; empty when the file is no archive.
+  std::vector<ArchiveMember> candidates;
+  // The file as the user named it; the archive as read, and the name it is
+  // opened by.
+  std::string path;
+  ArchiveScan scan;
+  std::string archivePath;
+
+  [[nodiscard]] bool inArchive() const { return !candidates.empty(); }
+};
+[[nodiscard]] FoundList findList(const std::string& path);
+
+// The list source of the archive's candidate `chosen`: the member copied out
+// of the archive, with its area file. A refusal when a member is damaged or
+// too large to copy (`source` is then not to be used).
+[[nodiscard]] std::optional<ListSourceError> openMember(const FoundList& found, std::size_t chosen,
+                                                        ListSource& source);
+
+// The export file of a list kept in an archive: beside the archive, named by
+// it with ".TXT" for its extension (and for a ".tar" before that):
+// LISTS.ZIP gives LISTS.TXT, lists.tar.gz lists.TXT.
+[[nodiscard]] std::string archiveExportName(const std::string& archivePath);
+
+// The export of a plain-text list or of a list in an archive would write over
+// the file named (ALLFILES.TXT exported to ALLFILES.TXT): the refusal with
+// exit code 2; none otherwise.
+[[nodiscard]] std::optional<ListSourceError> exportRefusal(const ListSource& source,
+                                                           const std::string& namedPath,
+                                                           const std::string& exportPath);
+
+}  // namespace list
