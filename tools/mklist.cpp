@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "tools/mklist/code_page.h"
 #include "tools/mklist/command_line.h"
@@ -33,7 +32,6 @@
 
 namespace {
 
-using mklist::Area;
 using mklist::CodePage;
 using mklist::ListText;
 using mklist::Options;
