@@ -1,13 +1,12 @@
 // Code pages by the system's converter (see code_page.h).
 #include "text/code_page.h"
 
-#include <iconv.h>
 #include <locale.h>
 #include <wctype.h>
 
-#include <cerrno>
 #include <string>
 
+#include "text/converter.h"
 #include "text/cp437.h"
 
 namespace text {
@@ -19,19 +18,14 @@ constexpr char32_t kUndefined = 0xFFFD;
 bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 // The character of one byte by the converter; none when it has none.
-std::optional<char32_t> convertByte(iconv_t cd, std::uint8_t byte) {
-  char in = static_cast<char>(byte);
-  unsigned char out[8] = {};
-  char* inPtr = &in;
-  std::size_t inLeft = 1;
-  char* outPtr = reinterpret_cast<char*>(out);
-  std::size_t outLeft = sizeof out;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
-      sizeof out - outLeft != 4)
-    return std::nullopt;
-  return static_cast<char32_t>(out[0] | (out[1] << 8) | (out[2] << 16) |
-                               (static_cast<std::uint32_t>(out[3]) << 24));
+std::optional<char32_t> convertByte(const Converter& toUtf32, std::uint8_t byte) {
+  const char in = static_cast<char>(byte);
+  const Conversion c = toUtf32.convert(std::string_view(&in, 1));
+  if (!c.ok() || c.text.size() != 4) return std::nullopt;
+  const auto unit = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(c.text[i]));
+  };
+  return static_cast<char32_t>(unit(0) | (unit(1) << 8) | (unit(2) << 16) | (unit(3) << 24));
 }
 
 // Upper and lower case of Unicode letters, whatever locale the program runs in.
@@ -105,20 +99,19 @@ CodePage::CodePage() {
 std::optional<CodePage> CodePage::load(int number) {
   if (number == 437) return CodePage();
   if (number <= 0) return std::nullopt;
-  iconv_t cd = iconv_open("UTF-32LE", ("CP" + std::to_string(number)).c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  const std::optional<Converter> toUtf32 = Converter::open("UTF-32LE", codePageCharset(number));
+  if (!toUtf32) return std::nullopt;
   CodePage page;
   page.number_ = number;
   bool any = false;
   for (int b = 128; b < 256; ++b) {
     const auto byte = static_cast<std::uint8_t>(b);
-    const std::optional<char32_t> c = convertByte(cd, byte);
+    const std::optional<char32_t> c = convertByte(*toUtf32, byte);
     const bool usable = c.has_value() && !isControl(*c);
     any = any || usable;
     page.text_[b] = usable ? *c : kUndefined;
     page.setGlyph(byte, !usable ? kUndefined : *c == 0x00A0 ? U' ' : *c);
   }
-  iconv_close(cd);
   if (!any) return std::nullopt;  // not a code page of this kind
 
   const UnicodeCase unicode;

@@ -3,6 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+
+#include "text/utf8.h"
 
 namespace text {
 
@@ -15,34 +18,11 @@ void appendHex(std::string& out, std::uint8_t b) {
   out += kDigits[b & 0x0F];
 }
 
-// The length of the valid UTF-8 character at the start of `s` (1 to 4), or 0
-// when it does not start one: overlong forms, surrogates and code points past
-// U+10FFFF are no characters.
+// The length of the valid UTF-8 character at the start of `s`, 0 when it
+// does not start one.
 std::size_t utf8Length(std::string_view s) {
-  const auto b0 = static_cast<std::uint8_t>(s[0]);
-  std::size_t n = 0;
-  std::uint32_t cp = 0;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    n = 2;
-    cp = b0 & 0x1Fu;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    n = 3;
-    cp = b0 & 0x0Fu;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    n = 4;
-    cp = b0 & 0x07u;
-  } else {
-    return 0;
-  }
-  if (s.size() < n) return 0;
-  for (std::size_t i = 1; i < n; ++i) {
-    const auto b = static_cast<std::uint8_t>(s[i]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3Fu);
-  }
-  const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
+  const std::optional<Utf8Character> c = firstUtf8Character(s);
+  return c ? c->length : 0;
 }
 
 }  // namespace

@@ -30,6 +30,14 @@ std::string trimTrailing(std::string_view s, char c) {
 
 std::string trimBoth(std::string_view s, char c) { return trimTrailing(trimLeading(s, c), c); }
 
+std::string_view trimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
 std::string leftPart(std::string_view s, std::size_t n) { return std::string(s.substr(0, n)); }
 
 std::string copyText(std::string_view s, std::size_t from, std::size_t count) {

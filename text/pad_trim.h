@@ -1,6 +1,7 @@
 // Fitting code-page byte strings to a width and taking them apart by position:
-// padding with a fill, cutting, trimming a character at either end, pieces by
-// position, and the trailing backslash of a DOS directory name.
+// padding with a fill, cutting, trimming a character (or the blanks of a text
+// file's line) at either end, pieces by position, and the trailing backslash
+// of a DOS directory name.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,9 @@ namespace text {
 [[nodiscard]] std::string trimLeading(std::string_view s, char c = ' ');
 [[nodiscard]] std::string trimTrailing(std::string_view s, char c = ' ');
 [[nodiscard]] std::string trimBoth(std::string_view s, char c = ' ');
+// Blanks and tabs removed at both ends, and CRs at the end too, where a DOS
+// line end leaves them: a line of a text file, or a field of it.
+[[nodiscard]] std::string_view trimBlanks(std::string_view s);
 
 // At most the first `n` characters of `s` (the whole of it when shorter).
 [[nodiscard]] std::string leftPart(std::string_view s, std::size_t n);

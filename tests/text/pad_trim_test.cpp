@@ -1,5 +1,6 @@
-// Padding and cutting to a width, trimming, pieces by position and the
-// trailing backslash, as tables of cases.
+// Padding and cutting to a width, trimming (a character, or the blanks of a
+// text file's line), pieces by position and the trailing backslash, as tables
+// of cases.
 #include "text/pad_trim.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,24 @@ TEST(PadTrim, TrimmingOneCharacterAtEitherEnd) {
   EXPECT_EQ(trimBoth("  a b  "), "a b");
   EXPECT_EQ(trimLeading("  a "), "a ");
   EXPECT_EQ(trimTrailing("  a "), "  a");
+}
+
+TEST(PadTrim, TheBlanksOfATextFilesLine) {
+  const struct {
+    std::string text, trimmed;
+  } cases[] = {
+      {.text = " \t key = value\t ", .trimmed = "key = value"},
+      {.text = "name\r", .trimmed = "name"},
+      {.text = "name \r\t\r", .trimmed = "name"},
+      {.text = "\rname", .trimmed = "\rname"},  // a CR in front is no blank
+      {.text = "a\tb", .trimmed = "a\tb"},
+      {.text = " \t\r ", .trimmed = ""},
+      {.text = "", .trimmed = ""},
+      {.text = "\xa0x\xa0", .trimmed = "\xa0x\xa0"},  // a code page's no-break space stays
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(trimBlanks(c.text), c.trimmed) << '[' << c.text << ']';
+  }
 }
 
 TEST(PadTrim, PiecesCountFromOne) {

@@ -270,6 +270,7 @@ TEST_F(FileBase, ACharacterTheCodePageLacksIsNamedWithItsPlace) {
   diskFile("a/A.ZIP", 1);
   writeFile("list.txt", "one\ntwo\nMu\xc3\xb1oz\n");
   writeFile("header.cfg", "# header\nsysop=\xd0\x96\n");
+  writeFile("cut.txt", "one\n\xd0");
   struct Case {
     std::string areas, filesBbs, args, message;
   } cases[] = {
@@ -282,6 +283,7 @@ TEST_F(FileBase, ACharacterTheCodePageLacksIsNamedWithItsPlace) {
        "header.cfg:2: the character U+0416 (\xd0\x96) is not in code page 437"},
       {"", "", "--codepage 866 list.txt",
        "list.txt:3: the character U+00F1 (\xc3\xb1) is not in code page 866"},
+      {"", "", "--codepage 866 cut.txt", "cut.txt:2: not UTF-8 text"},
   };
   for (const Case& c : cases) {
     writeFile("areas.txt", c.areas);

@@ -1,12 +1,13 @@
 // UTF-8 text turned into the bytes of a DOS code page (437, 850, ...) through
-// the C library's iconv; a character the code page lacks, or bytes that are
-// no UTF-8, end the run with a message naming where they stood.
+// the system's converter (text/converter.h); a character the code page lacks,
+// or bytes that are no UTF-8, end the run with a message naming where they
+// stood.
 #pragma once
-
-#include <iconv.h>
 
 #include <string>
 #include <string_view>
+
+#include "text/converter.h"
 
 namespace mklist {
 
@@ -15,23 +16,20 @@ class CodePage {
   // A usage error for a code page the list format has no use for or the
   // system cannot convert to.
   explicit CodePage(int number);
-  ~CodePage();
-  CodePage(const CodePage&) = delete;
-  CodePage& operator=(const CodePage&) = delete;
 
   [[nodiscard]] int number() const { return number_; }
 
-  // `text` in the code page. `where` names the input ("FILES.BBS", "--bbs");
-  // `firstLine` is the line of `where` that `text` begins on, 0 when lines
+  // `input` in the code page. `where` names it ("FILES.BBS", "--bbs");
+  // `firstLine` is the line of `where` that `input` begins on, 0 when lines
   // mean nothing there. A failure names the line the character is on.
-  [[nodiscard]] std::string convert(std::string_view text, const std::string& where,
+  [[nodiscard]] std::string convert(std::string_view input, const std::string& where,
                                     long firstLine = 0) const;
   // The character's byte, or `fallback` when the code page lacks it.
   [[nodiscard]] std::string convertOr(std::string_view character, std::string_view fallback) const;
 
  private:
   int number_;
-  iconv_t cd_;
+  text::Converter converter_;
 };
 
 // The code pages offered: those of the DOS world's list readers.

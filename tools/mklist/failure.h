@@ -2,6 +2,8 @@
 // exit status, thrown up to main, which prints it.
 #pragma once
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace mklist {
@@ -24,6 +26,13 @@ struct Failure {
 }
 
 [[noreturn]] inline void usageError(const std::string& message) { fail(kUsageError, message); }
+
+// A file that could not be opened, read or written: an I/O failure naming
+// what went wrong ("cannot open"), the path and the system's reason.
+[[noreturn]] inline void ioFailure(const std::string& what, const std::string& path) {
+  const int error = errno;
+  fail(kIoError, what + " " + path + ": " + std::strerror(error));
+}
 
 // Input that cannot be used (a malformed line, a character the code page
 // lacks): a usage error for which the usage text is no help.

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "text/ascii_case.h"
+#include "text/pad_trim.h"
 #include "tools/mklist/failure.h"
 #include "tools/mklist/line_wrap.h"
 #include "tools/mklist/text_file.h"
@@ -19,23 +21,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return lowerAscii(x) == lowerAscii(y);
+           return text::lowerAscii(x) == text::lowerAscii(y);
          });
 }
 
 // File names in a stated order: without regard to ASCII case, then byte by byte.
 bool nameOrder(const std::string& a, const std::string& b) {
-  const auto lower = [](const std::string& s) {
-    std::string l = s;
-    for (char& c : l) c = lowerAscii(c);
-    return l;
-  };
-  const std::string la = lower(a);
-  const std::string lb = lower(b);
+  const std::string la = text::lowerCase(a);
+  const std::string lb = text::lowerCase(b);
   return la != lb ? la < lb : a < b;
 }
 
@@ -92,42 +87,48 @@ std::vector<DiskFile> scanDirectory(const std::string& dir, const std::string& w
   return files;
 }
 
+// A description without the download counter in front of it, as [12] or [ 3].
+std::string_view withoutCounter(std::string_view rest) {
+  if (rest.size() < 3 || rest.front() != '[') return rest;
+  const std::size_t close = rest.find(']');
+  const std::string_view inside = close == std::string_view::npos
+                                      ? std::string_view()
+                                      : text::trimBlanks(rest.substr(1, close - 1));
+  if (inside.empty() || inside.find_first_not_of("0123456789") != std::string_view::npos) {
+    return rest;
+  }
+  return text::trimBlanks(rest.substr(close + 1));
+}
+
 // FILES.BBS in its common forms: "NAME.EXT [n] description"; continuation
 // lines start with blanks, | or +; lines starting with - or ; are comments.
 std::vector<Description> readDescriptions(const std::string& path, const CodePage& codePage) {
   std::vector<Description> out;
   bool continuing = false;
   forEachTextLine(readText(path), [&](std::string_view raw, long number) {
-    const std::string_view line = trim(raw);
+    const std::string_view line = text::trimBlanks(raw);
     if (line.empty()) return;
     const char first = raw.front();
     if (first == '-' || first == ';') {
       continuing = false;
       return;
     }
-    std::string text;
-    for (const char c : line) text += c == '\t' ? ' ' : c;
+    std::string blanked;  // tabs as blanks
+    for (const char c : line) blanked += c == '\t' ? ' ' : c;
     if (first == ' ' || first == '\t' || first == '|' || first == '+') {
-      std::string_view rest = text;
+      std::string_view rest = blanked;
       if (!rest.empty() && (rest.front() == '|' || rest.front() == '+')) rest.remove_prefix(1);
-      rest = trim(rest);
+      rest = text::trimBlanks(rest);
       if (continuing && !rest.empty()) {
         out.back().continuations.push_back(codePage.convert(rest, path, number));
       }
       return;
     }
-    std::string_view rest = text;
-    const std::size_t blank = rest.find(' ');
-    const std::string_view name = rest.substr(0, blank);
-    rest = blank == std::string_view::npos ? std::string_view() : trim(rest.substr(blank));
-    if (rest.size() >= 3 && rest.front() == '[') {  // a download counter, as [12] or [ 3]
-      const std::size_t close = rest.find(']');
-      const std::string_view inside =
-          close == std::string_view::npos ? std::string_view() : trim(rest.substr(1, close - 1));
-      if (!inside.empty() && inside.find_first_not_of("0123456789") == std::string_view::npos) {
-        rest = trim(rest.substr(close + 1));
-      }
-    }
+    const std::string_view all = blanked;
+    const std::size_t blank = all.find(' ');
+    const std::string_view name = all.substr(0, blank);
+    const std::string_view rest = withoutCounter(
+        blank == std::string_view::npos ? std::string_view() : text::trimBlanks(all.substr(blank)));
     out.push_back({codePage.convert(name, path, number),
                    std::string(name),
                    codePage.convert(rest, path, number),
@@ -137,13 +138,13 @@ std::vector<Description> readDescriptions(const std::string& path, const CodePag
   return out;
 }
 
-std::string padRight(std::string s, std::size_t width) {
-  if (s.size() < width) s.append(width - s.size(), ' ');
-  return s;
+// A column of the file's line at least `width` wide: a longer name or size
+// stands whole and moves the columns after it on.
+std::string leftColumn(std::string_view s, std::size_t width) {
+  return text::padRight(s, std::max(width, s.size()));
 }
-
-std::string padLeft(const std::string& s, std::size_t width) {
-  return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
+std::string rightColumn(std::string_view s, std::size_t width) {
+  return text::padLeft(s, std::max(width, s.size()));
 }
 
 std::string dosDate(std::time_t t) {
@@ -158,15 +159,100 @@ std::string dosDate(std::time_t t) {
 long long appendFile(std::string& out, const std::string& name, const std::string& size,
                      const std::string& date, const std::string& description,
                      const std::vector<std::string>& continuations) {
-  std::string line =
-      padRight(name, 12) + " " + padLeft(size, 9) + " " + padRight(date, 8) + "  " + description;
-  while (!line.empty() && line.back() == ' ') line.pop_back();
+  const std::string line = text::trimTrailing(leftColumn(name, 12) + " " + rightColumn(size, 9) +
+                                              " " + leftColumn(date, 8) + "  " + description);
   auto lines = static_cast<long long>(appendWrapped(out, line, kDescriptionColumn));
   for (const std::string& more : continuations) {
     lines += static_cast<long long>(
         appendWrapped(out, std::string(kDescriptionColumn, ' ') + more, kDescriptionColumn));
   }
   return lines;
+}
+
+struct AreaLine {
+  std::string name;  // in the code page
+  std::string dir;
+};
+
+// An area's line of the areas file: its name, a tab, its directory (relative
+// to `base`, the areas file's directory). `where` is "path:N".
+AreaLine readAreaLine(std::string_view line, const std::string& where, const std::string& base,
+                      const CodePage& codePage, const std::string& areasPath, long lineNo) {
+  const std::size_t tab = line.find('\t');
+  if (tab == std::string_view::npos)
+    inputError(where + ": expected the area's name, a tab, its directory");
+  const std::string_view nameText = text::trimBlanks(line.substr(0, tab));
+  std::string dir(text::trimBlanks(line.substr(tab + 1)));
+  if (nameText.empty() || dir.empty()) {
+    inputError(where + ": expected the area's name, a tab, its directory");
+  }
+  if (dir[0] != '/' && !base.empty()) dir = base + "/" + dir;
+  return {codePage.convert(nameText, areasPath, lineNo), dir};
+}
+
+struct AreaBody {
+  std::string text;
+  long long lines = 0;
+};
+
+// The lines of an area's files: the described ones in FILES.BBS's order, then
+// (unless --described-only) the others by name; a new-files list keeps only
+// the new ones.
+AreaBody areaBody(const std::string& dir, const std::string& where, const FileBaseOptions& options,
+                  const CodePage& codePage) {
+  std::string bbsPath;
+  std::vector<DiskFile> files = scanDirectory(dir, where, bbsPath);
+  std::vector<Description> descriptions;
+  if (bbsPath.empty()) {
+    std::fprintf(stderr, "%s: warning: %s: no FILES.BBS in %s; its files have no description\n",
+                 programName.c_str(), where.c_str(), dir.c_str());
+  } else {
+    descriptions = readDescriptions(bbsPath, codePage);
+  }
+  AreaBody body;
+  const auto isNew = [&](std::time_t t) { return !options.since || t >= *options.since; };
+  for (const Description& d : descriptions) {
+    auto it = std::find_if(files.begin(), files.end(), [&](const DiskFile& f) {
+      return sameIgnoringCase(f.name, d.nameOnDisk);
+    });
+    if (it == files.end()) {
+      if (!options.since)
+        body.lines += appendFile(body.text, d.name, "missing", "", d.text, d.continuations);
+      continue;
+    }
+    it->described = true;
+    if (isNew(it->modified)) {
+      body.lines += appendFile(body.text, d.name, std::to_string(it->size), dosDate(it->modified),
+                               d.text, d.continuations);
+    }
+  }
+  if (options.describedOnly) return body;
+  for (const DiskFile& f : files) {
+    if (f.described || !isNew(f.modified)) continue;
+    body.lines += appendFile(body.text, codePage.convert(f.name, dir + "/" + f.name),
+                             std::to_string(f.size), dosDate(f.modified), "", {});
+  }
+  return body;
+}
+
+// Appends an area: a blank line after the one before, its heading "Area N:
+// name" underlined with `rule`, its files' lines. `lines` counts the list's
+// lines so far.
+void appendArea(FileBaseList& list, long long& lines, int number, const std::string& name,
+                const AreaBody& body, const std::string& rule) {
+  if (!list.areas.empty()) {
+    list.text += "\r\n";
+    ++lines;
+  }
+  const std::string heading = "Area " + std::to_string(number) + ": " + name;
+  list.areas.push_back({number, name, lines + 1});
+  lines += static_cast<long long>(appendWrapped(list.text, heading, 2));
+  std::string underline;
+  for (std::size_t i = 0; i < std::min<std::size_t>(heading.size(), kRowWidth); ++i)
+    underline += rule;
+  list.text += underline + "\r\n";
+  list.text += body.text;
+  lines += 1 + body.lines;
 }
 
 }  // namespace
@@ -180,70 +266,13 @@ FileBaseList readFileBase(const std::string& areasPath, const FileBaseOptions& o
   int number = 0;
   forEachTextLine(readText(areasPath), [&](std::string_view raw, long lineNo) {
     const std::string where = areasPath + ":" + std::to_string(lineNo);
-    const std::string_view line = trim(raw);
+    const std::string_view line = text::trimBlanks(raw);
     if (line.empty() || line.front() == '#') return;
     ++number;
-    const std::size_t tab = line.find('\t');
-    if (tab == std::string_view::npos)
-      inputError(where + ": expected the area's name, a tab, its directory");
-    const std::string_view nameText = trim(line.substr(0, tab));
-    std::string dir(trim(line.substr(tab + 1)));
-    if (nameText.empty() || dir.empty()) {
-      inputError(where + ": expected the area's name, a tab, its directory");
-    }
-    if (dir[0] != '/' && !base.empty()) dir = base + "/" + dir;
-    const std::string name = codePage.convert(nameText, areasPath, lineNo);
-
-    std::string bbsPath;
-    std::vector<DiskFile> files = scanDirectory(dir, where, bbsPath);
-    std::vector<Description> descriptions;
-    if (bbsPath.empty()) {
-      std::fprintf(stderr, "%s: warning: %s: no FILES.BBS in %s; its files have no description\n",
-                   programName.c_str(), where.c_str(), dir.c_str());
-    } else {
-      descriptions = readDescriptions(bbsPath, codePage);
-    }
-
-    std::string body;
-    long long bodyLines = 0;
-    const auto isNew = [&](std::time_t t) { return !options.since || t >= *options.since; };
-    for (const Description& d : descriptions) {
-      auto it = std::find_if(files.begin(), files.end(), [&](const DiskFile& f) {
-        return sameIgnoringCase(f.name, d.nameOnDisk);
-      });
-      if (it == files.end()) {
-        if (!options.since)
-          bodyLines += appendFile(body, d.name, "missing", "", d.text, d.continuations);
-        continue;
-      }
-      it->described = true;
-      if (isNew(it->modified)) {
-        bodyLines += appendFile(body, d.name, std::to_string(it->size), dosDate(it->modified),
-                                d.text, d.continuations);
-      }
-    }
-    if (!options.describedOnly) {
-      for (const DiskFile& f : files) {
-        if (f.described || !isNew(f.modified)) continue;
-        bodyLines += appendFile(body, codePage.convert(f.name, dir + "/" + f.name),
-                                std::to_string(f.size), dosDate(f.modified), "", {});
-      }
-    }
-    if (options.since && bodyLines == 0) return;  // a new-files list shows no empty area
-
-    if (!list.areas.empty()) {
-      list.text += "\r\n";
-      ++lines;
-    }
-    const std::string heading = "Area " + std::to_string(number) + ": " + name;
-    list.areas.push_back({number, name, lines + 1});
-    lines += static_cast<long long>(appendWrapped(list.text, heading, 2));
-    std::string underline;
-    for (std::size_t i = 0; i < std::min<std::size_t>(heading.size(), kRowWidth); ++i)
-      underline += rule;
-    list.text += underline + "\r\n";
-    list.text += body;
-    lines += 1 + bodyLines;
+    const AreaLine area = readAreaLine(line, where, base, codePage, areasPath, lineNo);
+    const AreaBody body = areaBody(area.dir, where, options, codePage);
+    if (options.since && body.lines == 0) return;  // a new-files list shows no empty area
+    appendArea(list, lines, number, area.name, body, rule);
   });
   return list;
 }

@@ -1,7 +1,26 @@
-// Breaking long lines into continuation lines.
+// Long lines broken into continuation lines, or named (see line_wrap.h).
 #include "tools/mklist/line_wrap.h"
 
+#include <cstdio>
+
+#include "tools/mklist/failure.h"
+#include "tools/mklist/listing_lines.h"
+
 namespace mklist {
+namespace {
+
+// Where the continuation lines of `line` begin: the first character after its
+// last two blanks within a row, when that leaves 20 columns or more; else 2.
+std::size_t continuationIndent(std::string_view line) {
+  const std::string_view row = line.substr(0, kRowWidth);
+  std::size_t indent = 0;
+  for (std::size_t i = 2; i < row.size(); ++i) {
+    if (row[i] != ' ' && row[i - 1] == ' ' && row[i - 2] == ' ') indent = i;
+  }
+  return indent == 0 || indent > kRowWidth - 20 ? 2 : indent;
+}
+
+}  // namespace
 
 std::size_t appendWrapped(std::string& out, std::string_view line, std::size_t indent) {
   std::size_t lines = 0;
@@ -29,6 +48,50 @@ std::size_t appendWrapped(std::string& out, std::string_view line, std::size_t i
     if (rest.empty()) return lines;
     line = rest;
     lead = indent;
+  }
+}
+
+std::string wrapLongLines(const std::string& text, const std::vector<std::size_t>& starts,
+                          int fixedIndent, std::vector<long long>& newLine) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  newLine.clear();
+  long long next = 1;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    newLine.push_back(next);
+    const std::string_view line = lineAt(text, starts, i);
+    const bool ended = i + 1 < starts.size() || line.size() < text.size() - starts[i];
+    if (line.size() <= kRowWidth) {
+      out.append(line);
+      if (ended) out += "\r\n";
+      ++next;
+      continue;
+    }
+    const std::size_t indent =
+        fixedIndent >= 0 ? static_cast<std::size_t>(fixedIndent) : continuationIndent(line);
+    next += static_cast<long long>(appendWrapped(out, line, indent));
+    if (!ended) out.resize(out.size() - 2);  // the text's last line had no CR LF
+  }
+  return out;
+}
+
+void warnLongLines(const std::string& text, const std::vector<std::size_t>& starts,
+                   const std::string& listing) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const std::size_t length = lineAt(text, starts, i).size();
+    if (length <= kRowWidth) continue;
+    ++count;
+    std::fprintf(stderr,
+                 "%s: warning: %s:%zu: a line of %zu characters; the viewer shows %zu per "
+                 "row\n",
+                 programName.c_str(), listing.c_str(), i + 1, length, kRowWidth);
+  }
+  if (count > 0) {
+    std::fprintf(stderr,
+                 "%s: warning: %zu line%s longer than %zu characters (--wrap wraps "
+                 "them into continuation lines)\n",
+                 programName.c_str(), count, count == 1 ? "" : "s", kRowWidth);
   }
 }
 

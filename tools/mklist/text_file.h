@@ -10,15 +10,6 @@ namespace mklist {
 // naming the path.
 [[nodiscard]] std::string readWholeFile(const std::string& path);
 
-// `s` without blanks and tabs in front, and blanks, tabs and a CR behind.
-[[nodiscard]] inline std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
-
 // Calls `each(line, number)` for every line of `text` (LF ends a line; a CR
 // before it is dropped); lines are counted from 1.
 template <typename Each>
@@ -32,6 +23,23 @@ void forEachTextLine(const std::string& text, Each each) {
     pos = eol + 1;
     each(line, ++number);
   }
+}
+
+// Calls `each(line, where)` for every line of the file `path`, as
+// forEachTextLine takes them apart; `where` is "path:N: ", to begin messages
+// about the line.
+template <typename Each>
+void forEachFileLine(const std::string& path, Each each) {
+  forEachTextLine(readWholeFile(path), [&](std::string_view line, long number) {
+    each(line, path + ":" + std::to_string(number) + ": ");
+  });
+}
+
+// The directory part of `path` with its slash ("a/b/" of "a/b/X.EXE"); empty
+// for a name without one.
+[[nodiscard]] inline std::string directoryOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 }  // namespace mklist
