@@ -18,7 +18,9 @@ namespace {
 
 using lister_test::buildListExe;
 using lister_test::charKey;
+using lister_test::key;
 using lister_test::ListSpec;
+using lister_test::readFile;
 using lister_test::rowOf;
 using lister_test::ScratchDir;
 using lister_test::writeFile;
@@ -62,12 +64,12 @@ TEST(ListSource, TheFirstTwoBytesSayWhetherAFileIsAListExecutable) {
     ScratchDir dir;
     writeFile("ALLFILES.TXT", c.bytes);
     console::TestConsole console;
-    lister::Lister l(console, "ALLFILES.TXT");
-    l.setSource(lister::OpenListSource(console, "ALLFILES.TXT"));
-    l.openEmbeddedList();
-    EXPECT_EQ(l.source().plainText(), c.plainText);
-    EXPECT_EQ(l.header().bbsName, c.bbsName);
+    list::OpenedList opened = lister::OpenList(console, "ALLFILES.TXT");
+    lister::Lister l(console, opened);
+    EXPECT_EQ(opened.source.plainText(), c.plainText);
+    EXPECT_EQ(opened.header.bbsName, c.bbsName);
     EXPECT_EQ(l.page().firstLineOffset(), c.firstLine);
+    EXPECT_EQ(opened.empty(), c.bytes.empty());
     EXPECT_EQ(l.page().atEnd(), c.bytes.empty());
     std::string row;
     (void)l.readListLine(l.page().firstLineOffset(), row);
@@ -83,7 +85,7 @@ TEST(ListSource, AnEmptyFileShowsTheEmptyListNoticeWithoutTheIntroduction) {
   console.pushResize(80, 30);
   console.pushKey(charKey(' '));
   std::string report;
-  EXPECT_EQ(lister::RunProgram(console, "LIST.EXE", {}, report), 0);
+  EXPECT_EQ(lister::RunProgram(console, {.listPath = "LIST.EXE"}, report), 0);
   EXPECT_EQ(report, "");
   EXPECT_EQ(rowOf(console, 2), "The list in LIST.EXE is empty.");
   EXPECT_EQ(rowOf(console, 4), "Press a key to exit...");
