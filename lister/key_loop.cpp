@@ -65,7 +65,8 @@ int Lister::RunLister(std::vector<std::string>& unsavedNames) {
     case request::RequestOutcome::Kind::done:
       break;
     case request::RequestOutcome::Kind::runTimeError:
-      throw RunTimeError{outcome.code, outcome.site, outcome.path, outcome.reason};
+      ioCheck(outcome.failure);
+      break;
     case request::RequestOutcome::Kind::stop:
       // Its line stays on the screen for the user to read.
       console_.cursor().visible = true;
