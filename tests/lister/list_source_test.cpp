@@ -116,6 +116,47 @@ TEST(ListSource, ARefusalNamesTheArchiveAsTypedWithItsControlsEscaped) {
   }
 }
 
+// An archive with two lists asks which: Enter and the left button take the
+// one highlighted, Esc and the right button none, which ends the program.
+TEST(ListSource, TheArchivesPickListChoosesByItsEnd) {
+  struct Case {
+    const char* what;
+    console::Key end;
+    const char* exported;  // the export of the list chosen; nullptr: none chosen
+  };
+  const Case cases[] = {
+      {.what = "Enter", .end = key(console::scan::enter, 13), .exported = "two\r\n"},
+      {.what = "the left button off the items",
+       .end = console::Key{0, 0, console::Mouse::leftButton, 1, 1},
+       .exported = "two\r\n"},
+      {.what = "Esc", .end = key(console::scan::esc, 27), .exported = nullptr},
+      {.what = "the right button",
+       .end = console::Key{0, 0, console::Mouse::rightButton, 40, 9},
+       .exported = nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    writeFile("ONE.TXT", "one\r\n");
+    writeFile("TWO.TXT", "two\r\n");
+    ASSERT_EQ(test_support::runShell("zip -q LISTS.ZIP ONE.TXT TWO.TXT").status, 0);
+    console::TestConsole console;
+    console.pushKeys({key(console::scan::down), c.end});
+    std::string report;
+    const int code =
+        lister::RunProgram(console, {.listPath = "LISTS.ZIP", .exportText = true}, report);
+    EXPECT_EQ(console.keysLeft(), 0u);
+    if (c.exported != nullptr) {
+      EXPECT_EQ(code, 0) << report;
+      EXPECT_EQ(readFile("LISTS.TXT"), c.exported);
+    } else {
+      EXPECT_EQ(code, 1);
+      EXPECT_EQ(report, "quobrix: LISTS.ZIP: no list was chosen");
+      EXPECT_FALSE(std::filesystem::exists("LISTS.TXT"));
+    }
+  }
+}
+
 TEST(ListSource, TheBbsLineNamesTheArchiveOrTheListInsideIt) {
   struct Case {
     const char* what;
