@@ -343,11 +343,11 @@ int runOnce(const Settings& s) {
   std::string report;
   if (s.once == "export") {
     bench::BenchConsole console(s.rows, {});
-    return lister::RunProgram(console, exe, {"/x"}, report);
+    return lister::RunProgram(console, {.listPath = exe, .exportText = true}, report);
   }
   const bench::ListerRun run = s.once == "end" ? endRun() : searchRun();
   bench::BenchConsole console(s.rows, run.script);
-  const int code = lister::RunProgram(console, exe, {}, report);
+  const int code = lister::RunProgram(console, {.listPath = exe}, report);
   if (s.once == "end" && console.calls().size() > run.to) {
     std::printf("rows=%lld\n",
                 bench::lastNumber(console.calls()[run.to].screen.rowText(s.rows)) + 1);

@@ -264,7 +264,7 @@ inline ChildRun runLister(
     BenchConsole console(rows, run.script);
     if (run.armDelayMs) console.armKey(run.from, *run.armDelayMs);
     std::string report;
-    const int code = lister::RunProgram(console, exe, {}, report);
+    const int code = lister::RunProgram(console, {.listPath = exe}, report);
     if (code != 0) throw std::runtime_error("exit code " + std::to_string(code) + ": " + report);
     const auto& calls = console.calls();
     if (calls.size() <= run.to) throw std::runtime_error("the lister read too few keys");
@@ -286,7 +286,7 @@ inline ChildRun runExport(const std::string& dir, const std::string& exe) {
     BenchConsole console(25, {});
     std::string report;
     const auto t0 = Clock::now();
-    const int code = lister::RunProgram(console, exe, {"/x"}, report);
+    const int code = lister::RunProgram(console, {.listPath = exe, .exportText = true}, report);
     const auto t1 = Clock::now();
     if (code != 0) throw std::runtime_error("exit code " + std::to_string(code) + ": " + report);
     return std::map<std::string, std::string>{{"ms", format("%.4f", msBetween(t0, t1))}};

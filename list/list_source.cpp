@@ -30,10 +30,10 @@ std::string cut(std::string s, std::size_t max) {
 
 }  // namespace
 
-ListSourceError refusal(const std::string& path, std::string_view why, int code) {
+ListSourceError refusal(const std::string& path, std::string_view why) {
   // The path is the user's own, in the terminal's UTF-8: only its controls
   // are escaped.
-  return ListSourceError{code, "quobrix: " + text::escapeControls(path) + ": " + std::string(why)};
+  return ListSourceError{1, "quobrix: " + text::escapeControls(path) + ": " + std::string(why)};
 }
 
 FoundList findList(const std::string& path) {
@@ -82,7 +82,6 @@ std::optional<ListSourceError> openMember(const FoundList& found, std::size_t ch
     source.title =
         cut(dos::lastComponent(member.name) + " in " + dos::lastComponent(found.path), kTitleMax);
   }
-  source.exportPath = archiveExportName(found.path);
   return std::nullopt;
 }
 
@@ -95,17 +94,6 @@ std::string archiveExportName(const std::string& archivePath) {
     stem.resize(stem.size() - 4);
   }
   return dos::directoryPart(archivePath) + stem + ".TXT";
-}
-
-std::optional<ListSourceError> exportRefusal(const ListSource& source, const std::string& namedPath,
-                                             const std::string& exportPath) {
-  if (!source.plainText() && source.memberName.empty()) return std::nullopt;
-  if (!dos::sameFile(namedPath, exportPath)) return std::nullopt;
-  return refusal(namedPath,
-                 "the export to " + text::escapeControls(dos::lastComponent(exportPath)) +
-                     " would overwrite the " + (source.memberName.empty() ? "list" : "archive") +
-                     " itself",
-                 2);
 }
 
 }  // namespace list

@@ -28,9 +28,6 @@ struct ListSource {
   std::string memberName;
   // The title bar of a plain-text list (its name, and the archive's).
   std::string title;
-  // The export file; empty: the named path with "TXT" for its last three
-  // characters.
-  std::string exportPath;
   // The temporary copies, open for as long as the list is viewed.
   std::vector<TempCopy> copies;
 
@@ -41,16 +38,15 @@ struct ListSource {
 };
 
 // A list that cannot be viewed, said in one line for standard error
-// ("quobrix: ALLFILES.ZIP: ..."), with the exit code: 1, or 2 for a command
-// line that asks for something that cannot be done.
+// ("quobrix: ALLFILES.ZIP: ..."), with the exit code.
 struct ListSourceError {
   int code = 1;
   std::string line;
 };
 
 // The refusal of `path` (as the user typed it, its controls escaped) for
-// `why`, with the exit code `code`.
-[[nodiscard]] ListSourceError refusal(const std::string& path, std::string_view why, int code = 1);
+// `why`.
+[[nodiscard]] ListSourceError refusal(const std::string& path, std::string_view why);
 
 // What a file holds, found before anything of it is viewed. A file that
 // cannot be opened is left to the list's own open, which reports it.
@@ -84,12 +80,5 @@ struct FoundList {
 // it with ".TXT" for its extension (and for a ".tar" before that):
 // LISTS.ZIP gives LISTS.TXT, lists.tar.gz lists.TXT.
 [[nodiscard]] std::string archiveExportName(const std::string& archivePath);
-
-// The export of a plain-text list or of a list in an archive would write over
-// the file named (ALLFILES.TXT exported to ALLFILES.TXT): the refusal with
-// exit code 2; none otherwise.
-[[nodiscard]] std::optional<ListSourceError> exportRefusal(const ListSource& source,
-                                                           const std::string& namedPath,
-                                                           const std::string& exportPath);
 
 }  // namespace list

@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "lister/key_table.h"
 #include "lister/lister.h"
+#include "lister/open_list_source.h"
 #include "request/write_requests.h"
 #include "text/ascii_case.h"
 
@@ -25,8 +26,8 @@ void Lister::StartLister() {
   std::string configFile;
   const dos::DosError configLookup = config::configFilePath(config::kConfigFileName, configFile);
   ioCheck(configLookup, dos::CheckSite::configLoad, configFile);
-  ioCheck(LoadConfigFor(source_, exePath_, config_, configFile), dos::CheckSite::configLoad,
-          configFile);
+  ioCheck(LoadConfigFor(opened_.source, opened_.path, config_, configFile),
+          dos::CheckSite::configLoad, configFile);
   page_.start();
   console::clearScreen(console_);
   console_.cursor().visible = false;
@@ -41,7 +42,7 @@ void Lister::cursorBelowStatusLine() {
   console_.cursor().row = P() + 2;
 }
 
-int Lister::RunLister() {
+int Lister::RunLister(std::vector<std::string>& unsavedNames) {
   StartLister();
   while (HandleKey(console_.readKey())) {
   }
@@ -53,18 +54,19 @@ int Lister::RunLister() {
     // while a route waits gets the lister's screen laid out again first, so
     // the line-offset table is given back only afterwards.
     cursorBelowStatusLine();
-    outcome = request::WriteRequests(console_, tagList_, config_, exePath_, [this] {
+    outcome = request::WriteRequests(console_, tagList_, config_, opened_.path, [this] {
       LayOut();
       cursorBelowStatusLine();
     });
   }
   releaseMemory();
-  unsavedNames_ = outcome.unsaved;
+  unsavedNames = outcome.unsaved;
   switch (outcome.kind) {
     case request::RequestOutcome::Kind::done:
       break;
     case request::RequestOutcome::Kind::runTimeError:
-      throw RunTimeError{outcome.code, outcome.site, outcome.path, outcome.reason};
+      ioCheck(outcome.failure);
+      break;
     case request::RequestOutcome::Kind::stop:
       // Its line stays on the screen for the user to read.
       console_.cursor().visible = true;

@@ -1,23 +1,22 @@
-// The lister: its key loop and the program-wide state the key loop shares
-// with the features it dispatches to: the list header, the page over the list
+// The lister: the screen's controller over the opened list (its names,
+// header and source come with it), with its key loop and the state the key
+// loop shares with the features it dispatches to: the page over the list
 // (lister/page.h), the colours, the configuration, the area overview, the
-// search text, the tag list and the screen slots. One Lister lives from
-// start-up to the end of the run; two can live side by side (tests), nothing
-// is global.
+// search text and the tag list. One Lister lives from the start of the lister
+// to the end of the run; two can live side by side (tests), nothing is global.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "config/list_colours.h"
 #include "config/lister_config.h"
 #include "console/console.h"
 #include "console/key.h"
-#include "console/screen_slots.h"
-#include "list/list_header.h"
+#include "list/opened_list.h"
 #include "list/overview_store.h"
-#include "lister/open_list_source.h"
 #include "lister/page.h"
 #include "lister/run_time_error.h"
 #include "request/tag_list.h"
@@ -35,53 +34,23 @@ inline constexpr const char* kVersionBanner = "Quobrix Lister v1.21";
 class Lister {
  public:
   // Sets up the geometry from the console (P = last row index, at most 50;
-  // R = P − 1) and a page of R + 1 blank buffers over `exePath`, whose list
-  // file is read through a buffer of `listBufferSize` bytes (tests and fuzzing
-  // take small ones to put buffer edges everywhere in a short list). Nothing
-  // is read or drawn yet.
-  Lister(console::Console& console, std::string exePath,
-         std::size_t listBufferSize = list::ListFile::kBufferSize);
+  // R = P − 1) and a page of R + 1 blank buffers over `opened`, which stays
+  // open for as long as the lister lives; its list file is read from its
+  // first line. Nothing is read or drawn yet.
+  Lister(console::Console& console, list::OpenedList& opened);
 
-  // ---- the program-wide state ----
+  // ---- the state the program reads ----
 
-  [[nodiscard]] console::Console& console() { return console_; }
-  [[nodiscard]] const console::Console& console() const { return console_; }
-  // The program's own full path.
-  [[nodiscard]] const std::string& exePath() const { return exePath_; }
-  // The last path component, at most 79 characters.
-  [[nodiscard]] const std::string& programNameExt() const { return programNameExt_; }
-  // Without the extension, at most 8 characters.
-  [[nodiscard]] const std::string& programName() const { return programName_; }
-  [[nodiscard]] const list::ListHeader& header() const { return header_; }
-  // What is viewed: a list executable unless start-up found otherwise.
-  [[nodiscard]] const list::ListSource& source() const { return source_; }
-  // Takes what start-up found the named file to hold, before the list is opened.
-  void setSource(list::ListSource source) { source_ = std::move(source); }
   [[nodiscard]] const Page& page() const { return page_; }
   // The last list row: screen rows 2 to P are list rows, P + 1 the status line.
   [[nodiscard]] int P() const { return page_.R() + 1; }
   [[nodiscard]] const list::OverviewStore& overview() const { return overview_; }
-  // The scan code of the last one-line or one-page step.
-  [[nodiscard]] std::uint8_t scrollKey() const { return scrollKey_; }
-  [[nodiscard]] config::ListerConfig& config() { return config_; }
   [[nodiscard]] const config::ListerConfig& config() const { return config_; }
-  [[nodiscard]] request::TagList& tagList() { return tagList_; }
+  // The names the exit hands to the request output.
   [[nodiscard]] const request::TagList& tagList() const { return tagList_; }
-  // The last search text; L searches for it again.
-  [[nodiscard]] const std::string& searchText() const { return searchText_; }
-  void setSearchText(std::string text) { searchText_ = std::move(text); }
-  // Names the exit could not write anywhere, for standard error.
-  [[nodiscard]] const std::vector<std::string>& unsavedNames() const { return unsavedNames_; }
-  [[nodiscard]] const console::ScreenSlots& slots() const { return slots_; }
 
   // ---- start-up ----
 
-  // Opens the list file (the source's copy for a list from an archive), reads
-  // the DOS header and the list header, records the first-line offset and
-  // leaves the read position there; a plain-text list has no header, its
-  // first line starts at offset 0. Run-time error on any failure (2/3/5 open,
-  // 100 header cut short).
-  void openEmbeddedList();
   // The line reader (Page::readListLine), for reading the list before the
   // lister starts.
   std::int64_t readListLine(std::int64_t p, std::string& row) { return page_.readListLine(p, row); }
@@ -101,8 +70,10 @@ class Lister {
   // shutdown (requests written, memory given back, screen cleared, normal
   // cursor): 0, or that of a request route that stopped with a console line,
   // which is then left on the screen below the status line. A request route's
-  // run-time error is thrown as a RunTimeError.
-  [[nodiscard]] int RunLister();
+  // run-time error is thrown as a RunTimeError. The names the request output
+  // could not write anywhere go to `unsavedNames` before it is acted on, so
+  // that they follow a run-time error's report too.
+  [[nodiscard]] int RunLister(std::vector<std::string>& unsavedNames);
   void StartLister();
   // Handles one key of the key loop by its row in the key table
   // (lister/key_table.h; a resize event lays the screen out again); false
@@ -163,10 +134,11 @@ class Lister {
   void SearchAgain();
   void ShowOverview();
 
-  // Copies the screen into slot 2, draws a window with `draw`, waits for the
-  // key that closes it (it is used up), then puts back the screen it covered,
-  // when the copy could be made, and leaves the cursor hidden. Without a copy
-  // the window stays until the next page draw.
+  // Copies the screen into screen slot 2, draws a window with `draw`, waits
+  // for the key that closes it (it is used up), then puts back the screen it
+  // covered, when the copy could be made, and leaves the cursor hidden; the
+  // copy goes with the window. Without a copy the window stays until the next
+  // page draw.
   void showWindow(const std::function<void()>& draw);
   // The scan for the search text from the page's search start on: a hit
   // brings the line found to the first list row with the text marked, a miss
@@ -179,11 +151,8 @@ class Lister {
   void releaseMemory();
 
   console::Console& console_;
-  const std::string exePath_;
-  const std::string programNameExt_;
-  const std::string programName_;
-  list::ListHeader header_;
-  list::ListSource source_;
+  // What is viewed: its names, source and header.
+  const list::OpenedList& opened_;
   Page page_;
   std::uint8_t scrollKey_ = 0;
   config::ListColours colours_;
@@ -192,8 +161,6 @@ class Lister {
   list::OverviewStore overview_;
   std::string searchText_;
   request::TagList tagList_;
-  std::vector<std::string> unsavedNames_;
-  console::ScreenSlots slots_;
 
   int lastStatusWidth_ = 5;  // width of the status number last written
   // Whether a page has been drawn yet: the overview offered at the start

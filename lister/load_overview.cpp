@@ -6,13 +6,13 @@
 namespace lister {
 
 void Lister::LoadOverview() {
-  std::string infName = programName_ + ".INF";
+  std::string infName = opened_.programName + ".INF";
   // The file read, and the name the run-time errors give it.
-  std::string path = source_.infReadPath;
+  std::string path = opened_.source.infReadPath;
   std::string shown = infName;
   std::vector<std::string> places;
   if (path.empty()) {
-    places = config::companionPlaces(exePath_);
+    places = config::companionPlaces(opened_.path);
     // A file that is there but cannot be read is no missing one: that is the
     // open's run-time error, not the notice, and no other place is looked in.
     const dos::DosError lookup = config::findInPlaces(infName, places, path);

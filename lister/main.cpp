@@ -17,43 +17,34 @@
 
 #include "console/headless_console.h"
 #include "console/terminal_console.h"
+#include "lister/command_line.h"
 #include "lister/program.h"
 #include "text/code_page.h"
 #include "text/escaped_text.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: quobrix [--codepage N] LIST.EXE [/x [--utf8]]\n"
-    "       quobrix --help | --version\n"
-    "\n"
-    "Shows the file list carried by the list executable LIST.EXE full-screen.\n"
-    "LIST.EXE may also be a plain-text list (ALLFILES.TXT, FILES.BBS) or an\n"
-    "archive holding either (ALLFILES.ZIP, .7z, .rar, .lzh, .tar.gz, ...).\n"
-    "  --codepage N  the list's DOS code page: 437 (the default), 850, 852, 866, ...\n"
-    "              (also QUOBRIX_CODEPAGE=N; the option wins)\n"
-    "  /x          export the list to LIST.TXT beside LIST.EXE instead\n"
-    "  /x --utf8   the same, written in UTF-8 by the code page\n"
-    "  --help      this text\n"
-    "  --version   the program's name and version\n"
-    "  --          ends the options: the next argument is the list executable\n"
-    "The area overview LIST.INF is looked for in the current directory, then beside LIST.EXE.\n"
-    "See quobrix(1).\n";
-
-constexpr int kUsageError = 2;
-
-// The list's code page from the option's or the variable's text; a usage
-// error (on standard error) when it is no number or cannot be converted.
-std::optional<text::CodePage> codePageFrom(const std::string& text, const char* source) {
+// The list's code page as the command line asks for it (437 when it does
+// not); a usage error on standard error when the text is no number or the
+// system cannot convert the code page.
+std::optional<text::CodePage> codePageFor(const lister::CommandLine& line) {
+  if (!line.codePageText) return text::CodePage();
+  const std::string& text = *line.codePageText;
   int number = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
   if (ec == std::errc() && end == text.data() + text.size()) {
     if (std::optional<text::CodePage> page = text::CodePage::load(number)) return page;
   }
   std::fprintf(stderr, "quobrix: code page %s (%s) cannot be converted by this system\n",
-               text::escapeControls(text).c_str(), source);
-  std::fputs(kUsage, stderr);
+               text::escapeControls(text).c_str(), line.codePageSource.c_str());
+  std::fputs(lister::kUsage, stderr);
   return std::nullopt;
+}
+
+int usageError(const std::string& firstLine) {
+  if (!firstLine.empty()) std::fprintf(stderr, "%s\n", firstLine.c_str());
+  std::fputs(lister::kUsage, stderr);
+  return lister::kUsageError;
 }
 
 bool tooSmall(int cols, int rows) {
@@ -65,6 +56,51 @@ bool tooSmall(int cols, int rows) {
   return true;
 }
 
+// How a run ended: its exit code, the report for standard error, and a
+// failure no other place caught.
+struct RunEnd {
+  int code = 0;
+  std::string report;
+  std::string failure;
+};
+
+RunEnd runOn(console::Console& console, const lister::CommandLine& line,
+             const text::CodePage& codePage) {
+  RunEnd end;
+  console.setListCodePage(codePage);
+  try {
+    end.code = lister::RunProgram(console, line, end.report);
+  } catch (const std::exception& e) {
+    end.failure = e.what();
+    end.code = 1;
+  } catch (...) {
+    end.failure = "unexpected failure";
+    end.code = 1;
+  }
+  return end;
+}
+
+// The program on the terminal; only the lister needs the full screen, and
+// its size is checked before the terminal is touched, so that nothing is
+// drawn on one that is too small.
+std::optional<RunEnd> runOnTerminal(const lister::CommandLine& line, const text::CodePage& codePage,
+                                    bool onTerminal) {
+  if (!line.exportText && onTerminal) {
+    const auto size = console::TerminalConsole::terminalSize(STDOUT_FILENO);
+    if (tooSmall(size.cols, size.rows)) return std::nullopt;
+  }
+  console::TerminalError error = console::TerminalError::none;
+  std::unique_ptr<console::TerminalConsole> terminal = console::TerminalConsole::open(error);
+  if (!terminal) {
+    std::fprintf(stderr, "quobrix: %s\n", std::string(console::describe(error)).c_str());
+    return std::nullopt;
+  }
+  // The keypad then sends its own sequences where the terminal can, so that
+  // keypad 8 is Up with its digit, as on the PC keyboard.
+  if (!line.exportText) terminal->setApplicationKeypad(true);
+  return runOn(*terminal, line, codePage);
+}  // the terminal is given back here
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,103 +108,36 @@ int main(int argc, char** argv) {
   // write past it, the terminal raw and a busy flag left standing; ignored,
   // the write fails with EFBIG and takes the way a full disk takes.
   ::signal(SIGXFSZ, SIG_IGN);
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && (args.front() == "-h" || args.front() == "--help")) {
-    std::fputs(kUsage, stdout);
+  const lister::ParsedCommandLine parsed = lister::parseCommandLine(
+      std::vector<std::string>(argv + 1, argv + argc), std::getenv("QUOBRIX_CODEPAGE"));
+  const lister::CommandLine& line = parsed.line;
+  if (line.help) {
+    std::fputs(lister::kUsage, stdout);
     return 0;
   }
-  if (!args.empty() && args.front() == "--version") {
+  if (line.version) {
     std::fputs("quobrix " QUOBRIX_VERSION "\n", stdout);
     return 0;
   }
-  // Options come before the path; what follows it is the list's own command
-  // line. A name that starts with "--" comes after "--".
-  std::optional<std::string> codePageText;
-  const char* codePageSource = "QUOBRIX_CODEPAGE";
-  if (const char* env = std::getenv("QUOBRIX_CODEPAGE"); env != nullptr && env[0] != '\0')
-    codePageText = env;
-  while (!args.empty() &&
-         (args.front() == "--codepage" || args.front().rfind("--codepage=", 0) == 0)) {
-    if (args.front() == "--codepage") {
-      if (args.size() < 2) {
-        std::fputs("quobrix: --codepage needs a code page number\n", stderr);
-        std::fputs(kUsage, stderr);
-        return kUsageError;
-      }
-      codePageText = args[1];
-      args.erase(args.begin(), args.begin() + 2);
-    } else {
-      codePageText = args.front().substr(std::string_view("--codepage=").size());
-      args.erase(args.begin());
-    }
-    codePageSource = "--codepage";
-  }
-  text::CodePage codePage;
-  if (codePageText) {
-    std::optional<text::CodePage> page = codePageFrom(*codePageText, codePageSource);
-    if (!page) return kUsageError;
-    codePage = std::move(*page);
-  }
-  if (!args.empty() && args.front() == "--") {
-    args.erase(args.begin());
-  } else if (!args.empty() && args.front().rfind("--", 0) == 0) {
-    std::fprintf(stderr, "quobrix: unknown option %s\n",
-                 text::escapeControls(args.front()).c_str());
-    std::fputs(kUsage, stderr);
-    return kUsageError;
-  }
-  if (args.empty()) {
-    std::fputs(kUsage, stderr);
-    return kUsageError;
-  }
-  const std::string exePath = args.front();
-  args.erase(args.begin());
+  const std::optional<text::CodePage> codePage = codePageFor(line);
+  if (!codePage) return lister::kUsageError;
+  if (parsed.usageError) return usageError(*parsed.usageError);
 
-  const bool exporting = lister::isExportRequest(args);
   const bool onTerminal = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
-
-  std::string report;
-  std::string failure;
-  int code = 0;
-  auto run = [&](console::Console& console) {
-    console.setListCodePage(codePage);
-    try {
-      code = lister::RunProgram(console, exePath, args, report);
-    } catch (const std::exception& e) {
-      failure = e.what();
-      code = 1;
-    } catch (...) {
-      failure = "unexpected failure";
-      code = 1;
-    }
-  };
-
-  if (exporting && !onTerminal) {
+  RunEnd end;
+  if (line.exportText && !onTerminal) {
     // The export needs no keys: from a script or a pipe it runs without a
     // terminal and prints its messages as text.
     console::HeadlessConsole headless;
-    run(headless);
+    end = runOn(headless, line, *codePage);
     std::fputs(headless.text().c_str(), stdout);
   } else {
-    // Only the lister needs the full screen; the size is checked before the
-    // terminal is touched, so nothing is drawn on one that is too small.
-    if (!exporting && onTerminal) {
-      const auto size = console::TerminalConsole::terminalSize(STDOUT_FILENO);
-      if (tooSmall(size.cols, size.rows)) return 1;
-    }
-    console::TerminalError error = console::TerminalError::none;
-    std::unique_ptr<console::TerminalConsole> terminal = console::TerminalConsole::open(error);
-    if (!terminal) {
-      std::fprintf(stderr, "quobrix: %s\n", std::string(console::describe(error)).c_str());
-      return 1;
-    }
-    // The keypad then sends its own sequences where the terminal can, so that
-    // keypad 8 is Up with its digit, as on the PC keyboard.
-    if (!exporting) terminal->setApplicationKeypad(true);
-    run(*terminal);
-  }  // the terminal is given back here
-  if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
-  if (!failure.empty())
-    std::fprintf(stderr, "quobrix: %s\n", text::escapeControls(failure).c_str());
-  return code;
+    std::optional<RunEnd> ran = runOnTerminal(line, *codePage, onTerminal);
+    if (!ran) return 1;
+    end = std::move(*ran);
+  }
+  if (!end.report.empty()) std::fprintf(stderr, "%s\n", end.report.c_str());
+  if (!end.failure.empty())
+    std::fprintf(stderr, "quobrix: %s\n", text::escapeControls(end.failure).c_str());
+  return end.code;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/pick_list.h"
+#include "lister/run_time_error.h"
 
 namespace lister {
 
@@ -48,12 +49,11 @@ list::ListSource OpenListSource(console::Console& console, const std::string& pa
   return source;
 }
 
-void CheckExportTarget(const list::ListSource& source, const std::string& namedPath,
-                       const std::string& exportPath) {
-  if (const std::optional<list::ListSourceError> refused =
-          list::exportRefusal(source, namedPath, exportPath)) {
-    throw *refused;
-  }
+list::OpenedList OpenList(console::Console& console, const std::string& path,
+                          std::size_t bufferSize) {
+  list::OpenedList opened;
+  ioCheck(list::openList(OpenListSource(console, path), path, opened, bufferSize));
+  return opened;
 }
 
 dos::DosError LoadConfigFor(const list::ListSource& source, const std::string& namedPath,

@@ -1,6 +1,6 @@
 // The lister's side of what it views: the file found at start (the pick list
-// when an archive holds several lists), the refusal of an export over the
-// file itself, and VIVOVERA.CFG's BBS line by the archive's name or the
+// when an archive holds several lists), the list opened from it at the
+// program's edge, and VIVOVERA.CFG's BBS line by the archive's name or the
 // list's inside.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "dos/dos_error.h"
 #include "list/list_source.h"
+#include "list/opened_list.h"
 
 namespace lister {
 
@@ -20,9 +21,13 @@ namespace lister {
 // choice made.
 [[nodiscard]] list::ListSource OpenListSource(console::Console& console, const std::string& path);
 
-// Throws the refusal of an export over the file named (exportRefusal).
-void CheckExportTarget(const list::ListSource& source, const std::string& namedPath,
-                       const std::string& exportPath);
+// The list named `path`, found (OpenListSource) and opened (list::openList)
+// with a read buffer of `bufferSize` bytes (tests and fuzzing take small ones
+// to put buffer edges everywhere in a short list). Throws ListSourceError as
+// OpenListSource does, and the run-time error of a list that cannot be opened
+// (2, 3, 5) or ends inside its header (100).
+[[nodiscard]] list::OpenedList OpenList(console::Console& console, const std::string& path,
+                                        std::size_t bufferSize = list::ListFile::kBufferSize);
 
 // VIVOVERA.CFG (the file `fileName`) for the list: its BBS line is looked for
 // by the named file's name, and for a list in an archive, when no line names

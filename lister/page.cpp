@@ -8,9 +8,10 @@
 
 namespace lister {
 
-Page::Page(int rows, std::string path, std::size_t bufferSize)
-    : path_(std::move(path)),
-      bufferSize_(bufferSize),
+Page::Page(int rows, list::ListFile& list, std::string path, std::int64_t firstLineOffset)
+    : list_(list),
+      path_(std::move(path)),
+      firstLineOffset_(firstLineOffset),
       R_(rows),
       buffers_(static_cast<std::size_t>(R_ + 1), std::string(list::kRowWidth, ' ')) {}
 

@@ -31,24 +31,15 @@ class Page {
   // moved up by one row, buffers 2 to R + 1.
   enum class View { page, movedUp };
 
-  // A page of `rows` list rows (R, at least 1) over the list executable
-  // `path`, read through a buffer of `bufferSize` bytes; its R + 1 buffers
-  // are blank, and nothing is open or read yet.
-  Page(int rows, std::string path, std::size_t bufferSize = list::ListFile::kBufferSize);
+  // A page of `rows` list rows (R, at least 1) over the open list file
+  // `list`, whose line 1 starts at `firstLineOffset`; run-time errors name
+  // the list by `path`. Its R + 1 buffers are blank, and nothing is read yet.
+  Page(int rows, list::ListFile& list, std::string path, std::int64_t firstLineOffset);
 
   // ---- the list file ----
 
-  // Opens the list file read only, from `readPath`: the page's path, or the
-  // temporary copy a list kept in an archive is read from. Run-time errors
-  // keep naming the page's path.
-  [[nodiscard]] dos::DosError open(const std::string& readPath) {
-    return list_.open(readPath, bufferSize_);
-  }
-  // The list file, for the reading of its headers before the page starts.
-  [[nodiscard]] list::ListFile& list() { return list_; }
   [[nodiscard]] const list::ListFile& list() const { return list_; }
   // Where line 1 of the list starts: the lower bound of every line start.
-  void setFirstLineOffset(std::int64_t offset) { firstLineOffset_ = offset; }
   [[nodiscard]] std::int64_t firstLineOffset() const { return firstLineOffset_; }
   [[nodiscard]] const list::LineOffsetTable& offsets() const { return offsets_; }
   // Reads the line starting at p into `row` (exactly 80 characters), leaves
@@ -175,11 +166,10 @@ class Page {
   // Table entry k at least the first-line offset.
   void raiseToFirstLine(std::int64_t k);
 
+  list::ListFile& list_;
   const std::string path_;
-  const std::size_t bufferSize_;
-  list::ListFile list_;
   list::LineOffsetTable offsets_;  // entry k = start of line k
-  std::int64_t firstLineOffset_ = 0;
+  const std::int64_t firstLineOffset_;
   int R_;
   std::vector<std::string> buffers_;  // buffers 1 to R + 1
   std::int64_t N_ = 1;

@@ -11,16 +11,15 @@
 #include "console/modal_wait.h"
 #include "lister/export_list.h"
 #include "lister/lister.h"
-#include "text/ascii_case.h"
+#include "lister/open_list_source.h"
 
 namespace lister {
 
 namespace {
 
-void showIntroduction(Lister& lister) {
+void showIntroduction(console::Console& c, const list::OpenedList& opened) {
   // It explains a list executable; a plain-text list goes without it.
-  if (lister.source().plainText()) return;
-  console::Console& c = lister.console();
+  if (opened.source.plainText()) return;
   const char* const fixed[] = {
       "",
       kVersionBanner,
@@ -33,22 +32,22 @@ void showIntroduction(Lister& lister) {
       "If you don't want to use this lister you may export the contents of",
   };
   for (const char* line : fixed) console::writeLine(c, line);
-  console::writeLine(c, "this file to a text-file by entering: " + lister.programNameExt() + " /x");
-  console::writeLine(c,
-                     "Then the file " + exportShownName(lister) + " will be created which you can");
+  console::writeLine(c, "this file to a text-file by entering: " + opened.programNameExt + " /x");
+  console::writeLine(
+      c, "Then the file " + opened.exportShownName() + " will be created which you can");
   console::writeLine(c, "list/view or whatever using your favourite program for that purpose.");
   console::writeLine(c, "");
   console::writeLine(c, "<Press a key to continue>");
 }
 
-void showMissingInf(Lister& lister) {
-  console::Console& c = lister.console();
-  const std::string& inf = lister.overview().infName();
-  const std::string& name = lister.programName();
+void showMissingInf(console::Console& c, const list::OpenedList& opened,
+                    const list::OverviewStore& overview) {
+  const std::string& inf = overview.infName();
+  const std::string& name = opened.programName;
   // Where it was looked for, so that a list viewed from elsewhere shows where
   // its area file should lie.
   std::string places;
-  for (const std::string& place : lister.overview().places())
+  for (const std::string& place : overview.places())
     places += (places.empty() ? "" : " nor in ") + config::describePlace(place);
   const std::string lines[] = {
       "",
@@ -60,7 +59,7 @@ void showMissingInf(Lister& lister) {
       "about the area-overview of the all/newfiles-listing.",
       "The best thing to do at the moment is to enter",
       name + " /x , so that a file",
-      "named " + exportShownName(lister) + " will be created",
+      "named " + opened.exportShownName() + " will be created",
       "which you can view with your favourite viewer.",
       "In case the INF-file wasn't included, you should contact",
       "the sysop to point him on this problem.",
@@ -70,10 +69,9 @@ void showMissingInf(Lister& lister) {
   for (const std::string& line : lines) console::writeLine(c, line);
 }
 
-void showEmptyList(Lister& lister) {
-  console::Console& c = lister.console();
+void showEmptyList(console::Console& c, const list::OpenedList& opened) {
   console::writeLine(c, "");
-  console::writeLine(c, "The list in " + lister.programNameExt() + " is empty.");
+  console::writeLine(c, "The list in " + opened.programNameExt + " is empty.");
   console::writeLine(c, "");
   console::writeLine(c, "Press a key to exit...");
 }
@@ -92,73 +90,69 @@ void appendNames(std::string& report, const std::vector<std::string>& names) {
   for (const std::string& name : names) report += (report.empty() ? "" : "\n") + name;
 }
 
-int runSequence(console::Console& console, const std::string& exePath,
-                const std::vector<std::string>& args, std::string& report) {
-  Lister lister(console, exePath);
-  console.cursor().visible = false;
-  lister.setSource(OpenListSource(console, exePath));
-  lister.openEmbeddedList();
-  console::clearScreen(console);
+// Ends the program with `notice` below the introduction, which stays, after a key.
+int endWithNotice(console::Console& console, const list::OpenedList& opened,
+                  const std::function<void()>& notice) {
+  notice();
+  waitShowing(console, [&] {
+    showIntroduction(console, opened);
+    notice();
+  });
+  console.cursor().visible = true;
+  return 0;
+}
 
-  if (isExportRequest(args)) {
-    CheckExportTarget(lister.source(), exePath, listExportName(lister));
-    ExportList(lister, list::kExportPiece, isUtf8Export(args));
-    console.present();
-    return 0;
-  }
-
+// The introduction, the notices that end the program before the lister, and
+// the lister.
+int runViewer(console::Console& console, list::OpenedList& opened, std::string& report) {
   // From here on the screen follows the window's size; every key wait lays
   // out again what it shows.
   console.followWindowSize(kMinCols, kMinRows);
-  if (!lister.source().plainText()) {
-    showIntroduction(lister);
-    waitShowing(console, [&] { showIntroduction(lister); });
+  if (!opened.source.plainText()) {
+    showIntroduction(console, opened);
+    waitShowing(console, [&] { showIntroduction(console, opened); });
   }
-  if (lister.page().atEnd()) {
-    // Nothing after the header: no overview to load, no lister to enter. The
-    // notice comes below the introduction, which stays.
-    showEmptyList(lister);
-    waitShowing(console, [&] {
-      showIntroduction(lister);
-      showEmptyList(lister);
-    });
-    console.cursor().visible = true;
-    return 0;
-  }
+  // Nothing after the header: no overview to load, no lister to enter.
+  if (opened.empty())
+    return endWithNotice(console, opened, [&] { showEmptyList(console, opened); });
+  Lister lister(console, opened);
   lister.LoadOverview();
   // A plain-text list without an area file starts at its first page.
-  if (!lister.overview().present() && !lister.source().plainText()) {
+  if (!lister.overview().present() && !opened.source.plainText()) {
     lister.ErrorBeep();
-    showMissingInf(lister);
-    waitShowing(console, [&] {
-      showIntroduction(lister);
-      showMissingInf(lister);
-    });
-    console.cursor().visible = true;
-    return 0;
+    return endWithNotice(console, opened,
+                         [&] { showMissingInf(console, opened, lister.overview()); });
   }
   // Also on the way out of a run-time error: the names follow its report.
+  std::vector<std::string> unsaved;
   struct NamesAfter {
     std::string& report;
-    const Lister& lister;
-    ~NamesAfter() { appendNames(report, lister.unsavedNames()); }
-  } namesAfter{report, lister};
-  const int exitCode = lister.RunLister();
+    const std::vector<std::string>& names;
+    ~NamesAfter() { appendNames(report, names); }
+  } namesAfter{report, unsaved};
+  const int exitCode = lister.RunLister(unsaved);
   console.present();
   return exitCode;
 }
 
-}  // namespace
-
-bool isExportRequest(const std::vector<std::string>& args) {
-  return !args.empty() && text::upperCase(args.front()) == "/X";
+int runSequence(console::Console& console, const CommandLine& line, std::string& report) {
+  console.cursor().visible = false;
+  list::OpenedList opened = OpenList(console, line.listPath);
+  console::clearScreen(console);
+  if (line.exportText) {
+    ExportList(console, opened, list::kExportPiece, line.utf8);
+    console.present();
+    return 0;
+  }
+  return runViewer(console, opened, report);
 }
 
-int RunProgram(console::Console& console, const std::string& exePath,
-               const std::vector<std::string>& args, std::string& report) {
+}  // namespace
+
+int RunProgram(console::Console& console, const CommandLine& line, std::string& report) {
   report.clear();
   try {
-    return runSequence(console, exePath, args, report);
+    return runSequence(console, line, report);
   } catch (const RunTimeError& e) {
     report = e.report() + "\n" + e.plainWords() + (report.empty() ? "" : "\n" + report);
     return e.code;
@@ -168,7 +162,8 @@ int RunProgram(console::Console& console, const std::string& exePath,
     report = e.line;
     return e.code;
   } catch (const std::bad_alloc&) {
-    const RunTimeError e{dos::code(dos::DosError::outOfMemory), dos::CheckSite::heap, exePath, {}};
+    const RunTimeError e{
+        dos::code(dos::DosError::outOfMemory), dos::CheckSite::heap, line.listPath, {}};
     report = e.report() + "\n" + e.plainWords();
     return e.code;
   }

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "console/console.h"
+#include "lister/command_line.h"
 
 namespace lister {
 
@@ -14,18 +14,13 @@ namespace lister {
 inline constexpr int kMinCols = 80;
 inline constexpr int kMinRows = 24;
 
-// Runs the program on `console` for the list executable `exePath` with the
-// command line `args` (the parameters after the path; only the first is looked
-// at: "/X" in any case selects the text export). Returns the exit code: 0 for
-// every regular end; after a run-time error the error number, with the report
-// in `report` (empty otherwise): the line "Runtime error N at XXXX:YYYY.", a
-// line break, and the line in plain words "quobrix: <file>: <reason>". The
-// caller shows the report after giving the terminal back.
-[[nodiscard]] int RunProgram(console::Console& console, const std::string& exePath,
-                             const std::vector<std::string>& args, std::string& report);
-
-// Whether the command line selects the text export: a first parameter that is
-// "/X" in any case.
-[[nodiscard]] bool isExportRequest(const std::vector<std::string>& args);
+// Runs the program on `console` for the command line `line` (its list path,
+// and /x for the text export). Returns the exit code: 0 for every regular
+// end; after a run-time error the error number, with the report in `report`
+// (empty otherwise): the line "Runtime error N at XXXX:YYYY.", a line break,
+// and the line in plain words "quobrix: <file>: <reason>". The caller shows
+// the report after giving the terminal back.
+[[nodiscard]] int RunProgram(console::Console& console, const CommandLine& line,
+                             std::string& report);
 
 }  // namespace lister

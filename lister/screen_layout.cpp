@@ -7,7 +7,6 @@
 
 #include "console/console_output.h"
 #include "console/fast_write.h"
-#include "dos/dos_path.h"
 #include "lister/lister.h"
 #include "text/pad_trim.h"
 
@@ -36,12 +35,10 @@ int listRows(const console::Console& console) { return std::clamp(console.lastRo
 
 }  // namespace
 
-Lister::Lister(console::Console& console, std::string exePath, std::size_t listBufferSize)
+Lister::Lister(console::Console& console, list::OpenedList& opened)
     : console_(console),
-      exePath_(std::move(exePath)),
-      programNameExt_(text::leftPart(dos::lastComponent(exePath_), 79)),
-      programName_(text::leftPart(dos::baseName(exePath_), 8)),
-      page_(listRows(console), exePath_, listBufferSize) {}
+      opened_(opened),
+      page_(listRows(console), opened.file, opened.path, opened.firstLineOffset) {}
 
 void Lister::takeScreenSize() { page_.resize(listRows(console_)); }
 
@@ -119,22 +116,22 @@ void Lister::TitleBar() {
   console::Screen& screen = console_.screen();
   console::writeAt(screen, 1, 1, kBarForeground, kBarBackground, std::string(list::kRowWidth, ' '));
   std::string title;
-  if (!source_.title.empty()) {
-    title = source_.title;
-  } else if (header_.bbsName.empty()) {
+  if (!opened_.source.title.empty()) {
+    title = opened_.source.title;
+  } else if (opened_.header.bbsName.empty()) {
     title = kVersionBanner;
-  } else if (header_.listKind == list::kAllFilesList) {
-    title = "An allfileslisting from " + header_.bbsName;
-  } else if (header_.listKind == list::kNewFilesList) {
-    title = "A newfileslisting from " + header_.bbsName;
+  } else if (opened_.header.listKind == list::kAllFilesList) {
+    title = "An allfileslisting from " + opened_.header.bbsName;
+  } else if (opened_.header.listKind == list::kNewFilesList) {
+    title = "A newfileslisting from " + opened_.header.bbsName;
   }
   // The frame words are ASCII, which every code page shows alike.
   console::writeListCentred(screen, 1, kBarForeground, kBarBackground, title);
 }
 
 void Lister::StatusLine() {
-  const std::string text =
-      std::string(kStatusLabel) + text::padRight(programNameExt_, 12) + std::string(kStatusMiddle);
+  const std::string text = std::string(kStatusLabel) + text::padRight(opened_.programNameExt, 12) +
+                           std::string(kStatusMiddle);
   console::writeAt(console_.screen(), 1, P() + 1, kBarForeground, kBarBackground, text);
   lastStatusWidth_ = kStatusNumberWidth;
   StatusNumber();

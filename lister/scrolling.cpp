@@ -73,8 +73,8 @@ void Lister::GoEnd() {
   LongRun run(console_);
   list::PassedLines passed;
   while (!page_.atEnd() && !console_.keyPressed()) {
-    ioCheck(page_.passLines(run.linesPerLook(), nullptr, passed), dos::CheckSite::endRun, exePath_,
-            list::kListFileShrunk);
+    ioCheck(page_.passLines(run.linesPerLook(), nullptr, passed), dos::CheckSite::endRun,
+            opened_.path, list::kListFileShrunk);
     if (run.passed(passed.count)) {
       StatusNumber();
       console_.present();

@@ -78,7 +78,7 @@ void Lister::scanForSearchText() {
   // when the scan ends.
   while (!page_.atEnd() && !console_.keyPressed()) {
     ioCheck(page_.passLines(run.linesPerLook(), &pattern, passed), dos::CheckSite::searchRun,
-            exePath_, list::kListFileShrunk);
+            opened_.path, list::kListFileShrunk);
     const bool due = run.passed(passed.count);
     if (!haveLine || due) {
       writeProgress(console_.screen(), page_.N());

@@ -12,6 +12,7 @@
 #include "console/fast_write.h"
 #include "console/frame.h"
 #include "console/modal_wait.h"
+#include "console/screen_slots.h"
 #include "lister/key_table.h"
 #include "lister/lister.h"
 
@@ -64,14 +65,16 @@ void drawInfo(console::Screen& screen, int P, const list::ListHeader& header) {
 }  // namespace
 
 void Lister::showWindow(const std::function<void()>& draw) {
-  bool saved = slots_.save(kWindowSlot, console_);
+  // The copy lives as long as the window.
+  console::ScreenSlots slots;
+  bool saved = slots.save(kWindowSlot, console_);
   draw();
   [[maybe_unused]] const console::Key closing = console::waitForKey(console_, [&] {
     LayOut();
-    if (saved) saved = slots_.save(kWindowSlot, console_);
+    if (saved) saved = slots.save(kWindowSlot, console_);
     draw();
   });
-  if (slots_.restore(kWindowSlot, console_)) slots_.discard(kWindowSlot);
+  (void)slots.restore(kWindowSlot, console_);
   console_.cursor().visible = false;
 }
 
@@ -80,7 +83,7 @@ void Lister::ShowHelp() {
 }
 
 void Lister::ShowInfo() {
-  showWindow([this] { drawInfo(console_.screen(), P(), header_); });
+  showWindow([this] { drawInfo(console_.screen(), P(), opened_.header); });
 }
 
 }  // namespace lister

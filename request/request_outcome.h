@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "dos/check_site.h"
 #include "dos/dos_error.h"
+#include "dos/site_failure.h"
 
 namespace request {
 
@@ -20,16 +21,12 @@ struct RequestOutcome {
   enum class Kind : std::uint8_t { done, runTimeError, stop };
 
   Kind kind = Kind::done;
-  // A run-time error's DOS code, a stop's exit code, or, for a netmail message
-  // saved (done), the number it was saved under.
+  // A stop's exit code, or, for a netmail message saved (done), the number it
+  // was saved under.
   std::uint16_t code = 0;
-  // A run-time error's check site.
-  dos::CheckSite site{};
-  // The file or directory a run-time error happened on.
-  std::string path;
-  // What a run-time error means where its code alone says too little; empty:
-  // said by the code.
-  std::string reason;
+  // A run-time error: the DOS code at its check site, the file or directory
+  // it happened on, and what it means where the code alone says too little.
+  dos::SiteFailure failure;
   // Done: what was written where, for the line after the screen is cleared.
   std::string summary;
   // Names that reached no file at all (not even the .TAG file): they go to
@@ -37,16 +34,19 @@ struct RequestOutcome {
   std::vector<std::string> unsaved;
 
   [[nodiscard]] static RequestOutcome done(std::string summary = {}) {
-    return {Kind::done, 0, {}, {}, {}, std::move(summary), {}};
+    return {Kind::done, 0, {}, std::move(summary), {}};
   }
   [[nodiscard]] static RequestOutcome runTimeError(dos::DosError error, dos::CheckSite site,
                                                    std::string_view path,
                                                    std::string_view reason = {}) {
-    return {
-        Kind::runTimeError, dos::code(error), site, std::string(path), std::string(reason), {}, {}};
+    return {Kind::runTimeError,
+            0,
+            dos::SiteFailure{error, site, std::string(path), std::string(reason)},
+            {},
+            {}};
   }
   [[nodiscard]] static RequestOutcome stop(std::uint16_t exitCode) {
-    return {Kind::stop, exitCode, {}, {}, {}, {}, {}};
+    return {Kind::stop, exitCode, {}, {}, {}};
   }
   [[nodiscard]] bool isDone() const { return kind == Kind::done; }
 };

@@ -10,6 +10,7 @@
 
 #include "tests/e2e/keys.h"
 #include "tests/e2e/lister_story.h"
+#include "tests/support/run_time_report.h"
 #include "tests/support/shell_run.h"
 
 namespace e2e {
@@ -121,10 +122,10 @@ TEST(CodePage, PlainTextListsAndArchivesTakeItToo) {
     PtySession s(
         listerRun(dir.path().string(), {"--codepage", "866", "ALLFILES.TXT", "/x", "--utf8"}));
     ASSERT_TRUE(s.waitForExit());
-    EXPECT_EQ(s.exitCode(), 2) << s.dump();
-    EXPECT_EQ(
-        s.errorOutput(),
-        "quobrix: ALLFILES.TXT: the export to ALLFILES.TXT would overwrite the list itself\n");
+    EXPECT_EQ(s.exitCode(), 5) << s.dump();
+    EXPECT_EQ(s.errorOutput(), test_support::reportLine(5, dos::CheckSite::exportIntoList) +
+                                   "\nquobrix: ALLFILES.TXT: is the list itself, which the "
+                                   "export would empty\n");
     EXPECT_EQ(dir.read("ALLFILES.TXT"), kListing);
   }
   const test_support::ShellRun zip =

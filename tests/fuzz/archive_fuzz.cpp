@@ -17,6 +17,7 @@
 #include "console/key.h"
 #include "console/test_console.h"
 #include "lister/lister.h"
+#include "lister/open_list_source.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/lister_drive.h"
 
@@ -61,9 +62,9 @@ void run(std::uint8_t keyByte, const std::string& archive) {
       console.pushKey({console::scan::esc, 27});
       break;
   }
-  lister::Lister l(console, "LISTS.ZIP");
+  list::ListSource source;
   try {
-    l.setSource(lister::OpenListSource(console, "LISTS.ZIP"));
+    source = lister::OpenListSource(console, "LISTS.ZIP");
   } catch (const list::ListSourceError& e) {
     fuzz::check(e.code == 1 && e.line.rfind("quobrix: LISTS.ZIP: ", 0) == 0,
                 "a refusal names the archive: " + e.line);
@@ -74,22 +75,24 @@ void run(std::uint8_t keyByte, const std::string& archive) {
     return;
   }
   const bool mz = archive.size() >= 2 && archive[0] == 'M' && archive[1] == 'Z';
-  if (l.source().memberName.empty()) {
-    fuzz::check(l.source().readPath.empty() && l.source().copies.empty(),
+  if (source.memberName.empty()) {
+    fuzz::check(source.readPath.empty() && source.copies.empty(),
                 "a file that is no archive is read where it is");
-    fuzz::check(l.source().plainText() != mz, "MZ makes a list executable, anything else text");
+    fuzz::check(source.plainText() != mz, "MZ makes a list executable, anything else text");
     return;
   }
-  fuzz::check(!l.source().copies.empty() && l.source().readPath == l.source().copies[0].path(),
+  fuzz::check(!source.copies.empty() && source.readPath == source.copies[0].path(),
               "the list is read from its copy");
-  fuzz::check(sizeOf(l.source().readPath) <= kLimit, "no copy beyond the limit");
-  fuzz::check(l.source().infReadPath.empty() || !l.source().plainText(),
+  fuzz::check(sizeOf(source.readPath) <= kLimit, "no copy beyond the limit");
+  fuzz::check(source.infReadPath.empty() || !source.plainText(),
               "only a list executable brings its area file");
   try {
-    l.openEmbeddedList();
-    fuzz::check(!l.source().plainText() || l.page().firstLineOffset() == 0, "text from offset 0");
-    if (!l.page().atEnd()) l.LoadOverview();
-    fuzz::check(l.source().infReadPath.empty() || l.overview().present(),
+    list::OpenedList opened;
+    lister::ioCheck(list::openList(std::move(source), "LISTS.ZIP", opened));
+    fuzz::check(!opened.source.plainText() || opened.firstLineOffset == 0, "text from offset 0");
+    lister::Lister l(console, opened);
+    if (!opened.empty()) l.LoadOverview();
+    fuzz::check(opened.source.infReadPath.empty() || l.overview().present(),
                 "the copied area file loads");
   } catch (const lister::RunTimeError& e) {
     fuzz::check(fuzz::isDesignedRunTimeError(e), "a designed run-time error: " + e.report());

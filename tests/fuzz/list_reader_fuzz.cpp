@@ -25,6 +25,7 @@
 #include "console/test_console.h"
 #include "lister/export_list.h"
 #include "lister/lister.h"
+#include "lister/open_list_source.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/lister_drive.h"
 
@@ -93,31 +94,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::TestConsole console(rows);
   const int polls = fuzz::pollsFromByte(static_cast<std::uint8_t>(mode >> 1));
   fuzz::scriptKeys(console, keys, polls);
-  lister::Lister l(console, "ALLFILES.EXE",
-                   fuzz::listBufferFrom(static_cast<std::uint8_t>(mode >> 4)));
   try {
-    l.openEmbeddedList();
-    fuzz::check(l.page().firstLineOffset() <= l.page().list().size(),
-                "the first line within the file");
-    fuzz::check(l.header().bbsName.size() <= 49 && l.header().sysopName.size() <= 49 &&
-                    l.header().phoneNumber.size() <= 49,
+    // Read as a list executable whatever its first bytes say.
+    list::OpenedList opened;
+    lister::ioCheck(list::openList(list::ListSource{}, "ALLFILES.EXE", opened,
+                                   fuzz::listBufferFrom(static_cast<std::uint8_t>(mode >> 4))));
+    fuzz::check(opened.firstLineOffset <= opened.file.size(), "the first line within the file");
+    const list::ListHeader& header = opened.header;
+    fuzz::check(header.bbsName.size() <= 49 && header.sysopName.size() <= 49 &&
+                    header.phoneNumber.size() <= 49,
                 "header names of at most 49 characters");
-    for (const std::string& line : l.header().infoLines) {
+    for (const std::string& line : header.infoLines) {
       fuzz::check(line.size() <= 65, "information lines of at most 65 characters");
     }
     if ((mode & 1) != 0) {
-      lister::ExportList(l);
+      lister::ExportList(console, opened);
       fuzz::check(fuzz::readScratchFile("ALLFILES.TXT") ==
-                      fuzz::referenceExport(exe, l.page().firstLineOffset()),
+                      fuzz::referenceExport(exe, opened.firstLineOffset),
                   "the export holds the list's lines");
       return 0;
     }
-    if (l.page().atEnd()) return 0;  // the empty list: the program ends with a notice
+    if (opened.empty()) return 0;  // the empty list: the program ends with a notice
+    lister::Lister l(console, opened);
     l.LoadOverview();
     fuzz::check(l.overview().present() && l.overview().entries().empty(),
                 "the empty area file is loaded");
     fuzz::ReferenceLines lines(exe);
-    fuzz::runKeyLoop(l, console, &lines, polls);
+    fuzz::runKeyLoop(l, console, keys, &lines, polls);
   } catch (const lister::RunTimeError& e) {
     fuzz::check(fuzz::isDesignedRunTimeError(e), "a designed run-time error: " + e.report());
   }

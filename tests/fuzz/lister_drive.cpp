@@ -191,11 +191,11 @@ constexpr std::int64_t kNoKey = std::int64_t{1} << 40;
 // marked where it first stands in that line; or, when there is none or a key
 // arrived before the scan got there, where it started. `reach`: the lines the
 // scan passes before it sees a key.
-void checkSearch(const lister::Lister& l, ReferenceLines& lines, std::int64_t n0,
-                 std::int64_t reach) {
+void checkSearch(const lister::Lister& l, const console::Screen& screen, const std::string& text,
+                 ReferenceLines& lines, std::int64_t n0, std::int64_t reach) {
   const lister::Page& page = l.page();
-  if (l.searchText().empty()) return;
-  const std::string needle = upperAscii(l.searchText());
+  if (text.empty()) return;
+  const std::string needle = upperAscii(text);
   const std::int64_t from = std::max<std::int64_t>(n0 - page.R(), 1);
   std::int64_t hit = 0;
   std::size_t column = std::string::npos;
@@ -205,7 +205,6 @@ void checkSearch(const lister::Lister& l, ReferenceLines& lines, std::int64_t n0
   }
   if (hit != 0 && hit - from + 1 <= reach) {
     check(page.N() == hit + page.R() + 1, "a search ends on the first line that holds the text");
-    const console::Screen& screen = l.console().screen();
     for (std::size_t i = 0; i < needle.size(); ++i) {
       check(
           screen.at(static_cast<int>(column + i) + 1, 2).ch == static_cast<std::uint8_t>(needle[i]),
@@ -252,8 +251,30 @@ void checkPassedLines(const lister::Lister& l, const ReferenceLines& lines, std:
 
 }  // namespace
 
-void runKeyLoop(lister::Lister& l, console::TestConsole& console, ReferenceLines* lines,
-                int polls) {
+std::string typedSearchText(const std::vector<console::Key>& typed) {
+  constexpr std::size_t kEntryMax = 126;
+  std::string text;
+  for (const console::Key& k : typed) {
+    if (k.mouse != console::Mouse::none) continue;
+    if (console::isEnter(k)) break;
+    if (console::isEsc(k)) {
+      text.clear();
+    } else if (k.ch == 8 || k.scan == console::scan::backspace) {
+      if (!text.empty()) text.pop_back();
+    } else if (k.ch >= 32 && k.ch != 127 && text.size() < kEntryMax) {
+      text += static_cast<char>(k.ch);
+    }
+  }
+  return text;
+}
+
+void runKeyLoop(lister::Lister& l, console::TestConsole& console, const std::string& keys,
+                ReferenceLines* lines, int polls) {
+  std::vector<console::Key> script;
+  for (char k : keys) script.push_back(keyFromByte(static_cast<std::uint8_t>(k)));
+  // The keys of the script read so far.
+  const auto read = [&] { return script.size() - console.keysLeft(); };
+  std::string searchText;  // the text L searches for again
   try {
     l.StartLister();
     checkPage(l, lines);
@@ -262,7 +283,14 @@ void runKeyLoop(lister::Lister& l, console::TestConsole& console, ReferenceLines
       const std::int64_t n0 = l.page().N();
       // Whether a key comes after this one, to stop End.
       const bool keyFollows = console.keysLeft() > 0;
+      const std::size_t before = read();
       if (!l.HandleKey(k)) return;
+      // S, and L without a text, read the text at the prompt.
+      if (isSearchKey(k) && (static_cast<char>(k.ch & ~0x20) == 'S' || searchText.empty())) {
+        searchText = typedSearchText(
+            std::vector<console::Key>(script.begin() + static_cast<std::ptrdiff_t>(before),
+                                      script.begin() + static_cast<std::ptrdiff_t>(read())));
+      }
       checkPage(l, lines);
       if (lines == nullptr || l.page().offsets().get(1) < l.page().firstLineOffset()) continue;
       lines->numberFrom(l.page().offsets().get(1));
@@ -278,7 +306,8 @@ void runKeyLoop(lister::Lister& l, console::TestConsole& console, ReferenceLines
         // key waiting.
         const bool hit = l.page().N() != n0;
         const bool stopKey = !hit || console.keysLeft() > 0;
-        checkSearch(l, *lines, n0, stopKey ? linesBeforeKey(polls) : kNoKey);
+        checkSearch(l, console.screen(), searchText, *lines, n0,
+                    stopKey ? linesBeforeKey(polls) : kNoKey);
       }
     }
   } catch (const console::TestConsole::ScriptEnded&) {

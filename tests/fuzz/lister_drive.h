@@ -82,17 +82,25 @@ void scriptKeys(console::TestConsole& console, const std::string& keys, int poll
 // key) that find nothing before it is there. A byte chooses 0 to 4096.
 [[nodiscard]] int pollsFromByte(std::uint8_t b);
 
+// The search text that the keys a search prompt read give, worked out apart
+// from the lister's line input: printable bytes are added (at most 126),
+// Backspace takes the last one back, Esc all of them, Enter ends the text;
+// other keys (arrows, function keys, the mouse) add nothing.
+[[nodiscard]] std::string typedSearchText(const std::vector<console::Key>& typed);
+
 // Starts the lister (the overview must have been loaded) and hands it the
 // console's scripted keys one by one, checking the page after each, until the
-// script or the lister ends. A feature that waits for a key the script does
-// not hold ends the run too. With `lines` the page is checked against them,
-// and so are the table entries of every line passed, End (it stops at the end
-// of the list or where a key came) and a search (it must find the first line
-// from the second list row on that holds the text, letters in either case,
+// script or the lister ends; `keys` are the bytes the script was made of
+// (keyFromByte), every key of the console's script. A feature that waits for
+// a key the script does not hold ends the run too. With `lines` the page is
+// checked against them, and so are the table entries of every line passed,
+// End (it stops at the end of the list or where a key came) and a search (it
+// must find the first line from the second list row on that holds the text
+// typed at its prompt, or for L the text typed last, letters in either case,
 // and mark the text there, unless a key arrived first). `polls` says when a
 // key arrives; End and the search look at the keyboard before each of their
 // first lines, then once per batch of lines.
-void runKeyLoop(lister::Lister& lister, console::TestConsole& console,
+void runKeyLoop(lister::Lister& lister, console::TestConsole& console, const std::string& keys,
                 ReferenceLines* lines = nullptr, int polls = 0);
 
 }  // namespace fuzz

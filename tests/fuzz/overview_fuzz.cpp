@@ -14,6 +14,7 @@
 
 #include "console/test_console.h"
 #include "lister/lister.h"
+#include "lister/open_list_source.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/lister_drive.h"
 
@@ -89,10 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   console::TestConsole console(rows);
   for (char k : keys) console.pushKey(fuzz::keyFromByte(static_cast<std::uint8_t>(k)));
-  lister::Lister l(console, "ALLFILES.EXE",
-                   fuzz::listBufferFrom(static_cast<std::uint8_t>(rowsByte / 30)));
   try {
-    l.openEmbeddedList();
+    list::OpenedList opened = lister::OpenList(
+        console, "ALLFILES.EXE", fuzz::listBufferFrom(static_cast<std::uint8_t>(rowsByte / 30)));
+    lister::Lister l(console, opened);
     l.LoadOverview();
     fuzz::check(l.overview().present(), "the area file is found");
     fuzz::check(l.overview().entries().size() == inf.size() / list::kOverviewRecordSize,
@@ -107,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool startsInText = std::all_of(entries.begin(), entries.end(), [&l](auto& e) {
       return e.listOffset < 0 || e.listOffset >= l.page().firstLineOffset();
     });
-    fuzz::runKeyLoop(l, console, startsInText ? &lines : nullptr);
+    fuzz::runKeyLoop(l, console, keys, startsInText ? &lines : nullptr);
   } catch (const lister::RunTimeError& e) {
     // The list is whole and readable, and an area's offset is used as it
     // stands, wherever it points: nothing here may end the program.

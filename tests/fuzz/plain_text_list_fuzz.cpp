@@ -16,6 +16,7 @@
 #include "console/test_console.h"
 #include "lister/export_list.h"
 #include "lister/lister.h"
+#include "lister/open_list_source.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/lister_drive.h"
 
@@ -45,10 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::TestConsole console(rows);
   const int polls = fuzz::pollsFromByte(static_cast<std::uint8_t>(mode >> 1));
   fuzz::scriptKeys(console, keys, polls);
-  lister::Lister l(console, "FILES.BBS",
-                   fuzz::listBufferFrom(static_cast<std::uint8_t>(mode >> 4)));
+  list::ListSource source;
   try {
-    l.setSource(lister::OpenListSource(console, "FILES.BBS"));
+    source = lister::OpenListSource(console, "FILES.BBS");
   } catch (const list::ListSourceError& e) {
     // Only bytes an archive format claims may be refused, with one line.
     fuzz::check(e.code == 1 && e.line.rfind("quobrix: FILES.BBS: ", 0) == 0 &&
@@ -57,29 +57,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const bool mz = text.size() >= 2 && text[0] == 'M' && text[1] == 'Z';
-  if (!l.source().plainText()) {
-    fuzz::check(mz || !l.source().memberName.empty(), "only MZ makes a list executable");
+  if (!source.plainText()) {
+    fuzz::check(mz || !source.memberName.empty(), "only MZ makes a list executable");
     return 0;
   }
-  fuzz::check(!mz && l.source().memberName.empty(), "a file of its own is the plain-text list");
+  fuzz::check(!mz && source.memberName.empty(), "a file of its own is the plain-text list");
   try {
-    l.openEmbeddedList();
-    fuzz::check(l.page().firstLineOffset() == 0, "a plain-text list begins at offset 0");
-    fuzz::check(l.header().bbsName.empty() && l.header().sysopName.empty() &&
-                    l.header().phoneNumber.empty() && l.header().listKind == 0,
+    list::OpenedList opened;
+    lister::ioCheck(list::openList(std::move(source), "FILES.BBS", opened,
+                                   fuzz::listBufferFrom(static_cast<std::uint8_t>(mode >> 4))));
+    fuzz::check(opened.firstLineOffset == 0, "a plain-text list begins at offset 0");
+    const list::ListHeader& header = opened.header;
+    fuzz::check(header.bbsName.empty() && header.sysopName.empty() && header.phoneNumber.empty() &&
+                    header.listKind == 0,
                 "a plain-text list has no header");
     if ((mode & 1) != 0) {
-      lister::ExportList(l);
+      lister::ExportList(console, opened);
       fuzz::check(fuzz::readScratchFile("FILES.TXT") == fuzz::referenceExport(text, 0),
                   "the export holds the list's lines");
       return 0;
     }
-    if (l.page().atEnd()) return 0;  // the empty list: the program ends with a notice
+    if (opened.empty()) return 0;  // the empty list: the program ends with a notice
+    lister::Lister l(console, opened);
     l.LoadOverview();
     fuzz::check(!l.overview().present(), "no area file");
     const int bells = console.bells();
     fuzz::ReferenceLines lines(text);
-    fuzz::runKeyLoop(l, console, &lines, polls);
+    fuzz::runKeyLoop(l, console, keys, &lines, polls);
     // The first key reaches the key loop (later ones may be typed into a
     // prompt or a pick list).
     if (!keys.empty() && (keys[0] == 'a' || keys[0] == 'A')) {

@@ -9,6 +9,7 @@
 #include "list/list_file.h"
 #include "list_fixture.h"
 #include "lister/lister.h"
+#include "lister/open_list_source.h"
 #include "lister/program.h"
 #include "tests/support/reference_line_reader.h"
 #include "tests/support/run_time_report.h"
@@ -20,14 +21,17 @@ using lister_test::ListSpec;
 using lister_test::ScratchDir;
 using lister_test::writeFile;
 
-// Opens a list executable built from `spec` in a fresh lister.
+// Opens a list executable built from `spec`, as the program does, for a fresh lister.
+list::OpenedList openWritten(const ListSpec& spec, console::Console& console) {
+  writeFile("LIST.EXE", buildListExe(spec));
+  return lister::OpenList(console, "LIST.EXE");
+}
+
 struct Opened {
-  explicit Opened(const ListSpec& spec) {
-    writeFile("LIST.EXE", buildListExe(spec));
-    lister.openEmbeddedList();
-  }
+  explicit Opened(const ListSpec& spec) : opened(openWritten(spec, console)) {}
   console::TestConsole console;
-  lister::Lister lister{console, "LIST.EXE"};
+  list::OpenedList opened;
+  lister::Lister lister{console, opened};
 };
 
 TEST(ListHeader, OffsetsBeyond64KAreUsedInFull) {
@@ -42,9 +46,9 @@ TEST(ListHeader, OffsetsBeyond64KAreUsedInFull) {
   spec.text = "first\r\n";
   Opened o(spec);
   EXPECT_EQ(o.lister.page().firstLineOffset(), 71862);
-  EXPECT_EQ(o.lister.header().bbsName, spec.bbsName);
-  EXPECT_EQ(o.lister.header().infoLines[2], spec.infoLines[2]);
-  EXPECT_EQ(o.lister.header().listKind, 2);
+  EXPECT_EQ(o.opened.header.bbsName, spec.bbsName);
+  EXPECT_EQ(o.opened.header.infoLines[2], spec.infoLines[2]);
+  EXPECT_EQ(o.opened.header.listKind, 2);
   EXPECT_EQ(o.lister.page().list().position(), 71862);
 }
 
@@ -59,13 +63,13 @@ TEST(ListHeader, LongStringsAreCutButConsumedWhole) {
   spec.infoLines = {std::string(60, 'i'), std::string(66, 'j'), std::string(255, 'k')};
   spec.listKind = 1;
   Opened o(spec);
-  EXPECT_EQ(o.lister.header().bbsName, std::string(49, 'N'));
-  EXPECT_EQ(o.lister.header().sysopName, std::string(49, 'S'));
-  EXPECT_EQ(o.lister.header().phoneNumber, "555");
-  EXPECT_EQ(o.lister.header().infoLines[0], std::string(60, 'i'));
-  EXPECT_EQ(o.lister.header().infoLines[1], std::string(65, 'j'));
-  EXPECT_EQ(o.lister.header().infoLines[2], std::string(65, 'k'));
-  EXPECT_EQ(o.lister.header().listKind, 1);
+  EXPECT_EQ(o.opened.header.bbsName, std::string(49, 'N'));
+  EXPECT_EQ(o.opened.header.sysopName, std::string(49, 'S'));
+  EXPECT_EQ(o.opened.header.phoneNumber, "555");
+  EXPECT_EQ(o.opened.header.infoLines[0], std::string(60, 'i'));
+  EXPECT_EQ(o.opened.header.infoLines[1], std::string(65, 'j'));
+  EXPECT_EQ(o.opened.header.infoLines[2], std::string(65, 'k'));
+  EXPECT_EQ(o.opened.header.listKind, 1);
   EXPECT_EQ(o.lister.page().firstLineOffset(), 100 + 7 + 60 + 255 + 3 + 60 + 66 + 255);
   EXPECT_TRUE(o.lister.page().atEnd());  // no text
 }
@@ -79,7 +83,7 @@ TEST(ListHeader, AllLengthsZeroIsSevenBytes) {
   spec.text = "x\r\n";
   Opened o(spec);
   EXPECT_EQ(o.lister.page().firstLineOffset(), 1024 + 7);
-  EXPECT_EQ(o.lister.header().listKind, 9);
+  EXPECT_EQ(o.opened.header.listKind, 9);
   EXPECT_FALSE(o.lister.page().atEnd());
 }
 
@@ -130,7 +134,7 @@ TEST(ListHeader, BadFilesGiveTheRunTimeError) {
     writeFile("LIST.EXE", c.bytes);
     console::TestConsole console;
     std::string report;
-    EXPECT_EQ(lister::RunProgram(console, "LIST.EXE", {}, report), c.code) << c.name;
+    EXPECT_EQ(lister::RunProgram(console, {.listPath = "LIST.EXE"}, report), c.code) << c.name;
     EXPECT_TRUE(isReport(report, c.code, c.site, "quobrix: LIST.EXE: " + c.reason)) << c.name;
     EXPECT_FALSE(console.cursor().visible) << c.name;
   }
@@ -140,7 +144,7 @@ TEST(ListHeader, AMissingFileIsError2) {
   ScratchDir dir;
   console::TestConsole console;
   std::string report;
-  EXPECT_EQ(lister::RunProgram(console, "NOSUCH.EXE", {}, report), 2);
+  EXPECT_EQ(lister::RunProgram(console, {.listPath = "NOSUCH.EXE"}, report), 2);
   EXPECT_TRUE(isReport(report, 2, dos::CheckSite::listOpen, "quobrix: NOSUCH.EXE: no such file"));
 }
 
@@ -162,7 +166,7 @@ TEST(ListHeader, AnOpenThatFailsGivesItsDosCode) {
     writeFile("LIST.EXE", buildListExe(ListSpec{}));
     console::TestConsole console;
     std::string report;
-    EXPECT_EQ(lister::RunProgram(console, c.path, {}, report), c.code) << c.path;
+    EXPECT_EQ(lister::RunProgram(console, {.listPath = c.path}, report), c.code) << c.path;
     EXPECT_TRUE(isReport(report, c.code, dos::CheckSite::listOpen,
                          std::string("quobrix: ") + c.path + ": " + c.reason))
         << c.path;
@@ -334,7 +338,7 @@ TEST(HostileFiles, RandomListsAndOverviewsNeverCrash) {
     std::string report;
     int code = -1;
     try {
-      code = lister::RunProgram(console, "LIST.EXE", {}, report);
+      code = lister::RunProgram(console, {.listPath = "LIST.EXE"}, report);
     } catch (const console::TestConsole::ScriptEnded&) {
       code = -2;
     }

@@ -61,9 +61,8 @@ TEST(ExportCopy, WritesWhatThePlainLineRuleGives) {
     lister_test::writeFile("ALLFILES.EXE", lister_test::buildListExe(spec));
 
     console::TestConsole console;
-    lister::Lister l(console, "ALLFILES.EXE");
-    l.openEmbeddedList();
-    lister::ExportList(l, piece);
+    const list::OpenedList opened = lister::OpenList(console, "ALLFILES.EXE");
+    lister::ExportList(console, opened, piece);
 
     long long lines = 0;
     const std::string expected = plainExport(spec.text, lines);

@@ -9,11 +9,13 @@
 #include <string>
 #include <tuple>
 
+#include "list/opened_list.h"
 #include "list_fixture.h"
 #include "lister/export_list.h"
 #include "lister/program.h"
 #include "tests/support/child_check.h"
 #include "tests/support/run_time_report.h"
+#include "tests/support/shell_run.h"
 #include "tests/support/unprivileged.h"
 
 namespace {
@@ -36,7 +38,7 @@ TEST(ExportName, LastThreeCharactersBecomeTxt) {
                        Case{"/home/me/dl/NEW.EXE", "/home/me/dl/NEW.TXT"},
                        Case{"C:\\DL\\ALLFILES.EXE", "C:\\DL\\ALLFILES.TXT"}, Case{"LIST", "LTXT"},
                        Case{"ab", "TXT"}}) {
-    EXPECT_EQ(lister::exportFileName(c.exe), c.txt) << c.exe;
+    EXPECT_EQ(list::exportFileName(c.exe), c.txt) << c.exe;
   }
 }
 
@@ -45,7 +47,7 @@ struct Exported {
     ListSpec spec;
     spec.text = text;
     writeFile(exe, buildListExe(spec));
-    code = lister::RunProgram(console, exe, {"/x"}, report);
+    code = lister::RunProgram(console, {.listPath = exe, .exportText = true}, report);
   }
   console::TestConsole console;
   std::string report;
@@ -150,7 +152,9 @@ TEST(Export, GoesBesideTheExecutableWhateverTheCurrentDirectory) {
   ASSERT_EQ(::chdir("elsewhere"), 0);
   console::TestConsole console;
   std::string report;
-  EXPECT_EQ(lister::RunProgram(console, dir.path() + "/dl/ALLFILES.EXE", {"/X"}, report), 0);
+  EXPECT_EQ(lister::RunProgram(
+                console, {.listPath = dir.path() + "/dl/ALLFILES.EXE", .exportText = true}, report),
+            0);
   EXPECT_EQ(readFile(dir.path() + "/dl/ALLFILES.TXT"), "a\r\n");
   EXPECT_EQ(rowOf(console, 1), "Exporting the list contained in ALLFILES.EXE to ALLFILES.TXT.");
 }
@@ -164,7 +168,8 @@ TEST(Export, AReadOnlyExecutableIsExportedAndAnExistingFileReplaced) {
   writeFile("ALLFILES.TXT", "an older and longer export\r\n");
   console::TestConsole console;
   std::string report;
-  EXPECT_EQ(lister::RunProgram(console, "ALLFILES.EXE", {"/x"}, report), 0);
+  EXPECT_EQ(lister::RunProgram(console, {.listPath = "ALLFILES.EXE", .exportText = true}, report),
+            0);
   EXPECT_EQ(readFile("ALLFILES.TXT"), "new\r\n");
 }
 
@@ -179,7 +184,8 @@ TEST(Export, AnOutputThatCannotBeCreatedIsARunTimeError) {
   const auto run = test_support::runUnprivileged(dir.path(), [] {
     console::TestConsole console;
     std::string report;
-    const int code = lister::RunProgram(console, "ro/ALLFILES.EXE", {"/x"}, report);
+    const int code =
+        lister::RunProgram(console, {.listPath = "ro/ALLFILES.EXE", .exportText = true}, report);
     return std::tuple{code, report};
   });
   if (run.skipped) GTEST_SKIP() << run.reason;
@@ -199,7 +205,8 @@ TEST(Export, AWriteThatFailsIsError101) {
   const auto seen = test_support::runWithFileSizeLimit(static_cast<rlim_t>(exe.size() / 2), [] {
     console::TestConsole console;
     std::string report;
-    const int code = lister::RunProgram(console, "ALLFILES.EXE", {"/x"}, report);
+    const int code =
+        lister::RunProgram(console, {.listPath = "ALLFILES.EXE", .exportText = true}, report);
     return std::to_string(code) + "\n" + report + "\n" + rowOf(console, 5);
   });
   ASSERT_TRUE(seen);
@@ -221,7 +228,9 @@ TEST(Export, ASymbolicLinkInItsPlaceIsRefused) {
     ASSERT_EQ(::symlink("victim", "ALLFILES.TXT"), 0);
     console::TestConsole console;
     std::string report;
-    EXPECT_EQ(lister::RunProgram(console, "ALLFILES.EXE", {"/x"}, report), 5) << dangling;
+    EXPECT_EQ(lister::RunProgram(console, {.listPath = "ALLFILES.EXE", .exportText = true}, report),
+              5)
+        << dangling;
     EXPECT_EQ(report,
               "Runtime error 5 at 0003:0020.\nquobrix: ALLFILES.TXT: is a symbolic link, and "
               "nothing is written through it")
@@ -243,23 +252,59 @@ TEST(Export, AnOutputNameTakenByADirectoryIsARunTimeError) {
   ASSERT_EQ(::mkdir("ALLFILES.TXT", 0755), 0);
   console::TestConsole console;
   std::string report;
-  EXPECT_EQ(lister::RunProgram(console, "ALLFILES.EXE", {"/x"}, report), 5);
+  EXPECT_EQ(lister::RunProgram(console, {.listPath = "ALLFILES.EXE", .exportText = true}, report),
+            5);
   EXPECT_EQ(firstLine(report), reportLine(5, dos::CheckSite::exportCreate));
   EXPECT_EQ(rowOf(console, 1), "Exporting the list contained in ALLFILES.EXE to ALLFILES.TXT.");
   EXPECT_EQ(rowOf(console, 5), "");
 }
 
-TEST(Export, AnExecutableNamedTxtIsNeverOverwritten) {
-  ScratchDir dir;
+// Whatever the file named holds, an export file of the same name would empty
+// it: the one refusal, before anything is created.
+TEST(Export, TheFileNamedIsNeverOverwritten) {
   ListSpec spec;
   spec.text = "keep me\r\n";
-  const std::string bytes = buildListExe(spec);
-  writeFile("LIST.TXT", bytes);
-  console::TestConsole console;
-  std::string report;
-  EXPECT_EQ(lister::RunProgram(console, "LIST.TXT", {"/x"}, report), 5);
-  EXPECT_EQ(firstLine(report), reportLine(5, dos::CheckSite::exportIntoList));
-  EXPECT_EQ(readFile("LIST.TXT"), bytes);
+  const struct Case {
+    const char* what;
+    const char* named;
+    std::string bytes{};  // the file named; empty: LIST.TXT zipped into it
+    const char* reason;
+  } cases[] = {
+      {.what = "a list executable",
+       .named = "LIST.TXT",
+       .bytes = buildListExe(spec),
+       .reason = "is the list executable itself, which the export would empty"},
+      {.what = "a plain-text list",
+       .named = "LIST.TXT",
+       .bytes = "keep me\r\n",
+       .reason = "is the list itself, which the export would empty"},
+      {.what = "a plain-text list in any case",
+       .named = "list.txt",
+       .bytes = "keep me\r\n",
+       .reason = "is the list itself, which the export would empty"},
+      {.what = "an archive",
+       .named = "LISTS.TXT",
+       .reason = "is the archive itself, which the export would empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    if (c.bytes.empty()) {
+      writeFile("LIST.TXT", "keep me\r\n");
+      ASSERT_EQ(
+          test_support::runShell("zip -q LISTS.ZIP LIST.TXT && mv LISTS.ZIP LISTS.TXT").status, 0);
+    } else {
+      writeFile(c.named, c.bytes);
+    }
+    const std::string before = readFile(c.named);
+    console::TestConsole console;
+    std::string report;
+    EXPECT_EQ(lister::RunProgram(console, {.listPath = c.named, .exportText = true}, report), 5);
+    EXPECT_EQ(report, reportLine(5, dos::CheckSite::exportIntoList) +
+                          "\nquobrix: " + list::exportFileName(c.named) + ": " + c.reason);
+    EXPECT_EQ(readFile(c.named), before);
+    EXPECT_EQ(rowOf(console, 5), "") << "no export done";
+  }
 }
 
 }  // namespace

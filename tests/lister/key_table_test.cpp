@@ -139,8 +139,8 @@ const OrderCase kOrderCases[] = {
 
 TEST(HandleKey, TestsTheMovesAndF1FirstThenTheLetterThenLeftRightSpaceAndEsc) {
   for (const OrderCase& c : kOrderCases) {
-    DrivenLister t(lister_test::ListSpec{.text = lister_test::numberedLines(100)}, 25);
-    t.lister->config().netmailConfigured = c.requestMode;
+    DrivenLister t(lister_test::ListSpec{.text = lister_test::numberedLines(100)}, 25,
+                   {.config = lister_test::routesConfig(false, c.requestMode)});
     std::string screen;
     t.whenWaiting(
         [&](console::TestConsole& con) {

@@ -82,11 +82,11 @@ TEST(StatusLine, ALongProgramNameShowsTwelveCharacters) {
   spec.text = lister_test::numberedLines(30);
   lister_test::writeFile("ABCDEFGHIJKLMNOP.EXE", lister_test::buildListExe(spec));
   console::TestConsole console;
-  lister::Lister l(console, "ABCDEFGHIJKLMNOP.EXE");
-  l.openEmbeddedList();
+  list::OpenedList opened = lister::OpenList(console, "ABCDEFGHIJKLMNOP.EXE");
+  lister::Lister l(console, opened);
   l.StartLister();
   EXPECT_EQ(console.screen().rowText(25).substr(0, 22), "  File : ABCDEFGHIJKL ");
-  EXPECT_EQ(l.programName(), "ABCDEFGH");
+  EXPECT_EQ(opened.programName, "ABCDEFGH");
 }
 
 TEST(StatusLine, WideNumbersGrowToTheLeftWithTheLabelAndShrinkBack) {
@@ -138,8 +138,8 @@ TEST(ListRows, ColoursComeFromTheColourFile) {
   spec.text = "x\r\n";
   lister_test::writeFile("LIST.EXE", lister_test::buildListExe(spec));
   console::TestConsole console;
-  lister::Lister l(console, "LIST.EXE");
-  l.openEmbeddedList();
+  list::OpenedList opened = lister::OpenList(console, "LIST.EXE");
+  lister::Lister l(console, opened);
   l.StartLister();
   EXPECT_EQ(console.attrRow(2).substr(0, 2), "7F");
 }

@@ -56,8 +56,8 @@ StartedLister::StartedLister(const std::string& text, int rows)
 
 StartedLister::StartedLister(const ListSpec& spec, int rows) : console(rows) {
   writeFile("LIST.EXE", buildListExe(spec));
-  lister = std::make_unique<lister::Lister>(console, "LIST.EXE");
-  lister->openEmbeddedList();
+  opened = lister::OpenList(console, "LIST.EXE");
+  lister = std::make_unique<lister::Lister>(console, opened);
   lister->StartLister();
   EXPECT_EQ(lister->page().checkInvariant(), "") << "the page after the start";
 }

@@ -43,6 +43,7 @@ using list_test::writeFile;
 #include <memory>
 
 #include "lister/lister.h"
+#include "lister/open_list_source.h"
 
 namespace lister_test {
 
@@ -65,6 +66,7 @@ class StartedLister {
 
   ScratchDir dir;
   console::TestConsole console;
+  list::OpenedList opened;
   std::unique_ptr<lister::Lister> lister;
 };
 

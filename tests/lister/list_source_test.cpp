@@ -18,7 +18,9 @@ namespace {
 
 using lister_test::buildListExe;
 using lister_test::charKey;
+using lister_test::key;
 using lister_test::ListSpec;
+using lister_test::readFile;
 using lister_test::rowOf;
 using lister_test::ScratchDir;
 using lister_test::writeFile;
@@ -62,12 +64,12 @@ TEST(ListSource, TheFirstTwoBytesSayWhetherAFileIsAListExecutable) {
     ScratchDir dir;
     writeFile("ALLFILES.TXT", c.bytes);
     console::TestConsole console;
-    lister::Lister l(console, "ALLFILES.TXT");
-    l.setSource(lister::OpenListSource(console, "ALLFILES.TXT"));
-    l.openEmbeddedList();
-    EXPECT_EQ(l.source().plainText(), c.plainText);
-    EXPECT_EQ(l.header().bbsName, c.bbsName);
+    list::OpenedList opened = lister::OpenList(console, "ALLFILES.TXT");
+    lister::Lister l(console, opened);
+    EXPECT_EQ(opened.source.plainText(), c.plainText);
+    EXPECT_EQ(opened.header.bbsName, c.bbsName);
     EXPECT_EQ(l.page().firstLineOffset(), c.firstLine);
+    EXPECT_EQ(opened.empty(), c.bytes.empty());
     EXPECT_EQ(l.page().atEnd(), c.bytes.empty());
     std::string row;
     (void)l.readListLine(l.page().firstLineOffset(), row);
@@ -83,7 +85,7 @@ TEST(ListSource, AnEmptyFileShowsTheEmptyListNoticeWithoutTheIntroduction) {
   console.pushResize(80, 30);
   console.pushKey(charKey(' '));
   std::string report;
-  EXPECT_EQ(lister::RunProgram(console, "LIST.EXE", {}, report), 0);
+  EXPECT_EQ(lister::RunProgram(console, {.listPath = "LIST.EXE"}, report), 0);
   EXPECT_EQ(report, "");
   EXPECT_EQ(rowOf(console, 2), "The list in LIST.EXE is empty.");
   EXPECT_EQ(rowOf(console, 4), "Press a key to exit...");
@@ -110,6 +112,47 @@ TEST(ListSource, ARefusalNamesTheArchiveAsTypedWithItsControlsEscaped) {
       ADD_FAILURE() << c.shown << ": a damaged archive is refused";
     } catch (const list::ListSourceError& e) {
       EXPECT_EQ(e.line.rfind(std::string("quobrix: ") + c.shown + ": ", 0), 0U) << e.line;
+    }
+  }
+}
+
+// An archive with two lists asks which: Enter and the left button take the
+// one highlighted, Esc and the right button none, which ends the program.
+TEST(ListSource, TheArchivesPickListChoosesByItsEnd) {
+  struct Case {
+    const char* what;
+    console::Key end;
+    const char* exported;  // the export of the list chosen; nullptr: none chosen
+  };
+  const Case cases[] = {
+      {.what = "Enter", .end = key(console::scan::enter, 13), .exported = "two\r\n"},
+      {.what = "the left button off the items",
+       .end = console::Key{0, 0, console::Mouse::leftButton, 1, 1},
+       .exported = "two\r\n"},
+      {.what = "Esc", .end = key(console::scan::esc, 27), .exported = nullptr},
+      {.what = "the right button",
+       .end = console::Key{0, 0, console::Mouse::rightButton, 40, 9},
+       .exported = nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    writeFile("ONE.TXT", "one\r\n");
+    writeFile("TWO.TXT", "two\r\n");
+    ASSERT_EQ(test_support::runShell("zip -q LISTS.ZIP ONE.TXT TWO.TXT").status, 0);
+    console::TestConsole console;
+    console.pushKeys({key(console::scan::down), c.end});
+    std::string report;
+    const int code =
+        lister::RunProgram(console, {.listPath = "LISTS.ZIP", .exportText = true}, report);
+    EXPECT_EQ(console.keysLeft(), 0u);
+    if (c.exported != nullptr) {
+      EXPECT_EQ(code, 0) << report;
+      EXPECT_EQ(readFile("LISTS.TXT"), c.exported);
+    } else {
+      EXPECT_EQ(code, 1);
+      EXPECT_EQ(report, "quobrix: LISTS.ZIP: no list was chosen");
+      EXPECT_FALSE(std::filesystem::exists("LISTS.TXT"));
     }
   }
 }

@@ -441,9 +441,21 @@ TEST(ModalAtResize, TheNotFoundBarGoesOnTheNewLastListRowOverThePageAsBefore) {
 }
 
 TEST(ModalAtResize, TheListFullBarGoesOnTheNewLastListRow) {
-  Following t(fileList(), 25);
-  for (int i = 0; t.lister->tagList().size() < 99; ++i)
-    (void)t.lister->tagList().add("N" + std::to_string(i));
+  // 99 names listed by T from the pages below the first (lines 24 on, 23 a
+  // page), then back at the top.
+  ListSpec spec = fileList();
+  for (int i = 61; i <= 140; ++i) spec.text += "MORE" + std::to_string(i) + ".ZIP  and more\r\n";
+  Following t(spec, 25);
+  std::vector<Step> listing;
+  for (int listed = 0; listed < 99;) {
+    listing.insert(listing.end(), {press(kPgDn), press(charKey('t'))});
+    for (int item = 0; item < 23 && listed < 99; ++item, ++listed)
+      listing.insert(listing.end(), {press(kSpace), press(kDown)});
+    listing.push_back(press(kEnter));
+  }
+  listing.push_back(press(key(scan::home)));
+  t.play(listing);
+  ASSERT_EQ(t.lister->tagList().size(), 99u);
   std::optional<console::Screen> seen;
   t.console.onScriptEnd = [&](console::TestConsole& c) {
     if (seen) return;
@@ -478,7 +490,7 @@ struct ProgramRun {
       if (screens.size() <= answers.size()) c.pushKey(answers[screens.size() - 1]);
     };
     try {
-      (void)lister::RunProgram(console, "ALLFILES.EXE", {}, report);
+      (void)lister::RunProgram(console, {.listPath = "ALLFILES.EXE"}, report);
     } catch (const console::TestConsole::ScriptEnded&) {
     }
   }

@@ -4,6 +4,7 @@
 
 #include "list/overview_store.h"
 #include "list_fixture.h"
+#include "lister/open_list_source.h"
 
 namespace {
 
@@ -16,11 +17,12 @@ struct Loaded {
     lister_test::ListSpec spec;
     spec.text = "x\r\n";
     writeFile(exe, lister_test::buildListExe(spec));
-    lister = std::make_unique<lister::Lister>(console, exe);
-    lister->openEmbeddedList();
+    opened = lister::OpenList(console, exe);
+    lister = std::make_unique<lister::Lister>(console, opened);
     lister->LoadOverview();
   }
   console::TestConsole console;
+  list::OpenedList opened;
   std::unique_ptr<lister::Lister> lister;
 };
 

@@ -31,7 +31,9 @@ struct ProgramRun {
       if (screens.size() <= answers.size()) c.pushKey(answers[screens.size() - 1]);
     };
     try {
-      code = lister::RunProgram(console, "ALLFILES.EXE", args, report);
+      // The parameters after the list's path, as the command line gives them.
+      args.insert(args.begin(), "ALLFILES.EXE");
+      code = lister::RunProgram(console, lister::parseCommandLine(args, nullptr).line, report);
     } catch (const console::TestConsole::ScriptEnded&) {
       scriptEnded = true;
     }
@@ -154,7 +156,7 @@ TEST(MissingInf, TheNameComesFromTheExecutableAndIsFoundInAnyCase) {
     if (waits == 3) c.pushKey(charKey('y'));
   };
   std::string report;
-  EXPECT_EQ(lister::RunProgram(console, "longername.exe", {}, report), 0);
+  EXPECT_EQ(lister::RunProgram(console, {.listPath = "longername.exe"}, report), 0);
   EXPECT_EQ(waits, 3);  // the lister ran: Esc and y were read
   EXPECT_EQ(console.bells(), 0);
 }
@@ -172,7 +174,7 @@ std::vector<std::string> screensUpToTheNotice(const std::string& exe) {
     if (screens.size() <= 2) c.pushKey(charKey(' '));
   };
   std::string report;
-  EXPECT_EQ(lister::RunProgram(console, exe, {}, report), 0);
+  EXPECT_EQ(lister::RunProgram(console, {.listPath = exe}, report), 0);
   return screens;
 }
 
@@ -214,8 +216,8 @@ TEST(MissingInf, TheAreaFileIsLookedForHereThenBesideTheList) {
     if (r.infHere) writeFile(r.infHere, infRecord(1, "Here", 0));
     if (r.infBeside) writeFile(r.infBeside, infRecord(1, "Beside", 0) + infRecord(2, "Beside", 0));
     console::TestConsole console;
-    lister::Lister l(console, "lists/ALLFILES.EXE");
-    l.openEmbeddedList();
+    list::OpenedList opened = lister::OpenList(console, "lists/ALLFILES.EXE");
+    lister::Lister l(console, opened);
     l.LoadOverview();
     EXPECT_EQ(l.overview().present(), r.areas >= 0);
     if (r.areas >= 0) {
@@ -239,8 +241,8 @@ TEST(MissingInf, AnAreaFileBesideTheListThatCannotBeOpenedIsTheRunTimeError) {
   std::filesystem::create_directories("lists/ALLFILES.INF");
   writeFile("lists/ALLFILES.EXE", buildListExe(spec));
   console::TestConsole console;
-  lister::Lister l(console, "lists/ALLFILES.EXE");
-  l.openEmbeddedList();
+  list::OpenedList opened = lister::OpenList(console, "lists/ALLFILES.EXE");
+  lister::Lister l(console, opened);
   try {
     l.LoadOverview();
     ADD_FAILURE() << "no run-time error";

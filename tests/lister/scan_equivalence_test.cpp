@@ -50,6 +50,11 @@ std::string randomSearchText(Rng& rng, const std::vector<ReferenceLine>& lines) 
   if (kind < 40) text += std::string(1 + rng.below(3), ' ');
   if (kind < 45) text = ' ' + text;
   if (text.size() > 80) text.resize(80);
+  // What a prompt takes: control bytes are never typed into it.
+  for (char& c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 32 || b == 127) c = '#';
+  }
   return text;
 }
 
@@ -207,8 +212,8 @@ struct ScanLister {
   ScanLister(Rng& rng, std::size_t lineCount, bool movingClock, std::size_t bufferSize)
       : console(25, movingClock) {
     list = writeRandomList(rng, lineCount, "ALLFILES.EXE");
-    lister = std::make_unique<lister::Lister>(console, "ALLFILES.EXE", bufferSize);
-    lister->openEmbeddedList();
+    opened = lister::OpenList(console, "ALLFILES.EXE", bufferSize);
+    lister = std::make_unique<lister::Lister>(console, opened);
     lister->StartLister();
   }
 
@@ -231,8 +236,19 @@ struct ScanLister {
   lister_test::ScratchDir dir;
   MovingClockConsole console;
   ListOnDisk list;
+  ::list::OpenedList opened;
   std::unique_ptr<lister::Lister> lister;
 };
+
+// The keys that type `text` into S's prompt and end it; S then searches
+// from where L would.
+void typeSearchText(ScanLister& t, const std::string& text) {
+  for (char c : text) {
+    const auto b = static_cast<std::uint8_t>(c);
+    t.console.pushKey(b < 128 ? lister_test::charKey(c) : lister_test::key(0, b));
+  }
+  t.console.pushKey(lister_test::key(console::scan::enter, 13));
+}
 
 // Table entries first..last hold the plain reader's line starts.
 void expectEntries(const ScanLister& t, std::int64_t first, std::int64_t last,
@@ -349,9 +365,8 @@ TEST(SearchScan, FindsTheLineAndColumnThePlainSearchFinds) {
     }
     // A miss waits for a key: it is given when the lister asks for it.
     t.console.onScriptEnd = [](console::TestConsole& c) { c.pushChar(' '); };
-    l.setSearchText(randomSearchText(rng, t.list.lines));
-    const std::string text = l.searchText();
-    // L and L again: each goes on below the line found last.
+    const std::string text = randomSearchText(rng, t.list.lines);
+    // S, then L and L again: each goes on below the line found last.
     for (int again = 0; again < 3; ++again) {
       const std::string at = where + ", text '" + text + "', search " + std::to_string(again);
       const std::int64_t N0 = page.N();
@@ -360,7 +375,8 @@ TEST(SearchScan, FindsTheLineAndColumnThePlainSearchFinds) {
       const std::int64_t s = std::max<std::int64_t>(N0 - R, 1);
       std::size_t column = 0;
       const std::int64_t found = plainHit(t, s, text, column);
-      (void)l.HandleKey(lister_test::charKey('l'));
+      if (again == 0) typeSearchText(t, text);
+      (void)l.HandleKey(lister_test::charKey(again == 0 ? 's' : 'l'));
       if (found == 0) {
         ASSERT_EQ(t.console.bells(), bells0 + 1) << at << ": a miss";
         ASSERT_EQ(page.N(), N0) << at;
@@ -407,9 +423,9 @@ TEST(SearchScan, AKeyStopsALongScanAndLeavesEverythingAsItWas) {
     const std::string where = describe(round, true, bufferSize, t.lineCount());
     const std::int64_t N0 = page.N();
     const std::vector<std::string> page0 = page.buffers();
-    l.setSearchText(std::string(81, 'x'));  // never found: only the key ends the scan
+    typeSearchText(t, std::string(81, 'x'));  // never found: only the key ends the scan
     t.console.pushKeyAfterPolls(lister_test::charKey(' '), 1025 + static_cast<int>(rng.below(5)));
-    (void)l.HandleKey(lister_test::charKey('l'));
+    (void)l.HandleKey(lister_test::charKey('s'));
     EXPECT_EQ(t.console.keysLeft(), 0u) << where << ": the bar took the key";
     EXPECT_EQ(t.console.bells(), 1) << where;
     EXPECT_EQ(page.N(), N0) << where;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driven_lister.h"
+#include "text/ascii_case.h"
 #include "text/pad_trim.h"
 
 namespace {
@@ -113,9 +114,14 @@ TEST_P(Find, FromTheStart) {
   DrivenLister t(spec(searchList()), 25);
   t.console.pushKey(kS);
   t.type(c.text);
-  t.console.pushKey(kEnter);
+  // The entry holds the text as typed when Enter comes.
+  std::string entry;
+  t.whenWaiting(
+      [&](console::TestConsole& con) { entry = DrivenLister::entryShown(con, c.text.size()); },
+      kEnter);
   if (c.topLine == 0) t.whenWaiting([](console::TestConsole&) {}, kEsc);
   t.run();
+  EXPECT_EQ(entry, c.text);
   if (c.topLine == 0) {
     EXPECT_TRUE(t.waited()) << "the miss waits for a key";
     EXPECT_EQ(t.console.bells(), 1);
@@ -128,7 +134,10 @@ TEST_P(Find, FromTheStart) {
   }
   EXPECT_EQ(t.lister->page().list().position(),
             t.lister->page().offsets().get(t.lister->page().N()));
-  EXPECT_EQ(t.lister->searchText(), c.text);
+  // A hit marks the text searched for, upper-cased, where it stands.
+  if (c.topLine != 0) {
+    EXPECT_EQ(t.markedText(), text::upperCase(c.text));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Find, ::testing::ValuesIn(kFindCases),
@@ -252,37 +261,41 @@ TEST(Search, AgainBarShowsTheTextFromColumn16InWhiteOnGreen) {
   DrivenLister t(spec(searchList()), 25);
   std::string text;
   while (text.size() < 70) text += "abcdefghij";
-  t.lister->setSearchText(text);
+  t.enterSearchText(text);
   std::string expected = text::padRight(" Searchstring:", 80);
   expected.replace(15, 65, text.substr(0, 65));
   expected.replace(58, 20, "Searching line   101");
-  t.whenWaiting(
-      [&](console::TestConsole& c) {
-        EXPECT_EQ(c.screen().rowText(2), expected);
-        std::string greens;
-        for (int i = 0; i < 80; ++i) greens += "2F";
-        EXPECT_EQ(c.attrRow(2), greens);
-      },
-      kEsc);
+  const auto bar = [&](console::TestConsole& c) {
+    EXPECT_EQ(c.screen().rowText(2), expected);
+    std::string greens;
+    for (int i = 0; i < 80; ++i) greens += "2F";
+    EXPECT_EQ(c.attrRow(2), greens);
+  };
+  t.whenWaiting(bar, kEsc);
   t.press({kL});
   ASSERT_TRUE(t.waited());
-  EXPECT_EQ(t.lister->searchText(), text) << "L keeps the text";
+  // L keeps the text: the next L shows it again.
+  t.whenWaiting(bar, kEsc);
+  t.press({kL});
+  EXPECT_TRUE(t.waited());
 }
 
 TEST(Search, TheEntryTakesAtMost126Characters) {
   DrivenLister t(spec(searchList()), 25);
   t.console.pushKey(kS);
   t.type(std::string(126, 'q') + "rrrr");
-  t.console.pushKey(kEnter);
+  // The entry's last row goes on with the page's blanks after it.
+  std::string entry;
+  t.whenWaiting([&](console::TestConsole& c) { entry = DrivenLister::entryShown(c, 130); }, kEnter);
   t.whenWaiting([](console::TestConsole&) {}, kEsc);
   t.run();
-  EXPECT_EQ(t.lister->searchText(), std::string(126, 'q'));
+  ASSERT_TRUE(t.waited());
+  EXPECT_EQ(entry, std::string(126, 'q') + "    ");
 }
 
 TEST(Search, AnEmptyEntryStartsNoSearchAndLAsksAgain) {
   DrivenLister t(spec(searchList()), 25);
   t.press({kS, kEnter});
-  EXPECT_EQ(t.lister->searchText(), "");
   EXPECT_EQ(t.console.bells(), 0);
   EXPECT_EQ(shownLines(t.console, kR), page(1));
   EXPECT_EQ(lister_test::rowOf(t.console, 2), "L1 ALPHA only on the first line");
@@ -290,11 +303,15 @@ TEST(Search, AnEmptyEntryStartsNoSearchAndLAsksAgain) {
   // L without a text prompts; Esc clears what was typed so far.
   t.console.pushKey(kL);
   t.type("abc");
-  t.console.pushKey(kEsc);
-  t.type("L2 ");
-  t.console.pushKey(kEnter);
+  std::string prompt;
+  std::vector<console::Key> rest = {kEsc};
+  for (char c : std::string("L2 ")) rest.push_back(DrivenLister::keyOf(c));
+  rest.push_back(kEnter);
+  t.whenWaiting([&](console::TestConsole& c) { prompt = c.screen().rowText(2).substr(0, 24); },
+                rest);
   t.run();
-  EXPECT_EQ(t.lister->searchText(), "L2 ");
+  EXPECT_EQ(prompt, " Enter searchstring: abc");
+  EXPECT_EQ(t.markedText(), "L2 ");
   EXPECT_EQ(shownLines(t.console, kR), page(2));
 }
 

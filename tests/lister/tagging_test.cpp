@@ -50,8 +50,7 @@ TEST(Tagging, TheKeyOfTheModeOpensThePickListAndTheOtherOneBeeps) {
       {"t in the request mode", true, 't', false},
   };
   for (const auto& c : cases) {
-    DrivenLister t(fileList(), 25);
-    t.lister->config().netmailConfigured = c.requestMode;
+    DrivenLister t(fileList(), 25, {.config = lister_test::routesConfig(false, c.requestMode)});
     const console::Screen page = t.console.screen();
     const int bells = t.console.bells();
     bool opened = false;
@@ -160,7 +159,7 @@ struct ProgramRun {
     if (!cfg.empty()) lister_test::writeFile("VIVOVERA.CFG", cfg);
     if (prepare) prepare();
     console.pushKeys(keys);
-    code = lister::RunProgram(console, "ALLFILES.EXE", {}, report);
+    code = lister::RunProgram(console, {.listPath = "ALLFILES.EXE"}, report);
   }
   lister_test::ScratchDir dir;
   console::TestConsole console;

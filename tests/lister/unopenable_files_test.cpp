@@ -80,7 +80,7 @@ std::tuple<int, std::string> runProgram() {
   std::string report;
   int code = -1;
   try {
-    code = lister::RunProgram(console, "ALLFILES.EXE", {}, report);
+    code = lister::RunProgram(console, {.listPath = "ALLFILES.EXE"}, report);
   } catch (const console::TestConsole::ScriptEnded&) {
     report = "the program waited for a key after the last one";
   }

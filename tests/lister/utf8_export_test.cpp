@@ -55,7 +55,10 @@ TEST(Utf8Export, TheCodePagesCharactersInTheLinesOfTheByteExport) {
     console::TestConsole console;
     console.setListCodePage(*text::CodePage::load(c.codePage));
     std::string report;
-    EXPECT_EQ(lister::RunProgram(console, "ALLFILES.EXE", c.args, report), 0) << report;
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "ALLFILES.EXE");
+    EXPECT_EQ(lister::RunProgram(console, lister::parseCommandLine(args, nullptr).line, report), 0)
+        << report;
     EXPECT_EQ(lister_test::readFile("ALLFILES.TXT"), c.file);
   }
 }

@@ -128,13 +128,11 @@ class HelpWindow : public ::testing::TestWithParam<HelpCase> {};
 
 TEST_P(HelpWindow, ShowsTheKeysAndPutsTheScreenBack) {
   const HelpCase& c = GetParam();
-  DrivenLister t(lister_test::ListSpec{.text = lister_test::numberedLines(100)}, c.rows);
-  t.lister->config().outboundConfigured = c.outbound;
-  t.lister->config().netmailConfigured = c.netmail;
+  DrivenLister t(lister_test::ListSpec{.text = lister_test::numberedLines(100)}, c.rows,
+                 {.config = lister_test::routesConfig(c.outbound, c.netmail)});
   t.press({key(console::scan::down)});
   const console::Screen before = t.console.screen();
   const console::Cursor cursorBefore = t.console.cursor();
-  const std::uint8_t scrollKey = t.lister->scrollKey();
 
   const int m = t.lister->P() / 2;
   ASSERT_EQ(c.boxTop, m - 10);
@@ -159,9 +157,15 @@ TEST_P(HelpWindow, ShowsTheKeysAndPutsTheScreenBack) {
   EXPECT_TRUE(t.console.screen() == before);
   EXPECT_FALSE(t.console.cursor().visible);
   EXPECT_EQ(t.console.cursor().col, cursorBefore.col);
-  EXPECT_EQ(t.lister->scrollKey(), scrollKey);
   EXPECT_EQ(t.console.bells(), 0);
-  EXPECT_FALSE(t.lister->slots().holds(2)) << "the copy is discarded";
+
+  // The window leaves the last step as it was: Space scrolls on down, two
+  // lines here before the Down that stops it.
+  const std::int64_t top = t.lister->page().shownTopLine();
+  t.console.pushKey(key(console::scan::space, ' '));
+  t.console.pushKeyAfterPolls(key(console::scan::down), 2);
+  t.run();
+  EXPECT_EQ(t.lister->page().shownTopLine(), top + 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HelpWindow, ::testing::ValuesIn(kHelpCases));

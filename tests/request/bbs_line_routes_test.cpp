@@ -111,7 +111,8 @@ TEST(BbsLineRoutes, TheOutboundFilesLieWhereTheAddressSays) {
         WriteRequests(con, tagListOf({"ONE.ZIP", "TWO.ARJ"}), cfg, dir.file("ALLFILES.EXE"));
     EXPECT_EQ(filesUnder(dir.path()), c.files) << c.what;
     if (c.exitCode == 0) {
-      EXPECT_TRUE(r.isDone()) << c.what << ": " << r.code << " " << r.path;
+      EXPECT_TRUE(r.isDone()) << c.what << ": " << dos::code(r.failure.error) << " "
+                              << r.failure.path;
       EXPECT_EQ(dir.read(c.files[1]), "ONE.ZIP\r\nTWO.ARJ\r\n") << c.what;
     } else {
       EXPECT_EQ(r.kind, RequestOutcome::Kind::stop) << c.what;

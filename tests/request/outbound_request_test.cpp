@@ -149,8 +149,8 @@ TEST(OutboundRequest, AMissingOutboundIsPathNotFoundAndKeepsTheNamesInTheTagFile
     console::TestConsole con;
     const RequestOutcome r = WriteOutboundRequest(con, kTwo, c, dir.file("ALLFILES.EXE"));
     EXPECT_EQ(r.kind, RequestOutcome::Kind::runTimeError) << zone;
-    EXPECT_EQ(r.code, 3) << zone;
-    EXPECT_EQ(r.site, dos::CheckSite::busyFlagTake) << zone;  // the flag is made first
+    EXPECT_EQ(dos::code(r.failure.error), 3) << zone;
+    EXPECT_EQ(r.failure.site, dos::CheckSite::busyFlagTake) << zone;  // the flag is made first
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"ALLFILES.TAG"}) << zone;
     EXPECT_EQ(dir.read("ALLFILES.TAG"), "ONE.ZIP\r\nTWO.ARJ\r\n") << zone;
     std::string line = "The request could not be written; the names are in ALLFILES.TAG.";
@@ -164,9 +164,9 @@ TEST(OutboundRequest, ARequestFileThatIsADirectoryStopsBeforeTheFlowFile) {
   dir.makeDir("out/0119020F.REQ");
   const RequestOutcome r = run(dir);
   EXPECT_EQ(r.kind, RequestOutcome::Kind::runTimeError);
-  EXPECT_EQ(r.code, 5);
-  EXPECT_EQ(r.site, dos::CheckSite::requestFileOpen);
-  EXPECT_EQ(r.path, dir.file("out/0119020F.REQ"));
+  EXPECT_EQ(dos::code(r.failure.error), 5);
+  EXPECT_EQ(r.failure.site, dos::CheckSite::requestFileOpen);
+  EXPECT_EQ(r.failure.path, dir.file("out/0119020F.REQ"));
   // No flow file, and the busy flag is gone again.
   EXPECT_EQ(entries(dir.file("out")), std::vector<std::string>{"0119020F.REQ"});
 }
@@ -189,11 +189,11 @@ TEST(OutboundRequest, FilesThatCannotBeWrittenAreAccessDenied) {
     const auto seen = test_support::runUnprivileged(dir.path(), [&] {
       const RequestOutcome r = run(dir);
       return std::tuple{r.kind,
-                        r.code,
+                        dos::code(r.failure.error),
                         dir.read("out/0119020F.REQ"),
                         static_cast<int>(entries(dir.file("out")).size()),
-                        r.path,
-                        r.site};
+                        r.failure.path,
+                        r.failure.site};
     });
     if (seen.skipped) GTEST_SKIP() << seen.reason;
     ASSERT_TRUE(seen.seen) << seen.reason;
@@ -233,7 +233,7 @@ TEST(OutboundRequest, FilesThatAreThereButCannotBeReadAreAccessDenied) {
     ASSERT_EQ(::chmod(unreadable.c_str(), 0200), 0);
     const auto seen = test_support::runUnprivileged(dir.path(), [&] {
       const RequestOutcome r = run(dir);
-      return std::tuple{r.kind, r.code, r.path};
+      return std::tuple{r.kind, dos::code(r.failure.error), r.failure.path};
     });
     if (seen.skipped) GTEST_SKIP() << seen.reason;
     ASSERT_TRUE(seen.seen) << seen.reason;
@@ -265,8 +265,9 @@ TEST(OutboundRequest, AFullDiskLeavesTheRequestFileAsItWasAndNoFlowFile) {
     const int code = request_test::runWithFileLimit(200, [&] {
       const RequestOutcome r = run(dir, many);
       // 0 for any other ending, or the error at another site.
-      const bool atWrite = r.site == dos::CheckSite::requestFileWrite;
-      return r.kind == RequestOutcome::Kind::runTimeError && atWrite ? r.code : 0;
+      const bool atWrite = r.failure.site == dos::CheckSite::requestFileWrite;
+      return r.kind == RequestOutcome::Kind::runTimeError && atWrite ? dos::code(r.failure.error)
+                                                                     : 0;
     });
     EXPECT_EQ(code, 101) << c.what;
     if (c.before.empty()) {

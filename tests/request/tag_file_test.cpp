@@ -56,9 +56,9 @@ TEST(TagFile, ADirectoryOfThatNameIsAccessDenied) {
   dir.makeDir("ALLFILES.TAG");
   const RequestOutcome r = WriteTagFile(tagListOf({"ONE.ZIP"}), "ALLFILES.EXE");
   EXPECT_EQ(r.kind, RequestOutcome::Kind::runTimeError);
-  EXPECT_EQ(r.code, 5);
-  EXPECT_EQ(r.path, "ALLFILES.TAG");
-  EXPECT_EQ(r.site, dos::CheckSite::tagFileCreate);
+  EXPECT_EQ(dos::code(r.failure.error), 5);
+  EXPECT_EQ(r.failure.path, "ALLFILES.TAG");
+  EXPECT_EQ(r.failure.site, dos::CheckSite::tagFileCreate);
 }
 
 // The .TAG file lies beside a downloaded list, whose archive may carry a
@@ -70,9 +70,10 @@ TEST(TagFile, ASymbolicLinkInItsPlaceIsRefused) {
     std::filesystem::create_symlink("victim", dir.file("ALLFILES.TAG"));
     const RequestOutcome r = WriteTagFile(tagListOf({"ONE.ZIP"}), "ALLFILES.EXE");
     EXPECT_EQ(r.kind, RequestOutcome::Kind::runTimeError) << dangling;
-    EXPECT_EQ(r.code, 5) << dangling;
-    EXPECT_EQ(r.path, "ALLFILES.TAG") << dangling;
-    EXPECT_EQ(r.reason, "is a symbolic link, and nothing is written through it") << dangling;
+    EXPECT_EQ(dos::code(r.failure.error), 5) << dangling;
+    EXPECT_EQ(r.failure.path, "ALLFILES.TAG") << dangling;
+    EXPECT_EQ(r.failure.reason, "is a symbolic link, and nothing is written through it")
+        << dangling;
     if (dangling) {
       EXPECT_FALSE(dir.exists("victim"));
     } else {
@@ -89,7 +90,8 @@ TEST(TagFile, ACurrentDirectoryThatCannotBeWrittenIsAccessDenied) {
       dir.file("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   const auto run = test_support::runUnprivileged(dir.path(), [&] {
     const RequestOutcome r = WriteTagFile(tagListOf({"ONE.ZIP"}), "ALLFILES.EXE");
-    return std::tuple{r.kind, r.code, r.site, std::filesystem::is_empty(dir.file("ro"))};
+    return std::tuple{r.kind, dos::code(r.failure.error), r.failure.site,
+                      std::filesystem::is_empty(dir.file("ro"))};
   });
   std::filesystem::current_path(dir.path());
   if (run.skipped) GTEST_SKIP() << run.reason;
@@ -108,8 +110,8 @@ TEST(TagFile, AFullDiskIs101AndLeavesNoFileCutShort) {
   const int code = request_test::runWithFileLimit(100, [&] {
     const RequestOutcome r = WriteTagFile(many, "ALLFILES.EXE");
     // 0 for any other ending, or the error at another site.
-    const bool atWrite = r.site == dos::CheckSite::tagFileWrite;
-    return r.kind == RequestOutcome::Kind::runTimeError && atWrite ? r.code : 0;
+    const bool atWrite = r.failure.site == dos::CheckSite::tagFileWrite;
+    return r.kind == RequestOutcome::Kind::runTimeError && atWrite ? dos::code(r.failure.error) : 0;
   });
   EXPECT_EQ(code, 101);
   EXPECT_FALSE(dir.exists("ALLFILES.TAG"));
