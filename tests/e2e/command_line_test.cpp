@@ -19,7 +19,7 @@ struct Outcome {
   std::string errors;  // standard error
 };
 
-constexpr const char* kUsageLine = "Usage: quobrix [--codepage N] LIST.EXE [/x [--utf8]]\n";
+constexpr const char* kUsageLine = "Usage: quobrix [OPTION]... LIST.EXE [/x]\n";
 
 Outcome runQuobrix(const ScratchDir& dir, const std::vector<std::string>& args,
                    const std::vector<std::pair<std::string, std::string>>& env = {}) {

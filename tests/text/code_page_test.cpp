@@ -57,7 +57,9 @@ TEST(CodePage, GlyphsOfBytes128To255AreTheConvertersCharacters) {
       at = end + 1;
       // A byte the code page leaves undefined (iconv -c drops it) shows as
       // U+FFFD; a no-break space as a blank.
-      if (expected.empty()) expected = "\xef\xbf\xbd";
+      // The soft hyphen formats text, and terminals give it one column or
+      // none: it takes no cell of its own either.
+      if (expected.empty() || expected == "\xc2\xad") expected = "\xef\xbf\xbd";
       if (expected == "\xc2\xa0") expected = " ";
       EXPECT_EQ(page->glyph(static_cast<std::uint8_t>(b)), expected) << "byte " << b;
     }
