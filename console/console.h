@@ -67,6 +67,9 @@ class Console {
   // event while the screen follows the window) and takes it. The screen is
   // presented before waiting.
   [[nodiscard]] virtual Key readKey() = 0;
+  // Whether a user is there to answer with keys (not so without a terminal,
+  // where a question can only be refused).
+  [[nodiscard]] virtual bool hasKeyboard() const { return true; }
   // For loops that run without waiting for a key (smooth scrolling): when the
   // screen follows the window and the window has taken another size, the
   // screen takes it now and true is returned, as readKey() would hand out its

@@ -20,6 +20,7 @@ class HeadlessConsole final : public Console {
   // There is no keyboard: a program that asks for a key gets Esc at once,
   // never a wait that cannot end.
   Key readKey() override { return keyForChar(27); }
+  bool hasKeyboard() const override { return false; }
   bool keyPressed() override { return false; }
   void delay(int) override {}
   std::uint64_t nowMs() override {

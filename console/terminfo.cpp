@@ -3,13 +3,16 @@
 // (magic, then the sizes of the names, the booleans, the numbers, the string
 // offsets and the string table), the names, the booleans, a pad byte when that
 // leaves an odd offset, then the numbers: 16-bit for magic 0432, 32-bit for
-// magic 01036. max_colors is number 13.
+// magic 01036. max_colors is number 13. The string offsets (16-bit in both
+// formats) follow the numbers, then the string table; cursor_address (cup) is
+// string 10.
 #include "console/terminfo.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "text/ascii_case.h"
@@ -23,6 +26,7 @@ constexpr int kMagic16 = 0432;
 constexpr int kMagic32 = 01036;
 constexpr std::size_t kHeaderBytes = 12;
 constexpr int kMaxColoursIndex = 13;
+constexpr int kCursorAddressIndex = 10;  // cup
 // Compiled entries are a few kilobytes; a bigger file is no entry of ours.
 constexpr std::size_t kMostEntryBytes = 1 << 16;
 
@@ -63,23 +67,72 @@ std::optional<std::string> readSmallFile(const std::string& path) {
 
 }  // namespace
 
-std::optional<int> terminfoColours(std::string_view entry) {
+namespace {
+
+// Where the parts of a compiled entry lie, checked against its size.
+struct EntryLayout {
+  std::size_t numbers = 0;  // the first number
+  std::size_t width = 2;    // of a number
+  int numCount = 0;
+  std::size_t strings = 0;  // the first string offset
+  int strCount = 0;
+  std::size_t table = 0;  // the string table
+  int tableBytes = 0;
+};
+
+std::optional<EntryLayout> layoutOf(std::string_view entry) {
   if (entry.size() < kHeaderBytes) return std::nullopt;
   const int magic = little16(entry, 0);
   if (magic != kMagic16 && magic != kMagic32) return std::nullopt;
   const int nameBytes = little16(entry, 2);
   const int boolCount = little16(entry, 4);
-  const int numCount = little16(entry, 6);
-  if (nameBytes < 0 || boolCount < 0 || numCount < 0) return std::nullopt;
-  std::size_t at =
+  EntryLayout l;
+  l.numCount = little16(entry, 6);
+  l.strCount = little16(entry, 8);
+  l.tableBytes = little16(entry, 10);
+  if (nameBytes < 0 || boolCount < 0 || l.numCount < 0) return std::nullopt;
+  l.numbers =
       kHeaderBytes + static_cast<std::size_t>(nameBytes) + static_cast<std::size_t>(boolCount);
-  if (at % 2 != 0) ++at;
-  const std::size_t width = magic == kMagic32 ? 4 : 2;
-  if (at + static_cast<std::size_t>(numCount) * width > entry.size()) return std::nullopt;
-  if (numCount <= kMaxColoursIndex) return 0;
-  const std::size_t field = at + static_cast<std::size_t>(kMaxColoursIndex) * width;
-  const std::int32_t colours = width == 4 ? little32(entry, field) : little16(entry, field);
+  if (l.numbers % 2 != 0) ++l.numbers;
+  l.width = magic == kMagic32 ? 4 : 2;
+  l.strings = l.numbers + static_cast<std::size_t>(l.numCount) * l.width;
+  if (l.strings > entry.size()) return std::nullopt;
+  // The strings are looked at only by those who ask for them.
+  l.table = l.strings + static_cast<std::size_t>(std::max(l.strCount, 0)) * 2;
+  return l;
+}
+
+}  // namespace
+
+std::optional<int> terminfoColours(std::string_view entry) {
+  const std::optional<EntryLayout> l = layoutOf(entry);
+  if (!l) return std::nullopt;
+  if (l->numCount <= kMaxColoursIndex) return 0;
+  const std::size_t field = l->numbers + static_cast<std::size_t>(kMaxColoursIndex) * l->width;
+  const std::int32_t colours = l->width == 4 ? little32(entry, field) : little16(entry, field);
   return colours < 0 ? 0 : static_cast<int>(colours);
+}
+
+std::optional<bool> terminfoCursorAddress(std::string_view entry) {
+  const std::optional<EntryLayout> l = layoutOf(entry);
+  if (!l || l->strCount < 0 || l->tableBytes < 0 ||
+      l->table + static_cast<std::size_t>(l->tableBytes) > entry.size()) {
+    return std::nullopt;
+  }
+  if (l->strCount <= kCursorAddressIndex) return false;
+  // -1 absent, -2 cancelled; an offset past the table is no string either.
+  const int offset =
+      little16(entry, l->strings + static_cast<std::size_t>(kCursorAddressIndex) * 2);
+  return offset >= 0 && offset < l->tableBytes &&
+         entry[l->table + static_cast<std::size_t>(offset)] != '\0';
+}
+
+bool placesCursor(const char* term, const std::vector<std::string>& dirs) {
+  if (term == nullptr || *term == '\0' || std::string_view(term) == "dumb") return false;
+  const std::optional<std::string> entry = findTerminfoEntry(term, dirs);
+  // Without an entry the common ANSI sequences the renderer sends are tried.
+  if (!entry) return true;
+  return terminfoCursorAddress(*entry).value_or(true);
 }
 
 std::vector<std::string> terminfoDirectories(const char* terminfo, const char* home,

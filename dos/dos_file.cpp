@@ -44,6 +44,7 @@ DosFile::~DosFile() {
 
 DosFile::DosFile(DosFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
+      sequential_(std::exchange(other.sequential_, false)),
       position_(std::exchange(other.position_, 0)),
       name_(std::move(other.name_)) {}
 
@@ -51,6 +52,7 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
+    sequential_ = std::exchange(other.sequential_, false);
     position_ = std::exchange(other.position_, 0);
     name_ = std::move(other.name_);
   }
@@ -87,6 +89,16 @@ DosError DosFile::createNoLink(std::string_view name) {
   return e;
 }
 
+DosError DosFile::openStandardOutput() {
+  if (isOpen()) (void)close();
+  fd_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  position_ = 0;
+  name_ = "standard output";
+  if (fd_ < 0) return fromErrno(errno);
+  sequential_ = true;
+  return DosError::ok;
+}
+
 DosError DosFile::read(void* dest, std::size_t count, std::size_t& got) {
   got = 0;
   if (!isOpen()) return DosError::invalidHandle;
@@ -117,7 +129,9 @@ DosError DosFile::write(const void* src, std::size_t count) {
   const auto* in = static_cast<const unsigned char*>(src);
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t n = ::pwrite(fd_, in + done, count - done, static_cast<off_t>(position_));
+    const ssize_t n = sequential_
+                          ? ::write(fd_, in + done, count - done)
+                          : ::pwrite(fd_, in + done, count - done, static_cast<off_t>(position_));
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == EIO) return DosError::writeFailed;
@@ -159,6 +173,7 @@ DosError DosFile::close() {
   const int rc = ::close(fd_);
   const int err = errno;
   fd_ = -1;
+  sequential_ = false;
   position_ = 0;
   // Linux frees the descriptor even when close is interrupted; what close can
   // still report is a write that did not reach the disk.

@@ -37,6 +37,9 @@ class DosFile {
   // is refused (5) and nothing is written through it: for the files written
   // beside a downloaded list, whose archive may have carried such a link.
   [[nodiscard]] DosError createNoLink(std::string_view name);
+  // Standard output (a descriptor of its own), written in order from where it
+  // stands, as a pipe or a file opened for appending must be.
+  [[nodiscard]] DosError openStandardOutput();
 
   // Reads up to `count` bytes; fewer at the end of the file is no error.
   [[nodiscard]] DosError read(void* dest, std::size_t count, std::size_t& got);
@@ -60,6 +63,8 @@ class DosFile {
   [[nodiscard]] DosError openResolved(std::string_view name, int flags);
 
   int fd_ = -1;
+  // Written by write(2) at the descriptor's own offset instead of at position_.
+  bool sequential_ = false;
   std::int64_t position_ = 0;
   std::string name_;
 };

@@ -36,13 +36,14 @@ ListSourceError refusal(const std::string& path, std::string_view why) {
   return ListSourceError{1, "quobrix: " + text::escapeControls(path) + ": " + std::string(why)};
 }
 
-FoundList findList(const std::string& path) {
+FoundList findList(const std::string& path, const std::string& readPath) {
   FoundList found;
   found.path = path;
+  const std::string& bytes = readPath.empty() ? path : readPath;
   bool opened = false;
-  if (beginsWithMz(path, opened) || !opened) return found;
+  if (beginsWithMz(bytes, opened) || !opened) return found;
 
-  found.archivePath = dos::toPosix(dos::resolveName(path));
+  found.archivePath = dos::toPosix(dos::resolveName(bytes));
   found.scan = scanArchive(found.archivePath);
   if (!found.scan.isArchive) {
     found.source.kind = ListKind::plainText;
@@ -85,15 +86,12 @@ std::optional<ListSourceError> openMember(const FoundList& found, std::size_t ch
   return std::nullopt;
 }
 
-std::string archiveExportName(const std::string& archivePath) {
-  std::string stem = dos::lastComponent(archivePath);
-  const std::size_t dot = stem.rfind('.');
-  if (dot != std::string::npos && dot > 0) stem.resize(dot);
-  if (stem.size() > 4 &&
-      text::upperCase(std::string_view(stem).substr(stem.size() - 4)) == ".TAR") {
-    stem.resize(stem.size() - 4);
+std::optional<std::size_t> candidateNamed(const FoundList& found, std::string_view name) {
+  const std::string wanted = text::upperCase(name);
+  for (std::size_t i = 0; i < found.candidates.size(); ++i) {
+    if (text::upperCase(found.candidates[i].name) == wanted) return i;
   }
-  return dos::directoryPart(archivePath) + stem + ".TXT";
+  return std::nullopt;
 }
 
 }  // namespace list

@@ -68,17 +68,19 @@ struct FoundList {
 
   [[nodiscard]] bool inArchive() const { return !candidates.empty(); }
 };
-[[nodiscard]] FoundList findList(const std::string& path);
+// `path` is the file as the user named it, `readPath` where its bytes are
+// read (a stream's copy; empty: the path itself).
+[[nodiscard]] FoundList findList(const std::string& path, const std::string& readPath = {});
+
+// The candidate whose path inside the archive is `name` in any case; none
+// when no candidate is so named.
+[[nodiscard]] std::optional<std::size_t> candidateNamed(const FoundList& found,
+                                                        std::string_view name);
 
 // The list source of the archive's candidate `chosen`: the member copied out
 // of the archive, with its area file. A refusal when a member is damaged or
 // too large to copy (`source` is then not to be used).
 [[nodiscard]] std::optional<ListSourceError> openMember(const FoundList& found, std::size_t chosen,
                                                         ListSource& source);
-
-// The export file of a list kept in an archive: beside the archive, named by
-// it with ".TXT" for its extension (and for a ".tar" before that):
-// LISTS.ZIP gives LISTS.TXT, lists.tar.gz lists.TXT.
-[[nodiscard]] std::string archiveExportName(const std::string& archivePath);
 
 }  // namespace list

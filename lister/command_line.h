@@ -1,8 +1,11 @@
 // The quobrix command line, taken apart once into what the program reads:
-// `quobrix [--codepage N] LIST.EXE [/x [--utf8]]`, `quobrix --help` and
-// `quobrix --version`. The options come before the list's path; what follows
-// the path is the list's own command line, of which only /x and the --utf8
-// after it are looked at.
+// `quobrix [OPTION]... LIST.EXE [/x]`, `quobrix --help` and `quobrix --version`.
+// Options may stand before or after the list's path, up to "--", after which
+// every argument is a name; the first argument that is no option is the list,
+// and the one after it the list's own parameter (/x starts the export). A
+// mistake (an option unknown or misspelt, one without its value, one that
+// goes with /x given without it) is a usage error, so that nothing runs on a
+// command line the program did not understand.
 #pragma once
 
 #include <optional>
@@ -17,8 +20,11 @@ extern const char* const kUsage;
 // The exit code of a usage error.
 inline constexpr int kUsageError = 2;
 
+// The --output name that stands for standard output.
+inline constexpr const char* kStandardOutput = "-";
+
 struct CommandLine {
-  // --help or -h, --version: the first argument; nothing else is read then.
+  // --help or -h, --version: nothing after it is read.
   bool help = false;
   bool version = false;
   // The list's code page as asked for, by --codepage (the last one given) or
@@ -28,17 +34,23 @@ struct CommandLine {
   std::string codePageSource{};
   // The list executable, plain-text list or archive named.
   std::string listPath{};
-  // /x in any case right after the path: the text export instead of the
-  // lister; --utf8 (any case) right after it: the export in UTF-8.
+  // /x in any case as the list's first parameter: the text export instead of
+  // the lister; --utf8 (any case): the export in UTF-8.
   bool exportText = false;
   bool utf8 = false;
+  // --member: the archive's list by its path inside the archive.
+  std::optional<std::string> member{};
+  // --output: the export's file instead of the one beside the list ("-":
+  // standard output).
+  std::optional<std::string> output{};
+
+  [[nodiscard]] bool toStandardOutput() const { return output && *output == kStandardOutput; }
 };
 
 // What the command line gives: the command line, or the usage error's first
-// line ("quobrix: unknown option --x"; empty for the usage text alone). A
-// code page asked for before a usage error is still given, so that a code
-// page that cannot be converted is said first, as the options come first;
-// after "--codepage" without its number nothing else is.
+// line ("quobrix: unknown option --x"; empty for the usage text alone). The
+// options read before a usage error are still given, so that a code page that
+// cannot be converted is said first when it came first.
 struct ParsedCommandLine {
   CommandLine line;
   std::optional<std::string> usageError;

@@ -3,6 +3,7 @@
 
 #include "console/fast_write.h"
 #include "dos/dos_file.h"
+#include "lister/command_line.h"
 #include "lister/run_time_error.h"
 #include "text/numbers.h"
 
@@ -18,31 +19,54 @@ const char* namedFileItself(const list::OpenedList& opened) {
   return "is the list executable itself, which the export would empty";
 }
 
-// The export file made: never the file named (creating it would empty what
-// is read), never through a symbolic link.
+// The export file made: never through a symbolic link; standard output as it is.
 dos::DosFile createExportFile(const list::OpenedList& opened) {
-  const std::string& name = opened.exportPath;
-  if (dos::sameFile(opened.path, name)) {
-    throw RunTimeError{dos::code(dos::DosError::accessDenied), dos::CheckSite::exportIntoList, name,
-                       namedFileItself(opened)};
-  }
   dos::DosFile output;
-  createCheck(output.createNoLink(name), dos::CheckSite::exportCreate, name);
+  if (opened.exportToStandardOutput) {
+    ioCheck(output.openStandardOutput(), dos::CheckSite::exportCreate, "standard output");
+  } else {
+    createCheck(output.createNoLink(opened.exportPath), dos::CheckSite::exportCreate,
+                opened.exportPath);
+  }
   return output;
 }
 
 }  // namespace
 
+list::ListSourceError noPlaceForExport(const std::string& path) {
+  list::ListSourceError refused = list::refusal(
+      path,
+      "is no regular file, so its export has no place beside it: name the export's file with "
+      "--output FILE (--output - for standard output)");
+  refused.code = kUsageError;
+  return refused;
+}
+
+void CheckExportTarget(const list::OpenedList& opened) {
+  if (opened.exportToStandardOutput) return;
+  if (opened.exportPath.empty()) throw noPlaceForExport(opened.path);
+  // Creating it would empty what is read, whatever it holds.
+  if (dos::sameFile(opened.path, opened.exportPath)) {
+    list::ListSourceError refused =
+        list::refusal(opened.exportPath,
+                      namedFileItself(opened) + std::string("; --output FILE exports elsewhere"));
+    refused.code = kUsageError;
+    throw refused;
+  }
+}
+
 void ExportList(console::Console& console, const list::OpenedList& opened, std::size_t pieceSize,
                 bool utf8) {
+  CheckExportTarget(opened);
   console::Screen& screen = console.screen();
   list::ListFile input;
   ioCheck(input.open(opened.readPath()), dos::CheckSite::exportListOpen, opened.path);
   input.seek(opened.firstLineOffset);
 
-  console::writeAt(screen, 1, 1, 7, 0,
-                   "Exporting the list contained in " + opened.programNameExt + " to " +
-                       opened.exportShownName() + ".");
+  const std::string shown = opened.exportShownName();
+  console::writeAt(
+      screen, 1, 1, 7, 0,
+      "Exporting the list contained in " + opened.programNameExt + " to " + shown + ".");
   dos::DosFile output = createExportFile(opened);
   // The counter on row 3 shows the number of the line being copied (the
   // progress exportText tells).
@@ -52,11 +76,12 @@ void ExportList(console::Console& console, const list::OpenedList& opened, std::
   };
   ioCheck(list::exportText(input, opened.path, output, utf8 ? &console.listCodePage() : nullptr,
                            pieceSize, showCounter));
-  ioCheck(output.close(), dos::CheckSite::exportClose, opened.exportPath);
+  ioCheck(output.close(), dos::CheckSite::exportClose,
+          opened.exportToStandardOutput ? "standard output" : opened.exportPath);
 
-  console::writeAt(screen, 1, 5, 7, 0,
-                   "The list contained in " + opened.programNameExt + " has been exported to " +
-                       opened.exportShownName() + ".");
+  console::writeAt(
+      screen, 1, 5, 7, 0,
+      "The list contained in " + opened.programNameExt + " has been exported to " + shown + ".");
   console.cursor() = console::Cursor{1, 6, true};
 }
 

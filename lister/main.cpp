@@ -1,8 +1,8 @@
 // The quobrix binary: `quobrix LIST.EXE [parameters]` runs the lister (or, with
 // /x, the text export) on the list executable LIST.EXE in the terminal. This is
-// the program's outer edge: it checks the terminal, runs the program, and only
-// after the terminal has been given back reports a run-time error (or any other
-// failure) on standard error.
+// the program's outer edge: it opens the list named before anything else,
+// checks the terminal, runs the program, and only after the terminal has been
+// given back reports a run-time error (or any other failure) on standard error.
 #include <unistd.h>
 
 #include <charconv>
@@ -17,6 +17,7 @@
 
 #include "console/headless_console.h"
 #include "console/terminal_console.h"
+#include "console/terminfo.h"
 #include "lister/command_line.h"
 #include "lister/program.h"
 #include "text/code_page.h"
@@ -24,27 +25,34 @@
 
 namespace {
 
-// The list's code page as the command line asks for it (437 when it does
-// not); a usage error on standard error when the text is no number or the
-// system cannot convert the code page.
-std::optional<text::CodePage> codePageFor(const lister::CommandLine& line) {
-  if (!line.codePageText) return text::CodePage();
-  const std::string& text = *line.codePageText;
-  int number = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (ec == std::errc() && end == text.data() + text.size()) {
-    if (std::optional<text::CodePage> page = text::CodePage::load(number)) return page;
-  }
-  std::fprintf(stderr, "quobrix: code page %s (%s) cannot be converted by this system\n",
-               text::escapeControls(text).c_str(), line.codePageSource.c_str());
-  std::fputs(lister::kUsage, stderr);
-  return std::nullopt;
-}
-
 int usageError(const std::string& firstLine) {
   if (!firstLine.empty()) std::fprintf(stderr, "%s\n", firstLine.c_str());
   std::fputs(lister::kUsage, stderr);
   return lister::kUsageError;
+}
+
+// The list's code page as the command line asks for it (437 when it does
+// not); a usage error on standard error when the text is no number, the
+// system cannot convert the code page, or it is no code page of one byte a
+// character.
+std::optional<text::CodePage> codePageFor(const lister::CommandLine& line) {
+  if (!line.codePageText) return text::CodePage();
+  const std::string& text = *line.codePageText;
+  const std::string named =
+      "quobrix: code page " + text::escapeControls(text) + " (" + line.codePageSource + ")";
+  int number = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+  text::CodePageRefusal why = text::CodePageRefusal::notConverted;
+  if (ec == std::errc() && end == text.data() + text.size()) {
+    if (std::optional<text::CodePage> page = text::CodePage::load(number, &why)) return page;
+  }
+  if (why == text::CodePageRefusal::multibyte) {
+    usageError(named +
+               " takes more than one byte for some characters; the viewer shows one byte a cell");
+  } else {
+    usageError(named + " cannot be converted by this system");
+  }
+  return std::nullopt;
 }
 
 bool tooSmall(int cols, int rows) {
@@ -56,6 +64,26 @@ bool tooSmall(int cols, int rows) {
   return true;
 }
 
+// Whether the terminal (by TERM and its terminfo entry) can place the cursor.
+bool terminalPlacesCursor() {
+  return console::placesCursor(
+      std::getenv("TERM"),
+      console::terminfoDirectories(std::getenv("TERMINFO"), std::getenv("HOME"),
+                                   std::getenv("TERMINFO_DIRS")));
+}
+
+// The viewer's refusal of a terminal that cannot place the cursor, which
+// names the terminal and the export that needs none.
+void cannotPlaceCursor(const lister::CommandLine& line) {
+  const char* term = std::getenv("TERM");
+  const std::string which = term == nullptr || *term == '\0' ? std::string("TERM is not set")
+                                                             : "TERM=" + text::escapeControls(term);
+  std::fprintf(stderr,
+               "quobrix: this terminal (%s) cannot place the cursor, as the viewer needs; "
+               "quobrix %s /x exports the list as text instead\n",
+               which.c_str(), text::escapeControls(line.listPath).c_str());
+}
+
 // How a run ended: its exit code, the report for standard error, and a
 // failure no other place caught.
 struct RunEnd {
@@ -65,11 +93,11 @@ struct RunEnd {
 };
 
 RunEnd runOn(console::Console& console, const lister::CommandLine& line,
-             const text::CodePage& codePage) {
+             const text::CodePage& codePage, list::NamedList named) {
   RunEnd end;
   console.setListCodePage(codePage);
   try {
-    end.code = lister::RunProgram(console, line, end.report);
+    end.code = lister::RunProgram(console, line, std::move(named), end.report);
   } catch (const std::exception& e) {
     end.failure = e.what();
     end.code = 1;
@@ -81,11 +109,15 @@ RunEnd runOn(console::Console& console, const lister::CommandLine& line,
 }
 
 // The program on the terminal; only the lister needs the full screen, and
-// its size is checked before the terminal is touched, so that nothing is
-// drawn on one that is too small.
+// the terminal's kind and size are checked before it is touched, so that
+// nothing is sent to one that cannot show the screen.
 std::optional<RunEnd> runOnTerminal(const lister::CommandLine& line, const text::CodePage& codePage,
-                                    bool onTerminal) {
+                                    list::NamedList named, bool onTerminal) {
   if (!line.exportText && onTerminal) {
+    if (!terminalPlacesCursor()) {
+      cannotPlaceCursor(line);
+      return std::nullopt;
+    }
     const auto size = console::TerminalConsole::terminalSize(STDOUT_FILENO);
     if (tooSmall(size.cols, size.rows)) return std::nullopt;
   }
@@ -98,7 +130,7 @@ std::optional<RunEnd> runOnTerminal(const lister::CommandLine& line, const text:
   // The keypad then sends its own sequences where the terminal can, so that
   // keypad 8 is Up with its digit, as on the PC keyboard.
   if (!line.exportText) terminal->setApplicationKeypad(true);
-  return runOn(*terminal, line, codePage);
+  return runOn(*terminal, line, codePage, std::move(named));
 }  // the terminal is given back here
 
 }  // namespace
@@ -122,17 +154,32 @@ int main(int argc, char** argv) {
   const std::optional<text::CodePage> codePage = codePageFor(line);
   if (!codePage) return lister::kUsageError;
   if (parsed.usageError) return usageError(*parsed.usageError);
+  // A list's bytes never go raw to a terminal.
+  if (line.toStandardOutput() && ::isatty(STDOUT_FILENO) == 1) {
+    return usageError(
+        "quobrix: --output -: standard output is a terminal; send it to a file or a pipe");
+  }
+
+  // The list first: a missing one is said as such whatever the terminal.
+  list::NamedList named;
+  RunEnd end;
+  end.code = lister::OpenNamedList(line, named, end.report);
+  if (end.code != 0) {
+    std::fprintf(stderr, "%s\n", end.report.c_str());
+    return end.code;
+  }
 
   const bool onTerminal = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
-  RunEnd end;
-  if (line.exportText && !onTerminal) {
-    // The export needs no keys: from a script or a pipe it runs without a
-    // terminal and prints its messages as text.
+  if (line.exportText && (!onTerminal || line.toStandardOutput() || !terminalPlacesCursor())) {
+    // The export needs no keys: from a script or a pipe, or on a terminal
+    // that cannot place the cursor, it runs without the screen and prints its
+    // messages as text (on standard error when the export itself goes to
+    // standard output).
     console::HeadlessConsole headless;
-    end = runOn(headless, line, *codePage);
-    std::fputs(headless.text().c_str(), stdout);
+    end = runOn(headless, line, *codePage, std::move(named));
+    std::fputs(headless.text().c_str(), line.toStandardOutput() ? stderr : stdout);
   } else {
-    std::optional<RunEnd> ran = runOnTerminal(line, *codePage, onTerminal);
+    std::optional<RunEnd> ran = runOnTerminal(line, *codePage, std::move(named), onTerminal);
     if (!ran) return 1;
     end = std::move(*ran);
   }

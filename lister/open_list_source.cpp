@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "console/pick_list.h"
+#include "lister/command_line.h"
 #include "lister/run_time_error.h"
+#include "text/escaped_text.h"
 
 namespace lister {
 
@@ -14,11 +16,36 @@ namespace {
 
 constexpr std::size_t kPickWidthMin = 12;
 constexpr std::size_t kPickWidthMax = 60;
+// The most lists a refusal names; a hostile archive may hold thousands.
+constexpr std::size_t kNamesShown = 10;
 
-// The candidate the user picks (the only one without asking).
-std::size_t chooseMember(console::Console& console, const std::string& path,
-                         const std::vector<list::ArchiveMember>& candidates) {
+// The candidates' names for a line on standard error, as the pick list shows them.
+std::string candidateNames(const std::vector<list::ArchiveMember>& candidates) {
+  std::string names;
+  for (std::size_t i = 0; i < candidates.size() && i < kNamesShown; ++i)
+    names += (i == 0 ? "" : ", ") + list::printableName(candidates[i].name);
+  if (candidates.size() > kNamesShown)
+    names += ", and " + std::to_string(candidates.size() - kNamesShown) + " more";
+  return names;
+}
+
+// The candidate named, else the one the user picks (the only one without
+// asking).
+std::size_t chooseMember(console::Console& console, const list::FoundList& found,
+                         const std::optional<std::string>& member) {
+  const std::string& path = found.path;
+  const std::vector<list::ArchiveMember>& candidates = found.candidates;
+  if (member) {
+    if (const std::optional<std::size_t> named = list::candidateNamed(found, *member))
+      return *named;
+    throw list::refusal(path, "holds no list named " + text::escapeControls(*member) +
+                                  " (its lists: " + candidateNames(candidates) + ")");
+  }
   if (candidates.size() == 1) return 0;
+  if (!console.hasKeyboard()) {
+    throw list::refusal(path, "holds several lists (" + candidateNames(candidates) +
+                                  "): name one with --member NAME");
+  }
   std::size_t width = kPickWidthMin;
   std::vector<std::string> items;
   for (const list::ArchiveMember& m : candidates) {
@@ -36,11 +63,20 @@ std::size_t chooseMember(console::Console& console, const std::string& path,
 
 }  // namespace
 
-list::ListSource OpenListSource(console::Console& console, const std::string& path) {
-  list::FoundList found = list::findList(path);
+list::ListSource OpenListSource(console::Console& console, const list::NamedList& named,
+                                const std::optional<std::string>& member) {
+  list::FoundList found = list::findList(named.path, named.copy ? named.readPath() : "");
   if (found.refused) throw *found.refused;
-  if (!found.inArchive()) return std::move(found.source);
-  const std::size_t chosen = chooseMember(console, path, found.candidates);
+  if (!found.inArchive()) {
+    if (member) {
+      list::ListSourceError notArchive =
+          list::refusal(named.path, "is no archive, and --member names a list in one");
+      notArchive.code = kUsageError;
+      throw notArchive;
+    }
+    return std::move(found.source);
+  }
+  const std::size_t chosen = chooseMember(console, found, member);
   list::ListSource source;
   if (const std::optional<list::ListSourceError> refused =
           list::openMember(found, chosen, source)) {
@@ -49,11 +85,25 @@ list::ListSource OpenListSource(console::Console& console, const std::string& pa
   return source;
 }
 
+list::ListSource OpenListSource(console::Console& console, const std::string& path) {
+  list::NamedList named;
+  named.path = path;
+  return OpenListSource(console, named, std::nullopt);
+}
+
+list::OpenedList OpenList(console::Console& console, list::NamedList named,
+                          const std::optional<std::string>& member, std::size_t bufferSize) {
+  list::OpenedList opened;
+  list::ListSource source = OpenListSource(console, named, member);
+  ioCheck(list::openList(std::move(source), std::move(named), opened, bufferSize));
+  return opened;
+}
+
 list::OpenedList OpenList(console::Console& console, const std::string& path,
                           std::size_t bufferSize) {
-  list::OpenedList opened;
-  ioCheck(list::openList(OpenListSource(console, path), path, opened, bufferSize));
-  return opened;
+  list::NamedList named;
+  named.path = path;
+  return OpenList(console, std::move(named), std::nullopt, bufferSize);
 }
 
 dos::DosError LoadConfigFor(const list::ListSource& source, const std::string& namedPath,

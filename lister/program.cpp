@@ -9,6 +9,7 @@
 #include "config/config_lookup.h"
 #include "console/console_output.h"
 #include "console/modal_wait.h"
+#include "list/archive_member.h"
 #include "lister/export_list.h"
 #include "lister/lister.h"
 #include "lister/open_list_source.h"
@@ -32,7 +33,8 @@ void showIntroduction(console::Console& c, const list::OpenedList& opened) {
       "If you don't want to use this lister you may export the contents of",
   };
   for (const char* line : fixed) console::writeLine(c, line);
-  console::writeLine(c, "this file to a text-file by entering: " + opened.programNameExt + " /x");
+  console::writeLine(c, "this file to a text-file by entering: " + opened.programNameExt +
+                            opened.exportParameters());
   console::writeLine(
       c, "Then the file " + opened.exportShownName() + " will be created which you can");
   console::writeLine(c, "list/view or whatever using your favourite program for that purpose.");
@@ -58,7 +60,7 @@ void showMissingInf(console::Console& c, const list::OpenedList& opened,
       inf + " in it. This file contains information",
       "about the area-overview of the all/newfiles-listing.",
       "The best thing to do at the moment is to enter",
-      name + " /x , so that a file",
+      name + opened.exportParameters() + " , so that a file",
       "named " + opened.exportShownName() + " will be created",
       "which you can view with your favourite viewer.",
       "In case the INF-file wasn't included, you should contact",
@@ -135,9 +137,17 @@ int runViewer(console::Console& console, list::OpenedList& opened, std::string& 
   return exitCode;
 }
 
-int runSequence(console::Console& console, const CommandLine& line, std::string& report) {
+int runSequence(console::Console& console, const CommandLine& line, list::NamedList named,
+                std::string& report) {
   console.cursor().visible = false;
-  list::OpenedList opened = OpenList(console, line.listPath);
+  list::OpenedList opened = OpenList(console, std::move(named), line.member);
+  if (line.toStandardOutput()) {
+    opened.exportToStandardOutput = true;
+    opened.exportNamed = true;
+  } else if (line.output) {
+    opened.exportPath = *line.output;
+    opened.exportNamed = true;
+  }
   console::clearScreen(console);
   if (line.exportText) {
     ExportList(console, opened, list::kExportPiece, line.utf8);
@@ -147,26 +157,56 @@ int runSequence(console::Console& console, const CommandLine& line, std::string&
   return runViewer(console, opened, report);
 }
 
-}  // namespace
-
-int RunProgram(console::Console& console, const CommandLine& line, std::string& report) {
+// Runs `step`, turning what ends the program early into its exit code and
+// report.
+template <typename Step>
+int reporting(console::Console* console, const std::string& path, std::string& report,
+              const Step& step) {
   report.clear();
   try {
-    return runSequence(console, line, report);
+    return step();
   } catch (const RunTimeError& e) {
     report = e.report() + "\n" + e.plainWords() + (report.empty() ? "" : "\n" + report);
     return e.code;
   } catch (const list::ListSourceError& e) {
     // Nothing of the list was shown; a pick list of an archive's lists goes.
-    console::clearScreen(console);
+    if (console != nullptr) console::clearScreen(*console);
     report = e.line;
     return e.code;
   } catch (const std::bad_alloc&) {
-    const RunTimeError e{
-        dos::code(dos::DosError::outOfMemory), dos::CheckSite::heap, line.listPath, {}};
+    const RunTimeError e{dos::code(dos::DosError::outOfMemory), dos::CheckSite::heap, path, {}};
     report = e.report() + "\n" + e.plainWords();
     return e.code;
   }
+}
+
+}  // namespace
+
+int OpenNamedList(const CommandLine& line, list::NamedList& named, std::string& report) {
+  return reporting(nullptr, line.listPath, report, [&] {
+    // Before a byte of the stream is taken.
+    if (line.exportText && !line.output &&
+        list::namedKind(line.listPath) == list::NamedKind::stream) {
+      throw noPlaceForExport(line.listPath);
+    }
+    const list::NamedOpen opened =
+        list::openNamedList(line.listPath, named, list::memberSizeLimit());
+    if (opened.refused) throw *opened.refused;
+    ioCheck(opened.failure);
+    return 0;
+  });
+}
+
+int RunProgram(console::Console& console, const CommandLine& line, list::NamedList named,
+               std::string& report) {
+  return reporting(&console, line.listPath, report,
+                   [&] { return runSequence(console, line, std::move(named), report); });
+}
+
+int RunProgram(console::Console& console, const CommandLine& line, std::string& report) {
+  list::NamedList named;
+  if (const int code = OpenNamedList(line, named, report); code != 0) return code;
+  return RunProgram(console, line, std::move(named), report);
 }
 
 }  // namespace lister

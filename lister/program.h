@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "list/named_list.h"
 #include "lister/command_line.h"
 
 namespace lister {
@@ -22,5 +23,19 @@ inline constexpr int kMinRows = 24;
 // the report after giving the terminal back.
 [[nodiscard]] int RunProgram(console::Console& console, const CommandLine& line,
                              std::string& report);
+
+// The first step of RunProgram, before any console is there: the file the
+// command line names opened (list::openNamedList), so that a missing or
+// unreadable list is its run-time error whatever the terminal. Returns 0 with
+// `named` ready, else the exit code with the report in `report`: the run-time
+// error, a stream that cannot be copied (1), or the export of a stream
+// without --output, which has no place beside it (a usage error, 2; the
+// stream is not read then).
+[[nodiscard]] int OpenNamedList(const CommandLine& line, list::NamedList& named,
+                                std::string& report);
+
+// The rest of RunProgram, on the file OpenNamedList opened.
+[[nodiscard]] int RunProgram(console::Console& console, const CommandLine& line,
+                             list::NamedList named, std::string& report);
 
 }  // namespace lister

@@ -3,7 +3,11 @@
 // the letter pairs the search treats as one. Code page 437 is built in; every
 // other one is read from the system's converter (iconv) once, at start-up.
 // Bytes 0 to 31 and 127 keep their code-page-437 glyphs in every code page, as
-// the PC's screen font draws them.
+// the PC's screen font draws them. Every byte is one cell of the screen: a
+// code page that takes more than one byte for a character is refused, and a
+// character that does not take exactly one column of a terminal (combining,
+// zero-width, double-width) or is a control or formatting character (the
+// bidirectional controls among them) shows as U+FFFD.
 #pragma once
 
 #include <array>
@@ -14,14 +18,22 @@
 
 namespace text {
 
+// Why a code page cannot be loaded.
+enum class CodePageRefusal {
+  none,
+  notConverted,  // the system cannot convert it, or it is no code page of this kind
+  multibyte,     // some character takes more than one byte (932, 936, ...)
+};
+
 class CodePage {
  public:
   // Code page 437, the program's own.
   CodePage();
 
   // Code page `number` through the converter ("CP866" for 866); none when the
-  // system cannot convert it. 437 gives the built-in one.
-  [[nodiscard]] static std::optional<CodePage> load(int number);
+  // system cannot convert it or it is multibyte (why in `why`, when given).
+  // 437 gives the built-in one.
+  [[nodiscard]] static std::optional<CodePage> load(int number, CodePageRefusal* why = nullptr);
 
   [[nodiscard]] int number() const { return number_; }
 
@@ -62,6 +74,10 @@ class CodePage {
   std::array<std::uint8_t, 256> upper_{};
   std::array<std::uint8_t, 256> lower_{};
 };
+
+// Whether a character takes exactly one column of a terminal and is neither a
+// control nor a formatting character: what a cell of the screen may show.
+[[nodiscard]] bool oneCell(char32_t codePoint);
 
 // A code point as UTF-8 (one to four bytes) appended to `out`.
 void appendUtf8(std::string& out, char32_t codePoint);

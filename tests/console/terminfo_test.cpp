@@ -1,6 +1,7 @@
-// The colour count read from compiled terminfo entries: hand-made entries in
-// both number formats and broken ones, the system's own entries checked
-// against infocmp, and the search through the terminfo directories.
+// The colour count and the cursor addressing read from compiled terminfo
+// entries: hand-made entries in both number formats and broken ones, the
+// system's own entries checked against infocmp, the search through the
+// terminfo directories, and which terminals place the cursor.
 #include "console/terminfo.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +23,18 @@ void put16(std::string& out, int v) {
   out += static_cast<char>((v >> 8) & 0xFF);
 }
 
-// A compiled entry with `numbers` as its number section (16- or 32-bit).
+// A compiled entry with `numbers` as its number section (16- or 32-bit), and
+// the string offsets and string table given.
 std::string entry(const std::string& names, int bools, const std::vector<std::int32_t>& numbers,
-                  bool wide = false) {
+                  bool wide = false, const std::vector<int>& strings = {},
+                  const std::string& table = "") {
   std::string out;
   put16(out, wide ? 01036 : 0432);
   put16(out, static_cast<int>(names.size() + 1));
   put16(out, bools);
   put16(out, static_cast<int>(numbers.size()));
-  put16(out, 0);  // string offsets
-  put16(out, 0);  // string table
+  put16(out, static_cast<int>(strings.size()));
+  put16(out, static_cast<int>(table.size()));
   out += names;
   out += '\0';
   out.append(static_cast<std::size_t>(bools), '\1');
@@ -40,8 +43,19 @@ std::string entry(const std::string& names, int bools, const std::vector<std::in
     put16(out, n & 0xFFFF);
     if (wide) put16(out, (n >> 16) & 0xFFFF);
   }
-  return out;
+  for (const int offset : strings) put16(out, offset);
+  return out + table;
 }
+
+// String offsets 0 to 11 with cursor_address (string 10) at `cup` into a
+// table that holds "\e[H" at 0 and the cup string at 4.
+std::vector<int> withCursorAddress(int cup) {
+  std::vector<int> offsets(12, -1);
+  offsets[5] = 0;  // clear_screen
+  offsets[10] = cup;
+  return offsets;
+}
+const std::string kTable = std::string("\x1b[H\0\x1b[%i%p1%d;%p2%dH\0", 21);
 
 // Numbers 0 to 13 with max_colors (number 13) set to `colours`.
 std::vector<std::int32_t> withColours(std::int32_t colours) {
@@ -73,6 +87,45 @@ TEST(Terminfo, ColoursOfHandMadeEntries) {
   for (const Case& c : cases) EXPECT_EQ(terminfoColours(c.bytes), c.colours) << c.what;
 }
 
+TEST(Terminfo, CursorAddressOfHandMadeEntries) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::optional<bool> cup;
+  } cases[] = {
+      {"there", entry("xterm|x", 3, withColours(8), false, withCursorAddress(4), kTable), true},
+      {"there, 32-bit numbers",
+       entry("direct|d", 4, withColours(0x1000000), true, withCursorAddress(4), kTable), true},
+      {"absent", entry("dumb|d", 2, {80}, false, withCursorAddress(-1), kTable), false},
+      {"cancelled", entry("nocup|n", 2, {80}, false, withCursorAddress(-2), kTable), false},
+      {"past the table", entry("far|f", 2, {80}, false, withCursorAddress(99), kTable), false},
+      {"too few strings to have it", entry("short|s", 2, {80}, false, {-1, -1, 0}, kTable), false},
+      {"no strings at all", entry("glass|g", 2, {80}), false},
+      {"table cut off", entry("cut|c", 2, {80}, false, withCursorAddress(4), kTable).substr(0, 45),
+       std::nullopt},
+      {"not an entry", std::string(100, 'x'), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(terminfoCursorAddress(c.bytes), c.cup) << c.what;
+}
+
+TEST(Terminfo, WhetherATerminalPlacesTheCursor) {
+  test_support::ScratchDir scratch("qb-terminfo");
+  scratch.write("x/xcup", entry("xcup", 2, {80}, false, withCursorAddress(4), kTable));
+  scratch.write("g/glass", entry("glass", 2, {80}, false, withCursorAddress(-1), kTable));
+  scratch.write("b/broken", "not an entry");
+  const std::vector<std::string> dirs = {scratch.path()};
+  struct Case {
+    const char* term;
+    bool places;
+  } cases[] = {
+      {nullptr, false}, {"", false},      {"dumb", false},  {"glass", false},
+      {"xcup", true},   {"nosuch", true}, {"broken", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(placesCursor(c.term, dirs), c.places) << (c.term == nullptr ? "unset" : c.term);
+  }
+}
+
 // The colour count infocmp gives for `term`: -1 when there is no such entry,
 // 0 when the entry has none.
 int infocmpColours(const std::string& term) {
@@ -95,6 +148,10 @@ TEST(Terminfo, SystemEntriesAgreeWithInfocmp) {
     if (expected < 0) continue;  // not installed here
     ASSERT_TRUE(found.has_value()) << term;
     EXPECT_EQ(terminfoColours(*found), expected) << term;
+    const test_support::ShellRun caps =
+        test_support::runShell("infocmp -1 '" + std::string(term) + "'");
+    EXPECT_EQ(terminfoCursorAddress(*found), caps.output.find("\tcup=") != std::string::npos)
+        << term;
     ++compared;
   }
   EXPECT_GT(compared, 3);

@@ -122,10 +122,10 @@ TEST(CodePage, PlainTextListsAndArchivesTakeItToo) {
     PtySession s(
         listerRun(dir.path().string(), {"--codepage", "866", "ALLFILES.TXT", "/x", "--utf8"}));
     ASSERT_TRUE(s.waitForExit());
-    EXPECT_EQ(s.exitCode(), 5) << s.dump();
-    EXPECT_EQ(s.errorOutput(), test_support::reportLine(5, dos::CheckSite::exportIntoList) +
-                                   "\nquobrix: ALLFILES.TXT: is the list itself, which the "
-                                   "export would empty\n");
+    EXPECT_EQ(s.exitCode(), 2) << s.dump();
+    EXPECT_EQ(s.errorOutput(),
+              "quobrix: ALLFILES.TXT: is the list itself, which the export would empty; --output "
+              "FILE exports elsewhere\n");
     EXPECT_EQ(dir.read("ALLFILES.TXT"), kListing);
   }
   const test_support::ShellRun zip =

@@ -1,14 +1,19 @@
 // The command line before any list is opened: --help and --version on standard
 // output, an unknown option or a missing path as a usage error (the usage on
 // standard error, exit code 2, nothing drawn), and "--" before a path that
-// starts with "--".
+// starts with "--"; a terminal that cannot place the cursor refused by the
+// viewer before anything is sent to it (the export then prints plain text);
+// a list read from a pipe, its introduction naming --output.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "tests/e2e/keys.h"
+#include "tests/e2e/list_image.h"
 #include "tests/e2e/lister_story.h"
 #include "tests/support/run_time_report.h"
+#include "tests/support/shell_run.h"
 
 namespace e2e {
 namespace {
@@ -19,7 +24,7 @@ struct Outcome {
   std::string errors;  // standard error
 };
 
-constexpr const char* kUsageLine = "Usage: quobrix [--codepage N] LIST.EXE [/x [--utf8]]\n";
+constexpr const char* kUsageLine = "Usage: quobrix [OPTION]... LIST.EXE [/x]\n";
 
 Outcome runQuobrix(const ScratchDir& dir, const std::vector<std::string>& args,
                    const std::vector<std::pair<std::string, std::string>>& env = {}) {
@@ -107,6 +112,76 @@ TEST(CommandLine, ANameAfterDoubleDashIsAPath) {
   EXPECT_EQ(o.exitCode, 2);
   EXPECT_EQ(test_support::firstLine(o.errors),
             test_support::reportLine(2, dos::CheckSite::listOpen));
+}
+
+TEST(CommandLine, ATerminalThatCannotPlaceTheCursorGetsOneLineAndNothingElse) {
+  ScratchDir dir;
+  ListImage image;
+  image.text = numberedLines(3);
+  dir.write("ALLFILES.EXE", image.bytes());
+  // A glass terminal's entry: no cursor_address.
+  dir.write("glass.src",
+            "glass|a terminal without cursor addressing,\n\tcols#80, lines#24, bel=^G,\n");
+  const test_support::ShellRun tic = test_support::runShell(
+      "tic -o '" + dir.path().string() + "/terminfo' '" + dir.path().string() + "/glass.src'");
+  ASSERT_EQ(tic.status, 0) << tic.output;
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> env;
+    std::string named;
+  } cases[] = {
+      {.env = {{"TERM", "dumb"}}, .named = "TERM=dumb"},
+      {.env = {{"TERM", ""}}, .named = "TERM is not set"},
+      {.env = {{"TERM", "glass"}, {"TERMINFO", dir.path().string() + "/terminfo"}},
+       .named = "TERM=glass"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    SessionOptions run = listerRun(dir.path(), {"ALLFILES.EXE"});
+    run.env = c.env;
+    PtySession s(run);
+    ASSERT_TRUE(s.waitForExit());
+    EXPECT_EQ(s.exitCode(), 1);
+    EXPECT_EQ(s.errorOutput(), "quobrix: this terminal (" + c.named +
+                                   ") cannot place the cursor, as the viewer needs; quobrix "
+                                   "ALLFILES.EXE /x exports the list as text instead\n");
+    EXPECT_EQ(s.rawOutput(), "") << "nothing is sent to the terminal";
+    EXPECT_TRUE(s.cookedModeRestored()) << s.termiosReport();
+
+    // The export needs no screen: its messages come as plain text.
+    run.argv.push_back("/x");
+    PtySession x(run);
+    ASSERT_TRUE(x.waitForExit());
+    EXPECT_EQ(x.exitCode(), 0) << x.dump();
+    EXPECT_EQ(x.rawOutput().find('\x1b'), std::string::npos) << x.rawOutput();
+    EXPECT_TRUE(x.screen().screenContains("has been exported to ALLFILES.TXT."));
+    EXPECT_EQ(dir.read("ALLFILES.TXT"), numberedLines(3));
+  }
+}
+
+// A list read from the shell's <(...) is read once; its export has no place
+// beside it, so the introduction tells the export with --output.
+TEST(CommandLine, AListFromAPipeIsViewedAndItsExportNeedsOutput) {
+  ScratchDir dir;
+  ListImage image;
+  image.text = numberedLines(3);
+  dir.write("ALLFILES.EXE", image.bytes());
+  SessionOptions run = listerRun(dir.path(), {});
+  run.argv = {"/bin/bash", "-c", "exec '" QUOBRIX_BINARY "' <(cat ALLFILES.EXE)"};
+  PtySession s(run);
+  ASSERT_TRUE(s.waitForText("this file to a text-file by entering: "));
+  const std::string line10 = trimRight(s.screen().rowText(10));
+  const std::string fd = line10.substr(
+      line10.find(": ") + 2, line10.find(' ', line10.find(": ") + 2) - line10.find(": ") - 2);
+  EXPECT_EQ(line10, "this file to a text-file by entering: " + fd + " /x --output FILE");
+  EXPECT_EQ(trimRight(s.screen().rowText(11)), "Then the file FILE will be created which you can");
+  s.send(keys::kEsc);
+  ASSERT_TRUE(s.waitForText("The INFfile"));
+  EXPECT_TRUE(s.screen().screenContains(fd.substr(0, 8) + " /x --output FILE , so that a file"))
+      << s.dump();
+  EXPECT_TRUE(s.screen().screenContains("named FILE will be created")) << s.dump();
+  s.send(keys::kEsc);
+  ASSERT_TRUE(s.waitForExit());
+  EXPECT_EQ(s.exitCode(), 0) << s.dump();
 }
 
 }  // namespace

@@ -74,17 +74,19 @@ TEST(PlainTextList, ExportGoesBesideTheListAndNeverOverTheListItself) {
   struct Case {
     const char* list;
     const char* written;  // the export file, or nullptr when it is refused
-    const char* refusal;  // the run-time error's line in plain words then
+    const char* refusal;  // the line on standard error then
   };
   const Case cases[] = {
       {.list = "dl/FILES.BBS", .written = "dl/FILES.TXT", .refusal = nullptr},
       {.list = "dl/ALLFILES.TXT",
        .written = nullptr,
-       .refusal = "quobrix: dl/ALLFILES.TXT: is the list itself, which the export would empty\n"},
+       .refusal = "quobrix: dl/ALLFILES.TXT: is the list itself, which the export would empty; "
+                  "--output FILE exports elsewhere\n"},
       // allfiles.TXT would be found as allfiles.txt, as every name is.
       {.list = "dl/allfiles.txt",
        .written = nullptr,
-       .refusal = "quobrix: dl/allfiles.TXT: is the list itself, which the export would empty\n"},
+       .refusal = "quobrix: dl/allfiles.TXT: is the list itself, which the export would empty; "
+                  "--output FILE exports elsewhere\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);
@@ -99,9 +101,8 @@ TEST(PlainTextList, ExportGoesBesideTheListAndNeverOverTheListItself) {
       EXPECT_EQ(dir.read(c.written), numberedLines(3) + "last line without its end\r\n");
       EXPECT_TRUE(s.screen().screenContains("has been exported to FILES.TXT."));
     } else {
-      EXPECT_EQ(s.exitCode(), 5) << s.dump();
-      EXPECT_EQ(s.errorOutput(),
-                test_support::reportLine(5, dos::CheckSite::exportIntoList) + "\n" + c.refusal);
+      EXPECT_EQ(s.exitCode(), 2) << s.dump();
+      EXPECT_EQ(s.errorOutput(), c.refusal);
     }
     EXPECT_TRUE(waitForRestoredTerminal(s));
   }

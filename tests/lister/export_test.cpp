@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -28,19 +30,6 @@ using lister_test::ScratchDir;
 using lister_test::writeFile;
 using test_support::firstLine;
 using test_support::reportLine;
-
-TEST(ExportName, LastThreeCharactersBecomeTxt) {
-  struct Case {
-    const char* exe;
-    const char* txt;
-  };
-  for (const Case c : {Case{"ALLFILES.EXE", "ALLFILES.TXT"}, Case{"allfiles.exe", "allfiles.TXT"},
-                       Case{"/home/me/dl/NEW.EXE", "/home/me/dl/NEW.TXT"},
-                       Case{"C:\\DL\\ALLFILES.EXE", "C:\\DL\\ALLFILES.TXT"}, Case{"LIST", "LTXT"},
-                       Case{"ab", "TXT"}}) {
-    EXPECT_EQ(list::exportFileName(c.exe), c.txt) << c.exe;
-  }
-}
 
 struct Exported {
   explicit Exported(const std::string& text, const std::string& exe = "ALLFILES.EXE") {
@@ -259,8 +248,9 @@ TEST(Export, AnOutputNameTakenByADirectoryIsARunTimeError) {
   EXPECT_EQ(rowOf(console, 5), "");
 }
 
-// Whatever the file named holds, an export file of the same name would empty
-// it: the one refusal, before anything is created.
+// Whatever the file named holds, an export file of the same name (or the file
+// --output names) would empty it: the one refusal in one line with exit code 2,
+// before any message is shown or anything is created.
 TEST(Export, TheFileNamedIsNeverOverwritten) {
   ListSpec spec;
   spec.text = "keep me\r\n";
@@ -268,42 +258,65 @@ TEST(Export, TheFileNamedIsNeverOverwritten) {
     const char* what;
     const char* named;
     std::string bytes{};  // the file named; empty: LIST.TXT zipped into it
-    const char* reason;
+    std::optional<std::string> output{};
+    const char* refusal;
   } cases[] = {
       {.what = "a list executable",
        .named = "LIST.TXT",
        .bytes = buildListExe(spec),
-       .reason = "is the list executable itself, which the export would empty"},
+       .refusal = "quobrix: LIST.TXT: is the list executable itself, which the export would empty"},
       {.what = "a plain-text list",
        .named = "LIST.TXT",
        .bytes = "keep me\r\n",
-       .reason = "is the list itself, which the export would empty"},
+       .refusal = "quobrix: LIST.TXT: is the list itself, which the export would empty"},
       {.what = "a plain-text list in any case",
        .named = "list.txt",
        .bytes = "keep me\r\n",
-       .reason = "is the list itself, which the export would empty"},
+       .refusal = "quobrix: list.TXT: is the list itself, which the export would empty"},
       {.what = "an archive",
-       .named = "LISTS.TXT",
-       .reason = "is the archive itself, which the export would empty"},
+       .named = "ALLFILES.TXT",
+       .refusal = "quobrix: ALLFILES.TXT: is the archive itself, which the export would empty"},
+      {.what = "--output naming a list executable",
+       .named = "ALLFILES.EXE",
+       .bytes = buildListExe(spec),
+       .output = "./ALLFILES.EXE",
+       .refusal =
+           "quobrix: ./ALLFILES.EXE: is the list executable itself, which the export would empty"},
+      {.what = "--output naming a plain-text list",
+       .named = "FILES.BBS",
+       .bytes = "keep me\r\n",
+       .output = "files.bbs",
+       .refusal = "quobrix: files.bbs: is the list itself, which the export would empty"},
+      {.what = "--output naming the archive",
+       .named = "LISTS.ZIP",
+       .output = "LISTS.ZIP",
+       .refusal = "quobrix: LISTS.ZIP: is the archive itself, which the export would empty"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
     if (c.bytes.empty()) {
       writeFile("LIST.TXT", "keep me\r\n");
-      ASSERT_EQ(
-          test_support::runShell("zip -q LISTS.ZIP LIST.TXT && mv LISTS.ZIP LISTS.TXT").status, 0);
+      ASSERT_EQ(test_support::runShell("zip -q x.zip LIST.TXT && rm LIST.TXT && mv x.zip '" +
+                                       std::string(c.named) + "'")
+                    .status,
+                0);
     } else {
       writeFile(c.named, c.bytes);
     }
     const std::string before = readFile(c.named);
     console::TestConsole console;
     std::string report;
-    EXPECT_EQ(lister::RunProgram(console, {.listPath = c.named, .exportText = true}, report), 5);
-    EXPECT_EQ(report, reportLine(5, dos::CheckSite::exportIntoList) +
-                          "\nquobrix: " + list::exportFileName(c.named) + ": " + c.reason);
+    EXPECT_EQ(lister::RunProgram(
+                  console, {.listPath = c.named, .exportText = true, .output = c.output}, report),
+              2);
+    EXPECT_EQ(report, std::string(c.refusal) + "; --output FILE exports elsewhere");
     EXPECT_EQ(readFile(c.named), before);
-    EXPECT_EQ(rowOf(console, 5), "") << "no export done";
+    EXPECT_EQ(rowOf(console, 1), "") << "no message shown";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "nothing else written";
   }
 }
 

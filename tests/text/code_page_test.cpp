@@ -1,7 +1,9 @@
 // Code pages: the glyphs of every byte against the system's iconv program, the
-// bytes that keep their code-page-437 glyphs, typed characters to bytes, the
-// search's letter pairs, the UTF-8 form of a text, and code pages the system
-// cannot convert.
+// bytes that keep their code-page-437 glyphs, a byte whose character takes no
+// single cell shown as U+FFFD (a table of characters, and bytes of CP1258,
+// CP4899, CP290 and 850), multibyte code pages refused, typed characters to
+// bytes, the search's letter pairs, the UTF-8 form of a text, and code pages
+// the system cannot convert.
 #include "text/code_page.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "text/converter.h"
 #include "text/cp437.h"
 
 namespace text {
@@ -57,7 +60,9 @@ TEST(CodePage, GlyphsOfBytes128To255AreTheConvertersCharacters) {
       at = end + 1;
       // A byte the code page leaves undefined (iconv -c drops it) shows as
       // U+FFFD; a no-break space as a blank.
-      if (expected.empty()) expected = "\xef\xbf\xbd";
+      // The soft hyphen formats text, and terminals give it one column or
+      // none: it takes no cell of its own either.
+      if (expected.empty() || expected == "\xc2\xad") expected = "\xef\xbf\xbd";
       if (expected == "\xc2\xa0") expected = " ";
       EXPECT_EQ(page->glyph(static_cast<std::uint8_t>(b)), expected) << "byte " << b;
     }
@@ -97,6 +102,85 @@ TEST(CodePage, WhatTheSystemCannotConvertIsNone) {
     EXPECT_FALSE(CodePage::load(number).has_value()) << number;
   }
   EXPECT_TRUE(CodePage::load(437).has_value());
+}
+
+TEST(CodePage, ACharacterIsOneCellWhenItTakesOneColumnAndFormatsNothing) {
+  struct Row {
+    char32_t c;
+    bool oneCell;
+  };
+  for (const Row& r : {
+           Row{U'A', true},
+           Row{U'é', true},
+           Row{U'Ж', true},
+           Row{U'─', true},
+           Row{U'€', true},
+           Row{U'Ω', true},
+           Row{0xFF61 /* halfwidth katakana full stop */, true},
+           Row{0x0007, false},
+           Row{0x0085 /* a C1 control */, false},
+           Row{0x0300 /* combining grave */, false},
+           Row{0x0483 /* combining Cyrillic */, false},
+           Row{0x200B /* zero-width space */, false},
+           Row{0x200E /* left-to-right mark */, false},
+           Row{0x202E /* right-to-left override */, false},
+           Row{0x2066 /* isolate */, false},
+           Row{0x00AD /* soft hyphen */, false},
+           Row{0xFEFF, false},
+           Row{0x30A2 /* fullwidth katakana */, false},
+           Row{0x4E00, false},
+           Row{0xFF21 /* fullwidth A */, false},
+       }) {
+    EXPECT_EQ(oneCell(r.c), r.oneCell) << "U+" << std::hex << static_cast<std::uint32_t>(r.c);
+  }
+}
+
+TEST(CodePage, ABytesCharacterThatIsNoOneCellShowsAsTheReplacement) {
+  struct Row {
+    int number;
+    std::uint8_t byte;
+    const char* glyph;
+    const char* utf8;  // the export's character: the code page's own
+  };
+  int seen = 0;
+  for (const Row& r : {
+           Row{1258, 0xCC, "\xef\xbf\xbd", "\xcc\x80"},  // U+0300, combining
+           Row{1258, 0xC0, "À", "À"},
+           Row{4899, 0xDC, "\xef\xbf\xbd", "\xe2\x80\xae"},  // U+202E, the bidi override
+           Row{4899, 0xFD, "\xef\xbf\xbd", "\xe2\x80\x8e"},  // U+200E
+           Row{4899, 0x9C, "€", "€"},
+           Row{290, 0x81, "\xef\xbf\xbd", "\xe3\x82\xa2"},  // U+30A2, double width
+           Row{850, 0xF0, "\xef\xbf\xbd", "\xc2\xad"},      // the soft hyphen
+           Row{850, 0x90, "É", "É"},
+       }) {
+    const std::optional<CodePage> page = CodePage::load(r.number);
+    if (!page) continue;  // this system's converter does not have it
+    ++seen;
+    EXPECT_EQ(page->glyph(r.byte), r.glyph) << r.number << " byte " << int{r.byte};
+    EXPECT_EQ(page->toUtf8(std::string(1, static_cast<char>(r.byte))), r.utf8)
+        << r.number << " byte " << int{r.byte};
+  }
+  EXPECT_GE(seen, 2);
+}
+
+TEST(CodePage, AMultibyteCodePageIsRefused) {
+  struct Row {
+    int number;
+    CodePageRefusal why;
+  };
+  for (const Row& r : {Row{932, CodePageRefusal::multibyte}, Row{936, CodePageRefusal::multibyte},
+                       Row{949, CodePageRefusal::multibyte}, Row{950, CodePageRefusal::multibyte},
+                       Row{866, CodePageRefusal::none}, Row{1258, CodePageRefusal::none},
+                       Row{437, CodePageRefusal::none}, Row{999, CodePageRefusal::notConverted}}) {
+    CodePageRefusal why = CodePageRefusal::none;
+    const std::optional<CodePage> page = CodePage::load(r.number, &why);
+    if (r.why == CodePageRefusal::multibyte &&
+        !Converter::open("UTF-8", codePageCharset(r.number))) {
+      continue;  // this system's converter does not have it
+    }
+    EXPECT_EQ(why, r.why) << r.number;
+    EXPECT_EQ(page.has_value(), r.why == CodePageRefusal::none) << r.number;
+  }
 }
 
 TEST(CodePage, TypedCharactersBecomeTheCodePagesBytes) {

@@ -1,5 +1,7 @@
-// Installing: `cmake --install` puts the programs, their manual pages, the
-// README, the copyright file and the changelog under the prefix, and
+// Installing: `cmake --install` puts the programs, their manual pages, their
+// bash completions (which complete as they should from where they are
+// installed), the README, the copyright file and the changelog under the
+// prefix, and
 // `cpack -G DEB` makes a Debian package of them with its dependencies found by
 // dpkg-shlibdeps, whose unpacked quobrix runs and in which lintian finds no
 // error or warning.
@@ -35,7 +37,41 @@ const char* const kInstalled[] = {
     "share/doc/quobrix/README.md",
     "share/doc/quobrix/copyright",
     "share/doc/quobrix/changelog.gz",
+    "share/bash-completion/completions/quobrix",
+    "share/bash-completion/completions/quobrix-mklist",
 };
+
+// What bash completes for the command line `words` (the last one the word
+// being completed) by the completion file of `share` (its programs on PATH
+// from `bin`), in the directory `cwd`: the candidates, one a line.
+std::string completed(const std::string& share, const std::string& bin, const std::string& cwd,
+                      const std::string& words) {
+  const std::string script =
+      "cd " + q(cwd) + " && PATH=" + q(bin) + ":$PATH bash -c '" +
+      "for f in \"$0\"/bash-completion/completions/*; do . \"$f\"; done; " + "COMP_WORDS=(" +
+      words + "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); " +
+      "complete -p ${COMP_WORDS[0]} >/dev/null || exit 1; " +
+      "f=$(complete -p ${COMP_WORDS[0]} | sed \"s/.*-F \\([^ ]*\\).*/\\1/\"); " +
+      "$f; printf \"%s\\n\" \"${COMPREPLY[@]}\" | sort' " + q(share);
+  return runShell(script).output;
+}
+
+// The completions of both programs, as installed: their options (the
+// generator's read from its --help), a code page, and the lists a directory
+// holds.
+void expectCompletions(const std::string& share, const std::string& bin,
+                       const std::string& scratch) {
+  const std::string dir = scratch + "/lists";
+  fs::create_directories(dir + "/dl");
+  for (const char* name : {"LISTS.ZIP", "allfiles.exe", "notes.doc"})
+    test_support::writeBytes(dir + "/" + name, "");
+  EXPECT_EQ(completed(share, bin, dir, "quobrix --o"), "--output\n");
+  EXPECT_EQ(completed(share, bin, dir, "quobrix --codepage 86"), "860\n861\n863\n865\n866\n");
+  EXPECT_EQ(completed(share, bin, dir, "quobrix \"\""), "LISTS.ZIP\nallfiles.exe\ndl\n");
+  EXPECT_EQ(completed(share, bin, dir, "quobrix LISTS.ZIP /"), "/x\n");
+  EXPECT_EQ(completed(share, bin, dir, "quobrix-mklist --file-b"), "--file-base\n");
+  EXPECT_EQ(completed(share, bin, dir, "quobrix-mklist --out LI"), "LISTS.ZIP\n");
+}
 
 // The licence as the package states it: the copyright file in Debian's
 // machine-readable form with LICENSE's text, and a changelog whose newest
@@ -84,6 +120,7 @@ TEST(Installing, UnderAPrefixAndAsADebianPackage) {
     EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file)) << file;
   }
   EXPECT_EQ(runShell(q(prefix + "/bin/quobrix") + " --version").status, 0);
+  expectCompletions(prefix + "/share", prefix + "/bin", scratch.path());
   EXPECT_FALSE(fs::exists(prefix + "/bin/mklist"));
   // man finds the installed pages by their names and shows them without a warning.
   if (have("man")) {
@@ -136,6 +173,7 @@ TEST(Installing, UnderAPrefixAndAsADebianPackage) {
   EXPECT_EQ(run.output, "quobrix " + version + "\n");
   EXPECT_EQ(runShell(q(root + "/usr/bin/quobrix-mklist") + " --help").status, 0);
   expectLicenceAndChangelog(root + "/usr/share/doc/quobrix", version);
+  expectCompletions(root + "/usr/share", root + "/usr/bin", scratch.path());
 
   // Debian's package checker finds no error in it.
   if (!have("lintian")) GTEST_SKIP() << "lintian is not installed";
