@@ -48,6 +48,9 @@ class DosFile {
   // Ends the file at the current position, as a DOS write of 0 bytes does.
   [[nodiscard]] DosError truncate();
   [[nodiscard]] DosError size(std::int64_t& out) const;
+  // Whether the open file is a regular file (not a device, a FIFO or a socket,
+  // which may never end).
+  [[nodiscard]] bool isRegularFile() const;
   [[nodiscard]] std::int64_t position() const { return position_; }
   [[nodiscard]] DosError close();
 
@@ -96,6 +99,10 @@ class DosFile {
 // What createNoLink's refusal means, in the plain words of a report.
 inline constexpr const char* kSymbolicLinkRefused =
     "is a symbolic link, and nothing is written through it";
+
+// True when the name (resolved) is a symbolic link that cannot be followed to
+// its end (it leads round to itself, or through too many links).
+[[nodiscard]] bool isLinkLoop(std::string_view name);
 
 // True when the name (resolved) is an existing directory; this is the test for
 // a directory path with "Nul" appended. An empty name is no directory.

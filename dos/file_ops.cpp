@@ -148,6 +148,12 @@ bool isSymbolicLink(std::string_view name) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+bool isLinkLoop(std::string_view name) {
+  if (!isSymbolicLink(name)) return false;
+  struct stat st {};
+  return ::stat(resolveName(name).c_str(), &st) != 0 && errno == ELOOP;
+}
+
 bool isDirectory(std::string_view name) {
   if (name.empty()) return false;
   const std::string path = resolveName(name);
