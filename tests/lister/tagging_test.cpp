@@ -203,13 +203,15 @@ TEST(TaggingExit, ANetmailErrorStaysOnTheScreenWithExitCodeOne) {
   // screen scrolls up for them and their line breaks, the cursor (where the
   // prompt will be) on the row after them.
   const console::Screen& screen = run.console.screen();
-  EXPECT_NE(screen.rowText(22).find("Press F1 for Help"), std::string::npos) << run.console.dump();
-  EXPECT_EQ(trimmed(screen.rowText(23)),
+  EXPECT_NE(screen.rowText(21).find("Press F1 for Help"), std::string::npos) << run.console.dump();
+  EXPECT_EQ(trimmed(screen.rowText(22)),
             "1 name was not requested; the names are in ALLFILES.TAG.");
-  EXPECT_EQ(trimmed(screen.rowText(24)), "Error while saving message...");
+  EXPECT_EQ(trimmed(screen.rowText(23)), "Error while saving message...");
+  // The line after it names the directory the message was to go to.
+  EXPECT_EQ(trimmed(screen.rowText(24)), "The netmail directory missing/net does not exist.");
   EXPECT_EQ(trimmed(screen.rowText(25)), "");
   // The title bar and the first list rows scrolled away.
-  EXPECT_EQ(trimmed(screen.rowText(1)), "FILE02.ZIP  2000  File number 02");
+  EXPECT_EQ(trimmed(screen.rowText(1)), "                   more about file 02");
   EXPECT_EQ(run.console.cursor(), (console::Cursor{1, 25, true}));
 }
 

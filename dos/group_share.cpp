@@ -1,5 +1,5 @@
-// Files shared with the mailer; see shared_outbound.h.
-#include "request/shared_outbound.h"
+// Files shared with another user through their directory; see group_share.h.
+#include "dos/group_share.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 
 #include "dos/dos_path.h"
 
-namespace request {
+namespace dos {
 
 void shareLikeItsDirectory(std::string_view name, std::string_view like) {
   const std::string entry = dos::resolveName(name);
@@ -25,4 +25,4 @@ void shareLikeItsDirectory(std::string_view name, std::string_view like) {
   (void)::chmod(entry.c_str(), mode);
 }
 
-}  // namespace request
+}  // namespace dos

@@ -1,14 +1,15 @@
-// Files shared with a mailer that runs as another user (Debian's binkd runs as
-// ftn): what the viewer makes in the outbound (the request file, the flow
-// file, the busy flag, a zone or point directory) is group-writable when the
-// directory it is made in is, whatever the umask, and takes that directory's
-// group, so that the mailer can remove the files and make its own flags in the
+// Files shared with a program that runs as another user (Debian's binkd and
+// its tosser run as ftn): what the viewer makes in the mailer's directories (the
+// request file, the flow file, the busy flag, a zone or point directory, a
+// netmail message) is group-writable when the directory it is made in is,
+// whatever the umask, and takes that directory's group, so that the mailer can
+// remove the files, mark a message sent and make its own flags in the
 // directories. In a directory that is not group-writable the umask rules.
 #pragma once
 
 #include <string_view>
 
-namespace request {
+namespace dos {
 
 // Gives the entry `name`, just made, the group and the group write permission
 // of the directory `like` (by default the one it lies in), when that directory
@@ -18,4 +19,4 @@ namespace request {
 // umask made it.
 void shareLikeItsDirectory(std::string_view name, std::string_view like = {});
 
-}  // namespace request
+}  // namespace dos
