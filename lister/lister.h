@@ -192,6 +192,8 @@ class Lister {
   list::OverviewStore overview_;
   std::string searchText_;
   request::TagList tagList_;
+  // Whether R has told the user yet that VIVOVERA.CFG addresses no request.
+  bool bbsLineTold_ = false;
   std::vector<std::string> unsavedNames_;
   console::ScreenSlots slots_;
 

@@ -269,7 +269,10 @@ TEST(RequestRoutes, WithoutABbsLineTheNamesGoToTheTagFile) {
   story.dir.write("VIVOVERA.CFG", cfg);
   story.dir.makeDir("out");
   auto s = story.start();
-  ASSERT_TRUE(pickNames(*s, "r", {4}, story.lines));
+  // R says so at once, in the red bar, until a key; then the pick list.
+  s->send("r");
+  ASSERT_TRUE(s->waitForText(" VIVOVERA.CFG has no line for ALLFILES.EXE. Press a key..."));
+  ASSERT_TRUE(pickNames(*s, "x", {4}, story.lines));
   ASSERT_TRUE(answerExitWithYes(*s));
   ASSERT_TRUE(s->waitForExit());
   EXPECT_EQ(s->exitCode(), 1);

@@ -52,6 +52,7 @@ TEST(Tagging, TheKeyOfTheModeOpensThePickListAndTheOtherOneBeeps) {
   for (const auto& c : cases) {
     DrivenLister t(fileList(), 25);
     t.lister->config().netmailConfigured = c.requestMode;
+    t.lister->config().bbsLineNumber = 7;  // a good BBS line
     const console::Screen page = t.console.screen();
     const int bells = t.console.bells();
     bool opened = false;
@@ -66,6 +67,77 @@ TEST(Tagging, TheKeyOfTheModeOpensThePickListAndTheOtherOneBeeps) {
     EXPECT_EQ(t.console.bells() - bells, c.opens ? 0 : 1) << c.what;
     EXPECT_EQ(t.console.screen(), page) << c.what << ": the page drawn again";
     EXPECT_TRUE(t.lister->tagList().empty()) << c.what;
+  }
+}
+
+// A request that cannot be addressed is said when R is pressed, before the
+// names are picked (not only at the exit): the exit's text in the red bar,
+// until a key; then the pick list as usual, and the names go to the .TAG file.
+TEST(Tagging, RWithARefusedOrMissingBbsLineShowsWhyThenOpensThePickList) {
+  const struct {
+    const char* what;
+    int number;
+    const char* error;
+    const char* row23;  // the bar, broken after a blank where a row is too short
+    const char* row24;
+  } cases[] = {
+      {.what = "a refused line",
+       .number = 7,
+       .error = "the flavour X is not one of N, F, C, I, D, H",
+       .row23 = " VIVOVERA.CFG line 7: the flavour X is not one of N, F, C, I, D, H. Press a ",
+       .row24 = "key..."},
+      {.what = "no line",
+       .number = 0,
+       .error = "",
+       .row23 = nullptr,
+       .row24 = " VIVOVERA.CFG has no line for ALLFILES.EXE. Press a key..."},
+  };
+  for (const auto& c : cases) {
+    DrivenLister t(fileList(), 25);
+    config::ListerConfig& cfg = t.lister->config();
+    cfg.netmailConfigured = true;
+    cfg.netmailPath = t.dir.path();
+    cfg.bbsLineNumber = c.number;
+    cfg.bbsLineError = c.error;
+    const console::Screen page = t.console.screen();
+    const int bells = t.console.bells();
+    std::string row23;
+    std::string row24;
+    std::string barAttrs;
+    int waits = 0;
+    t.console.onScriptEnd = [&](console::TestConsole& con) {
+      if (++waits == 1) {
+        row23 = con.screen().rowText(23);
+        row24 = con.screen().rowText(24);
+        barAttrs = con.attrRow(24);
+        con.pushKey(charKey('x'));  // the key that ends the bar, used up
+      } else if (waits == 2) {
+        con.pushKeys({kSpace, kEnter});  // the pick list
+      }
+    };
+    t.press({charKey('R')});
+    ASSERT_EQ(waits, 2) << c.what;
+    const auto padded = [](std::string text) {
+      text.resize(80, ' ');
+      return text;
+    };
+    if (c.row23 != nullptr) {
+      EXPECT_EQ(row23, padded(c.row23)) << c.what;
+    }
+    EXPECT_EQ(row24, padded(c.row24)) << c.what;
+    EXPECT_EQ(row23 == page.rowText(23), c.row23 == nullptr) << c.what;
+    std::string whiteOnRed;
+    for (int col = 1; col <= 80; ++col) whiteOnRed += "4F";
+    EXPECT_EQ(barAttrs, whiteOnRed) << c.what;
+    EXPECT_EQ(t.console.bells() - bells, 1) << c.what;
+    // Then the pick list took Space and Enter as usual.
+    EXPECT_EQ(t.lister->tagList().names(), std::vector<std::string>{"FILE01.ZIP"}) << c.what;
+    EXPECT_EQ(t.console.screen(), page) << c.what;
+    // Once told, R opens the pick list at once.
+    t.console.onScriptEnd = {};
+    t.press({charKey('R'), kSpace, kEnter});
+    EXPECT_TRUE(t.lister->tagList().empty()) << c.what;
+    EXPECT_EQ(t.console.bells() - bells, 1) << c.what;
   }
 }
 
