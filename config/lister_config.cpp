@@ -40,9 +40,12 @@ std::string pathAfter(std::string_view line, std::size_t skip) {
   return std::string(trimmed(skip >= line.size() ? std::string_view() : line.substr(skip)));
 }
 
-// Removes one trailing separator (a backslash, or a slash as Linux paths end).
+// Removes one trailing separator (a backslash, or a slash as Linux paths end),
+// and blanks that then end the path.
 void dropTrailingSeparator(std::string& path) {
-  if (!path.empty() && dos::isSeparator(path.back())) path.pop_back();
+  if (path.empty() || !dos::isSeparator(path.back())) return;
+  path.pop_back();
+  while (!path.empty() && isGap(path.back())) path.pop_back();
 }
 
 // The separator the user wrote last in a path, so that the names built on it
