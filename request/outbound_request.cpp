@@ -219,9 +219,11 @@ RequestOutcome writeRequest(console::Console& console, const TagList& tagList,
   if (const dos::DosError e = nodeDirectory(config, dir); e != dos::DosError::ok)
     return RequestOutcome::runTimeError(e, dos::CheckSite::zoneOutbound, dir);
   // The node's files are named in that directory, in any case.
-  const std::string requestPath = dir + "/" + dos::lastComponent(config.requestFileName);
-  const std::string flowName =
-      dir + "/" + dos::lastComponent(flowFileNameAsWritten(config.flowFileName));
+  const auto inDir = [&dir](const std::string& name) {
+    return dir.empty() ? name : dir + "/" + dos::lastComponent(name);
+  };
+  const std::string requestPath = inDir(config.requestFileName);
+  const std::string flowName = inDir(flowFileNameAsWritten(config.flowFileName));
   BusyFlag flag(busyFlagName(requestPath));
   // A zone outbound or point directory that could not be made (its outbound
   // is missing) is never stood in for by one of another case.
