@@ -13,7 +13,10 @@ namespace config {
 namespace {
 
 constexpr std::uint32_t kMaxNumber = 65535;
+// The zone outbound's extension holds three hexadecimal digits.
+constexpr std::uint16_t kMaxOutboundZone = 0xFFF;
 constexpr std::string_view kFlavours = "NFCIDH";
+constexpr char kPasswordMark = '!';
 
 bool isGap(char c) { return c == ' ' || c == '\t'; }
 
@@ -29,6 +32,16 @@ std::vector<std::string_view> wordsOf(std::string_view text) {
   return words;
 }
 
+// A word of the line as a reason shows it: what follows a "!" may be the
+// password, which is never shown.
+std::string shown(std::string_view word) {
+  const std::size_t mark = word.find(kPasswordMark);
+  if (mark == std::string_view::npos) return std::string(word);
+  return std::string(word.substr(0, mark)) + "!...";
+}
+
+bool isPassword(std::string_view word) { return !word.empty() && word.front() == kPasswordMark; }
+
 // One part of the address: decimal digits only, at most 65535. Empty result
 // when good, else what is wrong with it.
 std::string readPart(std::string_view text, const char* what, std::uint16_t& value) {
@@ -36,10 +49,10 @@ std::string readPart(std::string_view text, const char* what, std::uint16_t& val
   std::uint32_t n = 0;
   for (const char c : text) {
     if (c < '0' || c > '9')
-      return std::string("the ") + what + " " + std::string(text) + " is not a number";
+      return std::string("the ") + what + " " + shown(text) + " is not a number";
     n = n * 10 + static_cast<std::uint32_t>(c - '0');
     if (n > kMaxNumber)
-      return std::string("the ") + what + " " + std::string(text) + " is more than 65535";
+      return std::string("the ") + what + " " + shown(text) + " is more than 65535";
   }
   value = static_cast<std::uint16_t>(n);
   return {};
@@ -47,7 +60,6 @@ std::string readPart(std::string_view text, const char* what, std::uint16_t& val
 
 struct Address {
   bool hasZone = false;
-  std::string zoneText;
   FidoAddress address;
 };
 
@@ -60,14 +72,13 @@ std::string readAddress(std::string_view word, Address& out) {
   }
   if (const std::size_t colon = word.find(':'); colon != std::string_view::npos) {
     out.hasZone = true;
-    out.zoneText = std::string(word.substr(0, colon));
-    if (std::string why = readPart(out.zoneText, "zone", out.address.zone); !why.empty())
+    if (std::string why = readPart(word.substr(0, colon), "zone", out.address.zone); !why.empty())
       return why;
     word = word.substr(colon + 1);
   }
   const std::size_t slash = word.find('/');
   if (slash == std::string_view::npos)
-    return "the address " + std::string(word) + " has no / between net and node";
+    return "the address " + shown(word) + " has no / between net and node";
   if (std::string why = readPart(word.substr(0, slash), "net", out.address.net); !why.empty())
     return why;
   std::string_view node = word.substr(slash + 1);
@@ -94,19 +105,36 @@ std::string parseBbsLine(std::string_view line, std::string_view exeName, char s
   std::vector<std::string_view> words = wordsOf(line);
   words.erase(words.begin());  // the executable's name
   if (words.empty()) return "no address after " + std::string(exeName);
+  if (isPassword(words[0])) return "no address before the password";
   Address parsed;
   if (std::string why = readAddress(words[0], parsed); !why.empty()) return why;
   if (words.size() == 1) return "no flavour after the address";
-  if (words.size() > 2) return "more than a flavour after the address";
+  if (isPassword(words[1])) return "no flavour before the password";
   const std::string flavour(words[1]);
   const std::string upperFlavour = text::upperCase(flavour);
   if (flavour.size() != 1 || kFlavours.find(upperFlavour[0]) == std::string_view::npos)
-    return "the flavour " + flavour + " is not one of N, F, C, I, D, H";
+    return "the flavour " + shown(flavour) + " is not one of N, F, C, I, D, H";
+  std::string password;
+  if (words.size() > 2) {
+    if (!isPassword(words[2]) || words.size() > 3)
+      return "more than a flavour and a password after the address";
+    password = std::string(words[2].substr(1));
+    if (password.empty()) return "the password after ! is missing";
+  }
 
-  // An address without a zone is in the caller's own zone.
-  config.zoneOutbound = parsed.hasZone && parsed.zoneText != config.ownZoneText;
-  config.bbsAddress = parsed.address;
-  if (!parsed.hasZone) config.bbsAddress.zone = config.ownAddress.zone;
+  // An address without a zone is in the caller's own zone; zones are
+  // compared as numbers (02 is zone 2).
+  FidoAddress bbs = parsed.address;
+  if (!parsed.hasZone) bbs.zone = config.ownAddress.zone;
+  const bool zoneOutbound = bbs.zone != config.ownAddress.zone;
+  // Cut to three digits, the zone would name another zone's outbound.
+  if (zoneOutbound && config.outboundConfigured && bbs.zone > kMaxOutboundZone)
+    return "the zone " + std::to_string(bbs.zone) +
+           " is more than the outbound's three hexadecimal digits hold (4095)";
+
+  config.zoneOutbound = zoneOutbound;
+  config.bbsAddress = bbs;
+  config.password = std::move(password);
   std::string& stem = config.outboundPath;
   // Directories are named in lower case, as binkd opens them (out.00a,
   // 0119020f.pnt); the files in them are found in any case.
@@ -123,6 +151,7 @@ std::string parseBbsLine(std::string_view line, std::string_view exeName, char s
   }
   config.flowFileName = stem + (upperFlavour == "N" ? std::string("FLO") : flavour + "LO");
   if (upperFlavour == "C" || upperFlavour == "I") config.crashMarker = "C";
+  config.hold = upperFlavour == "H";
   config.requestFileName = stem + "REQ";
   return {};
 }

@@ -1,8 +1,9 @@
 // The BBS line of VIVOVERA.CFG: the list executable's name, then the BBS's
-// address and the mail flavour, separated by blanks or tabs
-// ("ALLFILES.EXE 2:281/527@fidonet C"). The line is parsed as an address or
-// refused with the reason: a request addressed from a guess would go to
-// another system.
+// address, the mail flavour and, when the BBS asks for one, its file request
+// password after a "!", separated by blanks or tabs
+// ("ALLFILES.EXE 2:281/527@fidonet C !secret"). The line is parsed as an
+// address or refused with the reason: a request addressed from a guess would
+// go to another system. A reason never shows the password.
 #pragma once
 
 #include <string>
@@ -18,14 +19,17 @@ struct ListerConfig;
 [[nodiscard]] bool isBbsLineFor(std::string_view line, std::string_view exeName);
 
 // Parses the BBS line `line` (one that isBbsLineFor `exeName`) into `config`,
-// whose outbound path, own zone text and own address are already set: the
-// address zone:net/node, the zone optional (the own zone then), an optional
-// .point and @domain, then one flavour letter of N, F, C, I, D or H in either
-// case. The outbound path becomes the stem of the two outbound file names (in
-// the zone outbound when the zone text differs from the own one, in the
-// boss's point directory for a point) and the flow and request file names,
-// the BBS address and the crash marker are set. A line that does not parse
-// sets none of them and gives the reason (empty when the line is good).
+// whose outbound path and own address are already set: the address
+// zone:net/node, the zone optional (the own zone then), an optional .point and
+// @domain, then one flavour letter of N, F, C, I, D or H in either case, then
+// optionally "!" and the password (one word). The outbound path becomes the
+// stem of the two outbound file names (in the zone outbound when the zone is
+// another number than the own one, in the boss's point directory for a point)
+// and the flow and request file names, the BBS address, the crash marker, the
+// hold mark and the password are set. With an outbound directory, a zone
+// outbound for a zone above 4095 (more than its three hexadecimal digits hold)
+// is refused. A line that does not parse sets none of them and gives the
+// reason (empty when the line is good).
 [[nodiscard]] std::string parseBbsLine(std::string_view line, std::string_view exeName,
                                        char separator, ListerConfig& config);
 

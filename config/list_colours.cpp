@@ -17,21 +17,25 @@ constexpr std::size_t kMaxLine = 255;
 
 }  // namespace
 
-dos::DosError LoadColours(ListColours& colours, std::string_view fileName) {
+dos::DosError LoadColours(ListColours& colours, std::string_view fileName, std::string* refusal) {
   colours = ListColours{};
   TextLineReader reader;
+  const auto refused = [&](dos::DosError err) {
+    if (refusal != nullptr) *refusal = reader.refusal();
+    return err;
+  };
   bool found = false;
   if (const dos::DosError err = reader.openIfThere(fileName, found);
       !found || err != dos::DosError::ok)
-    return err;
+    return refused(err);
   std::string line;
   bool atEnd = false;
   // A line past the end of the text reads as empty, which counts as 0.
   if (const dos::DosError err = reader.readLine(line, kMaxLine, atEnd); err != dos::DosError::ok)
-    return err;
+    return refused(err);
   colours.foreground = text::textToInt16Wrapped(line);
   if (const dos::DosError err = reader.readLine(line, kMaxLine, atEnd); err != dos::DosError::ok)
-    return err;
+    return refused(err);
   colours.background = text::textToInt16Wrapped(line);
   return reader.close();
 }

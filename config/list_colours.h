@@ -30,9 +30,12 @@ struct ListColours {
 // a lone LF; a Ctrl-Z ends the text. Returns ok, or the DOS code of a colour
 // file that is there but cannot be opened, or of a failed open or read after
 // that (the caller turns it into the run-time error report); `colours` then
-// still holds what was read so far.
+// still holds what was read so far. A file that is no regular file, is larger
+// than 1 MiB or has a line longer than 4,200 bytes or one holding a NUL byte is
+// 5, with the reason in `refusal` (when given).
 [[nodiscard]] dos::DosError LoadColours(ListColours& colours,
-                                        std::string_view fileName = kColourFileName);
+                                        std::string_view fileName = kColourFileName,
+                                        std::string* refusal = nullptr);
 
 // Foreground + 1, from 15 (or above) back to 0. The caller redraws the page.
 void NextForeground(ListColours& colours);

@@ -1,6 +1,7 @@
 // Reading VIVOVERA.CFG into ListerConfig; see lister_config.h. The file is read
 // by line position: outbound and netmail directory, own zone, net, node and
 // point, then BBS lines of the form "ALLFILES.EXE 2:281/527 C" (bbs_line.h).
+// The paths are taken whole: a cut path names another directory.
 #include "config/lister_config.h"
 
 #include <cstddef>
@@ -16,23 +17,35 @@ namespace config {
 
 namespace {
 
-constexpr std::size_t kMaxText = 255;
-constexpr std::size_t kMaxPath = 79;
 constexpr std::size_t kOutboundSkip = 9;
 constexpr std::size_t kNetmailSkip = 8;
 
+bool isGap(char c) { return c == ' ' || c == '\t'; }
+
+// The text without the blanks and tabs around it: no DOS path begins or ends
+// with a blank, and a number with one after it is still that number.
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && isGap(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isGap(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 std::uint16_t number(std::string_view text) {
-  return static_cast<std::uint16_t>(text::textToInt16Wrapped(text));
+  return static_cast<std::uint16_t>(text::textToInt16Wrapped(trimmed(text)));
 }
 
-// The text after the first `count` characters (empty when it is shorter).
-std::string dropFront(std::string_view text, std::size_t count) {
-  return count >= text.size() ? std::string() : std::string(text.substr(count));
+// The path after the first `skip` characters (the label), whole, without the
+// blanks around it.
+std::string pathAfter(std::string_view line, std::size_t skip) {
+  return std::string(trimmed(skip >= line.size() ? std::string_view() : line.substr(skip)));
 }
 
-// Removes one trailing separator (a backslash, or a slash as Linux paths end).
+// Removes one trailing separator (a backslash, or a slash as Linux paths end),
+// and blanks that then end the path.
 void dropTrailingSeparator(std::string& path) {
-  if (!path.empty() && dos::isSeparator(path.back())) path.pop_back();
+  if (path.empty() || !dos::isSeparator(path.back())) return;
+  path.pop_back();
+  while (!path.empty() && isGap(path.back())) path.pop_back();
 }
 
 // The separator the user wrote last in a path, so that the names built on it
@@ -46,37 +59,39 @@ char separatorOf(std::string_view path) {
 }  // namespace
 
 dos::DosError LoadConfig(const std::string& exePath, ListerConfig& config,
-                         std::string_view fileName) {
+                         std::string_view fileName, std::string* refusal) {
   config = ListerConfig{};
   TextLineReader reader;
+  // Nothing is taken from a file that cannot be read whole.
+  const auto refused = [&](dos::DosError err) {
+    if (err != dos::DosError::ok) config = ListerConfig{};
+    if (refusal != nullptr) *refusal = reader.refusal();
+    return err;
+  };
   bool found = false;
   if (const dos::DosError err = reader.openIfThere(fileName, found);
       !found || err != dos::DosError::ok)
-    return err;
+    return refused(err);
   std::string line;
   bool atEnd = false;
-  const auto next = [&](std::size_t maxLength) { return reader.readLine(line, maxLength, atEnd); };
+  const auto next = [&] { return reader.readLine(line, kMaxConfigLine, atEnd); };
 
-  // Line 1: only its first 79 characters count.
-  if (const dos::DosError err = next(kMaxPath); err != dos::DosError::ok) return err;
-  config.outboundPath = dropFront(line, kOutboundSkip);
+  // Lines 1 and 2: the paths are taken whole.
+  if (const dos::DosError err = next(); err != dos::DosError::ok) return refused(err);
+  config.outboundPath = pathAfter(line, kOutboundSkip);
   const char separator = separatorOf(config.outboundPath);
   dropTrailingSeparator(config.outboundPath);
   config.outboundConfigured = !config.outboundPath.empty();
 
-  if (const dos::DosError err = next(kMaxText); err != dos::DosError::ok) return err;
-  config.netmailPath = dropFront(line, kNetmailSkip);
-  if (config.netmailPath.size() > kMaxPath) config.netmailPath.resize(kMaxPath);
+  if (const dos::DosError err = next(); err != dos::DosError::ok) return refused(err);
+  config.netmailPath = pathAfter(line, kNetmailSkip);
   dropTrailingSeparator(config.netmailPath);
   config.netmailConfigured = !config.netmailPath.empty();
 
-  if (const dos::DosError err = next(kMaxText); err != dos::DosError::ok) return err;
-  config.ownZoneText = line;
-  config.ownAddress.zone = number(line);
-  std::uint16_t* const rest[] = {&config.ownAddress.net, &config.ownAddress.node,
-                                 &config.ownAddress.point};
-  for (std::uint16_t* field : rest) {
-    if (const dos::DosError err = next(kMaxText); err != dos::DosError::ok) return err;
+  std::uint16_t* const own[] = {&config.ownAddress.zone, &config.ownAddress.net,
+                                &config.ownAddress.node, &config.ownAddress.point};
+  for (std::uint16_t* field : own) {
+    if (const dos::DosError err = next(); err != dos::DosError::ok) return refused(err);
     *field = number(line);
   }
 
@@ -84,7 +99,7 @@ dos::DosError LoadConfig(const std::string& exePath, ListerConfig& config,
   // slash separates like a backslash.
   const std::string exeName = text::upperCase(dos::lastComponent(exePath));
   for (int lineNumber = 7;; ++lineNumber) {
-    if (const dos::DosError err = next(kMaxText); err != dos::DosError::ok) return err;
+    if (const dos::DosError err = next(); err != dos::DosError::ok) return refused(err);
     if (atEnd) break;
     // Only the first matching line counts; another one for the same executable
     // would otherwise be appended to the first one's names.

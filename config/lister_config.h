@@ -30,13 +30,13 @@ struct ListerConfig {
   bool outboundConfigured = false;
   // Line 2 gave a netmail directory: request mode, netmail route.
   bool netmailConfigured = false;
-  // The outbound directory without its trailing separator; after a matching BBS
-  // line the common stem of the request and flow file names, ending in ".".
+  // The outbound directory, whole, without the blanks around it and its
+  // trailing separator; after a matching BBS line the common stem of the
+  // request and flow file names, ending in ".".
   std::string outboundPath;
-  // The netmail directory without its trailing separator.
+  // The netmail directory, whole, without the blanks around it and its
+  // trailing separator.
   std::string netmailPath;
-  // Line 3 as read, used only to compare zones as texts.
-  std::string ownZoneText;
   FidoAddress ownAddress;
   // From the matching BBS line; an address without a zone is in the own zone.
   FidoAddress bbsAddress;
@@ -45,8 +45,14 @@ struct ListerConfig {
   std::string requestFileName;
   // "C" when the BBS line's flavour is C or I (crash netmail), else empty.
   std::string crashMarker;
-  // The BBS line's zone text differs from line 3: the two files lie in the zone
-  // outbound, the outbound directory with the zone as its extension.
+  // True when the BBS line's flavour is H: netmail is held for pickup.
+  bool hold = false;
+  // The BBS's file request password (the BBS line's "!secret" after the
+  // flavour, without the "!"); empty when it asks for none. Every request line
+  // and subject carries it; nothing else may show it.
+  std::string password;
+  // The BBS line's zone is another than the own one: the two files lie in the
+  // zone outbound, the outbound directory with the zone as its extension.
   bool zoneOutbound = false;
   // The number of the BBS line in the file (0: no line for this executable),
   // and why it was refused (empty when it gave the names above).
@@ -65,8 +71,12 @@ struct ListerConfig {
 // address and flavour leaves the names empty and says why in bbsLineError.
 // Returns ok, or the DOS code of a file that is there but cannot be opened (as
 // the existence test finds it) or of a failed open or read after it, which the
-// caller turns into the run-time error report.
+// caller turns into the run-time error report; 5 also for a file that is no
+// regular file, is larger than 1 MiB, or has a line longer than 4,200 bytes or
+// one holding a NUL byte, with the reason in `refusal` (when given). After a
+// failure `config` is empty again.
 [[nodiscard]] dos::DosError LoadConfig(const std::string& exePath, ListerConfig& config,
-                                       std::string_view fileName = kConfigFileName);
+                                       std::string_view fileName = kConfigFileName,
+                                       std::string* refusal = nullptr);
 
 }  // namespace config

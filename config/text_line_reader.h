@@ -1,11 +1,15 @@
 // Reads the small text files of the configuration (VIVOVERA.CFG, VIVOVERA.COL)
 // line by line: lines end with CR LF, a lone CR or a lone LF, and a Ctrl-Z
-// (byte 26) ends the text. Lines of any length are read; what is kept of each is
-// cut to a maximum, the rest of the line is skipped.
+// (byte 26) ends the text. Only a regular file is read, and no more of it than
+// a real one holds: a device or a FIFO may never end, and a file of gigabytes
+// would keep the viewer reading before its first page. Such a file is refused
+// with code 5 and the reason in plain words, as is a line that holds a NUL
+// byte (cut there, it would name another path).
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +17,11 @@
 #include "dos/dos_file.h"
 
 namespace config {
+
+// The most a configuration file holds: tens of thousands of BBS lines.
+inline constexpr std::int64_t kMaxConfigBytes = std::int64_t{1} << 20;
+// The longest line: a path as long as the system allows (4096), with its label.
+inline constexpr std::size_t kMaxConfigLine = 4200;
 
 class TextLineReader {
  public:
@@ -29,9 +38,14 @@ class TextLineReader {
 
   [[nodiscard]] dos::DosError close();
 
+  // Why the file was refused (code 5 from open or readLine), in plain words
+  // ("is not a regular file"); empty when it was not.
+  [[nodiscard]] const std::string& refusal() const { return refusal_; }
+
  private:
   // Makes sure a byte is buffered; false at the physical end of the file.
   [[nodiscard]] dos::DosError fill(bool& haveByte);
+  [[nodiscard]] dos::DosError refuse(std::string why);
 
   static constexpr unsigned char kCtrlZ = 26;
 
@@ -39,7 +53,10 @@ class TextLineReader {
   std::array<unsigned char, 4096> buffer_{};
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
+  std::int64_t consumed_ = 0;  // bytes read from the file so far
+  int lineNumber_ = 0;
   bool ended_ = false;  // physical end or Ctrl-Z seen
+  std::string refusal_;
 };
 
 }  // namespace config

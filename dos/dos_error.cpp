@@ -34,9 +34,13 @@ DosError fromErrno(int err, const char* pathHint) {
         return DosError::pathNotFound;
       }
       return DosError::fileNotFound;
+    case ELOOP:
+      // A link in the last place that leads round to itself is there but
+      // cannot be opened; a loop on the way hides the directory.
+      if (pathHint != nullptr && directoryOnTheWayExists(pathHint)) return DosError::accessDenied;
+      return DosError::pathNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP:
       return DosError::pathNotFound;
     case EMFILE:
     case ENFILE:

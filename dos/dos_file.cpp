@@ -168,6 +168,11 @@ DosError DosFile::size(std::int64_t& out) const {
   return DosError::ok;
 }
 
+bool DosFile::isRegularFile() const {
+  struct stat st {};
+  return isOpen() && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 DosError DosFile::close() {
   if (!isOpen()) return DosError::invalidHandle;
   const int rc = ::close(fd_);

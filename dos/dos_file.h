@@ -51,6 +51,9 @@ class DosFile {
   // Ends the file at the current position, as a DOS write of 0 bytes does.
   [[nodiscard]] DosError truncate();
   [[nodiscard]] DosError size(std::int64_t& out) const;
+  // Whether the open file is a regular file (not a device, a FIFO or a socket,
+  // which may never end).
+  [[nodiscard]] bool isRegularFile() const;
   [[nodiscard]] std::int64_t position() const { return position_; }
   [[nodiscard]] DosError close();
 
@@ -90,6 +93,8 @@ class DosFile {
 
 // The size of a named entry of any kind (name resolved); 2 or 3 when missing.
 [[nodiscard]] DosError fileSize(std::string_view name, std::int64_t& out);
+// When a named entry was last changed, in seconds since 1970 (name resolved).
+[[nodiscard]] DosError modifiedAt(std::string_view name, std::int64_t& out);
 
 // True when both names (resolved) lead to one existing file, under any name
 // or link; false when either is missing.
@@ -101,6 +106,16 @@ class DosFile {
 // What createNoLink's refusal means, in the plain words of a report.
 inline constexpr const char* kSymbolicLinkRefused =
     "is a symbolic link, and nothing is written through it";
+
+// True when the name (resolved) is a symbolic link that cannot be followed to
+// its end (it leads round to itself, or through too many links).
+[[nodiscard]] bool isLinkLoop(std::string_view name);
+
+// The directory test and the make for a name taken exactly as built (no
+// component looked up in another case): a mailer opens only the name it
+// builds, and a directory of another case beside it is not the one.
+[[nodiscard]] bool isDirectoryExactly(std::string_view name);
+[[nodiscard]] DosError makeDirectoryExactly(std::string_view name);
 
 // True when the name (resolved) is an existing directory; this is the test for
 // a directory path with "Nul" appended. An empty name is no directory.

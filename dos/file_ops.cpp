@@ -133,6 +133,15 @@ DosError fileSize(std::string_view name, std::int64_t& out) {
   return DosError::ok;
 }
 
+DosError modifiedAt(std::string_view name, std::int64_t& out) {
+  out = 0;
+  const std::string path = resolveName(name);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return fromErrno(errno, path.c_str());
+  out = static_cast<std::int64_t>(st.st_mtime);
+  return DosError::ok;
+}
+
 bool sameFile(std::string_view a, std::string_view b) {
   struct stat sa {};
   struct stat sb {};
@@ -146,6 +155,23 @@ bool isSymbolicLink(std::string_view name) {
   const std::string path = resolveName(name);
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool isDirectoryExactly(std::string_view name) {
+  struct stat st {};
+  return !name.empty() && ::stat(toPosix(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+DosError makeDirectoryExactly(std::string_view name) {
+  const std::string path = toPosix(name);
+  if (::mkdir(path.c_str(), 0777) != 0) return fromErrno(errno, path.c_str());
+  return DosError::ok;
+}
+
+bool isLinkLoop(std::string_view name) {
+  if (!isSymbolicLink(name)) return false;
+  struct stat st {};
+  return ::stat(resolveName(name).c_str(), &st) != 0 && errno == ELOOP;
 }
 
 bool isDirectory(std::string_view name) {

@@ -33,6 +33,10 @@ dos::SiteFailure OverviewStore::load(std::string infName, std::vector<std::strin
   if (const dos::DosError e = file.open(path, dos::Access::readOnly); e != dos::DosError::ok) {
     return dos::failureAt(e, dos::CheckSite::overviewOpen, shown);
   }
+  // A device or a FIFO has no records to count and may never end.
+  if (!file.isRegularFile())
+    return {dos::DosError::accessDenied, dos::CheckSite::overviewOpen, shown,
+            "is not a regular file"};
   std::int64_t size = 0;
   if (const dos::DosError e = file.size(size); e != dos::DosError::ok) {
     return dos::failureAt(e, dos::CheckSite::overviewSize, shown);

@@ -24,7 +24,8 @@ class OverviewStore {
   // Loads the .INF file `infName`, looked for in `places`, from `path`: when
   // there is one (not empty), the overview is present and every whole record
   // is loaded with its overview text (a trailing piece is ignored). A failure
-  // when it cannot be opened or reading it fails, naming `shown`.
+  // when it cannot be opened, is no regular file (5) or reading it fails,
+  // naming `shown`.
   [[nodiscard]] dos::SiteFailure load(std::string infName, std::vector<std::string> places,
                                       const std::string& path, const std::string& shown);
   // The records and texts given back at the lister's end.

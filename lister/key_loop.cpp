@@ -20,14 +20,18 @@ void Lister::StartLister() {
   // Each is read from where it is found first, the current directory or the
   // user's configuration directory; C saves the colours back there.
   // The look-up comes first: within one call its path could be taken unset.
+  // A file refused for what it is (no regular file, too large) says why.
+  std::string refusal;
   const dos::DosError colourLookup = config::configFilePath(config::kColourFileName, colourFile_);
   ioCheck(colourLookup, dos::CheckSite::coloursLoad, colourFile_);
-  ioCheck(config::LoadColours(colours_, colourFile_), dos::CheckSite::coloursLoad, colourFile_);
+  const dos::DosError coloursLoaded = config::LoadColours(colours_, colourFile_, &refusal);
+  ioCheck({coloursLoaded, dos::CheckSite::coloursLoad, colourFile_, refusal});
   std::string configFile;
   const dos::DosError configLookup = config::configFilePath(config::kConfigFileName, configFile);
   ioCheck(configLookup, dos::CheckSite::configLoad, configFile);
-  ioCheck(LoadConfigFor(opened_.source, opened_.path, config_, configFile),
-          dos::CheckSite::configLoad, configFile);
+  const dos::DosError configLoaded =
+      LoadConfigFor(opened_.source, opened_.path, config_, configFile, &refusal);
+  ioCheck({configLoaded, dos::CheckSite::configLoad, configFile, refusal});
   page_.start();
   console::clearScreen(console_);
   console_.cursor().visible = false;

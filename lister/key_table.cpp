@@ -5,6 +5,7 @@
 #include "config/list_colours.h"
 #include "lister/lister.h"
 #include "lister/tag_pick.h"
+#include "request/route_report.h"
 #include "text/ascii_case.h"
 
 namespace lister {
@@ -45,6 +46,13 @@ struct KeyTableRows {
 // the screen: a search hit's mark shows upper-cased text over the line it
 // found.
 bool KeyTableRows::tagFromPage(Lister& l, const Key&) {
+  // A request that cannot be addressed is said before the names are picked,
+  // once; they still go to the .TAG file at the exit.
+  if (l.config_.requestMode() && !l.bbsLineTold_) {
+    l.bbsLineTold_ = true;
+    if (const std::string why = request::bbsLineProblem(l.config_, l.opened_.path); !why.empty())
+      ShowAlertBar(l.console_, l.P(), bbsLineBar(why), [&l] { return l.layOutForPickList(); });
+  }
   TagFromPage(l.console_, l.page_.shownRows(), l.tagList_, [&l] { return l.layOutForPickList(); });
   l.PageDraw();
   return true;

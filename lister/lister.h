@@ -161,6 +161,8 @@ class Lister {
   list::OverviewStore overview_;
   std::string searchText_;
   request::TagList tagList_;
+  // Whether R has told the user yet that VIVOVERA.CFG addresses no request.
+  bool bbsLineTold_ = false;
 
   int lastStatusWidth_ = 5;  // width of the status number last written
   // Whether a page has been drawn yet: the overview offered at the start

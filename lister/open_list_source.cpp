@@ -107,12 +107,13 @@ list::OpenedList OpenList(console::Console& console, const std::string& path,
 }
 
 dos::DosError LoadConfigFor(const list::ListSource& source, const std::string& namedPath,
-                            config::ListerConfig& config, std::string_view fileName) {
-  const dos::DosError loaded = config::LoadConfig(namedPath, config, fileName);
+                            config::ListerConfig& config, std::string_view fileName,
+                            std::string* refusal) {
+  const dos::DosError loaded = config::LoadConfig(namedPath, config, fileName, refusal);
   if (loaded != dos::DosError::ok || source.memberName.empty()) return loaded;
   // A line for the archive, even one that is refused, is the archive's line.
   if (config.bbsLineNumber != 0) return loaded;
-  return config::LoadConfig(source.memberName, config, fileName);
+  return config::LoadConfig(source.memberName, config, fileName, refusal);
 }
 
 }  // namespace lister

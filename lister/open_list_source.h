@@ -44,10 +44,12 @@ namespace lister {
 
 // VIVOVERA.CFG (the file `fileName`) for the list: its BBS line is looked for
 // by the named file's name, and for a list in an archive, when no line names
-// the archive, then by the list's own name inside it.
+// the archive, then by the list's own name inside it. `refusal` as for
+// config::LoadConfig.
 [[nodiscard]] dos::DosError LoadConfigFor(const list::ListSource& source,
                                           const std::string& namedPath,
                                           config::ListerConfig& config,
-                                          std::string_view fileName = config::kConfigFileName);
+                                          std::string_view fileName = config::kConfigFileName,
+                                          std::string* refusal = nullptr);
 
 }  // namespace lister

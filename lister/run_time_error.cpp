@@ -31,7 +31,8 @@ std::string unreachableDirectory(std::string_view path) {
     dir = parent;
   }
   if (culprit.empty()) return "its directory cannot be reached";
-  return (culpritReason == " does not exist" ? "the directory " : "") + culprit + culpritReason;
+  return (culpritReason == " does not exist" ? "the directory " : "") + text::quotedPath(culprit) +
+         culpritReason;
 }
 
 }  // namespace
@@ -48,6 +49,8 @@ std::string plainReason(std::uint16_t code, std::string_view path) {
       return "too many files open";
     case dos::DosError::accessDenied:
       if (!path.empty() && dos::isDirectory(path)) return "is a directory";
+      if (!path.empty() && dos::isLinkLoop(path))
+        return "is a symbolic link that leads round to itself";
       return "permission denied";
     case dos::DosError::invalidHandle:
       return "the file was not open";
@@ -71,7 +74,8 @@ std::string RunTimeError::report() const {
 std::string RunTimeError::plainWords() const {
   const std::string why = reason.empty() ? plainReason(code, path) : reason;
   // A name from a downloaded archive may carry escape sequences for the terminal.
-  return text::escapeControls("quobrix: " + (path.empty() ? why : path + ": " + why));
+  return text::escapeControls("quobrix: " +
+                              (path.empty() ? why : text::quotedPath(path) + ": " + why));
 }
 
 void ioCheck(const dos::SiteFailure& failure) {

@@ -2,6 +2,7 @@
 #include "lister/tag_pick.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "console/fast_write.h"
 #include "console/modal_wait.h"
@@ -18,19 +19,33 @@ namespace {
 // width; a longer name widens it to its own length.
 constexpr std::size_t kNarrowestWidth = 12;
 
-void writeListFull(console::Console& console, int lastListRow) {
-  console::writeAt(console.screen(), 1, lastListRow, kAlertForeground, kAlertBackground,
-                   text::padRight(kListFullBar, list::kRowWidth));
+constexpr std::size_t kBarRowsMax = 3;
+
+// The bar's text in rows of at most a row's width, broken after a blank where
+// one is; at most three rows, the rest cut.
+std::vector<std::string> barRows(std::string_view text) {
+  std::vector<std::string> rows;
+  while (!text.empty() && rows.size() < kBarRowsMax) {
+    std::size_t take = std::min(text.size(), list::kRowWidth);
+    if (take < text.size()) {
+      const std::size_t blank = text.substr(0, take + 1).rfind(' ');
+      if (blank != std::string_view::npos && blank > 0) take = blank + 1;
+    }
+    rows.emplace_back(text.substr(0, take));
+    text.remove_prefix(take);
+  }
+  if (rows.empty()) rows.emplace_back();
+  return rows;
 }
 
-// The list is full: the beep, and the bar on the last list row until a key.
-void showListFull(console::Console& console, int lastListRow, const PageRedraw& redrawPage) {
-  console.bell();
-  writeListFull(console, lastListRow);
-  (void)console::waitForKey(console, [&] {
-    if (redrawPage) lastListRow = redrawPage();
-    writeListFull(console, lastListRow);
-  });
+// The bar's rows, each a whole row wide, ending on the last list row.
+void writeBar(console::Console& console, int lastListRow, std::string_view text) {
+  const std::vector<std::string> rows = barRows(text);
+  const int first = std::max(2, lastListRow - static_cast<int>(rows.size()) + 1);
+  for (int row = first; row <= lastListRow; ++row) {
+    console::writeAt(console.screen(), 1, row, kAlertForeground, kAlertBackground,
+                     text::padRight(rows[static_cast<std::size_t>(row - first)], list::kRowWidth));
+  }
 }
 
 int widthFor(const std::vector<std::string>& names) {
@@ -45,6 +60,24 @@ std::function<void()> below(const PageRedraw& redrawPage) {
 }
 
 }  // namespace
+
+void ShowAlertBar(console::Console& console, int lastListRow, std::string_view text,
+                  const PageRedraw& redrawPage) {
+  console.bell();
+  writeBar(console, lastListRow, text);
+  (void)console::waitForKey(console, [&] {
+    if (redrawPage) lastListRow = redrawPage();
+    writeBar(console, lastListRow, text);
+  });
+}
+
+std::string bbsLineBar(std::string_view why) {
+  constexpr std::string_view kPressAKey = ". Press a key...";
+  const std::size_t room = kBarRowsMax * list::kRowWidth - 1 - kPressAKey.size();
+  std::string shown(why.substr(0, room));
+  if (shown.size() < why.size()) shown.replace(shown.size() - 3, 3, "...");
+  return " " + shown + std::string(kPressAKey);
+}
 
 void TagFromPage(console::Console& console, const std::vector<std::string>& pageRows,
                  request::TagList& tagList, const PageRedraw& redrawPage) {
@@ -78,7 +111,7 @@ void TagFromPage(console::Console& console, const std::vector<std::string>& page
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     if (!picked.marks[i]) continue;
     if (tagList.add(candidates[i]) == request::TagList::Added::full) {
-      showListFull(console, lastListRow, redrawPage);
+      ShowAlertBar(console, lastListRow, kListFullBar, redrawPage);
       return;
     }
   }

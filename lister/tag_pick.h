@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -18,6 +19,18 @@ namespace lister {
 // The bar shown on the last list row when a marked name would be the 101st.
 inline constexpr const char* kListFullBar =
     " The list is full: it holds 100 names, no more can be added. Press a key...";
+
+// The beep and `text` in a white-on-red bar on the last list rows (as many as
+// it takes, at most three; cut beyond), until a key, which is used up. A new
+// window size meanwhile draws the page again (`redrawPage`, which gives the
+// last list row) and the bar below on its new last row.
+using PageRedraw = std::function<int()>;
+void ShowAlertBar(console::Console& console, int lastListRow, std::string_view text,
+                  const PageRedraw& redrawPage = {});
+
+// The text of that bar for a reason a request cannot be addressed (the exit's
+// line: VIVOVERA.CFG has no line for the list, or why its line was refused).
+[[nodiscard]] std::string bbsLineBar(std::string_view why);
 
 // Offers the candidates of `pageRows` (the lines shown on the list rows, top
 // first, on screen rows 2 onwards) in the pick list with marking allowed, the
@@ -34,7 +47,6 @@ inline constexpr const char* kListFullBar =
 // `redrawPage` (when given) draws the page under them again for the new size
 // and gives the number of its last list row; the pick list keeps its items,
 // highlight and marks, and the bar goes on the new last list row.
-using PageRedraw = std::function<int()>;
 void TagFromPage(console::Console& console, const std::vector<std::string>& pageRows,
                  request::TagList& tagList, const PageRedraw& redrawPage = {});
 

@@ -10,10 +10,6 @@
 
 namespace msgbase {
 
-namespace {
-constexpr std::size_t kPathKept = 110;
-}  // namespace
-
 std::unique_ptr<FidoMsgBase> FidoMsgBase::create() {
   std::unique_ptr<FidoMsgState> state(new (std::nothrow) FidoMsgState);
   if (!state || !state->file.hasBuffer()) return nullptr;
@@ -29,8 +25,9 @@ FidoMsgBase::~FidoMsgBase() {
   // `file` (and with it any file still open) goes with the state record.
 }
 
+// The path is kept whole: cut, it would name another directory.
 void FidoMsgBase::setPath(std::string_view path) {
-  s_->path = text::leftPart(path, kPathKept);
+  s_->path = std::string(path);
   text::appendBackslash(s_->path);
 }
 
@@ -79,6 +76,7 @@ void FidoMsgBase::setLocal(bool on) { setAttribute(msgattr::local, on); }
 void FidoMsgBase::setReceived(bool on) { setAttribute(msgattr::received, on); }
 void FidoMsgBase::setPrivate(bool on) { setAttribute(msgattr::privateMail, on); }
 void FidoMsgBase::setCrash(bool on) { setAttribute(msgattr::crash, on); }
+void FidoMsgBase::setHold(bool on) { setAttribute(msgattr::holdForPickup, on); }
 void FidoMsgBase::setKillSent(bool on) { setAttribute(msgattr::killSent, on); }
 void FidoMsgBase::setSent(bool on) { setAttribute(msgattr::sent, on); }
 void FidoMsgBase::setFileAttached(bool on) { setAttribute(msgattr::fileAttached, on); }
@@ -89,6 +87,7 @@ void FidoMsgBase::setFileRequest(bool on) { setAttribute(msgattr::fileRequest, o
 
 bool FidoMsgBase::isLocal() { return attribute(msgattr::local); }
 bool FidoMsgBase::isCrash() { return attribute(msgattr::crash); }
+bool FidoMsgBase::isHold() { return attribute(msgattr::holdForPickup); }
 bool FidoMsgBase::isKillSent() { return attribute(msgattr::killSent); }
 bool FidoMsgBase::isSent() { return attribute(msgattr::sent); }
 bool FidoMsgBase::isFileAttached() { return attribute(msgattr::fileAttached); }

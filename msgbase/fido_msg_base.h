@@ -53,6 +53,7 @@ constexpr std::uint16_t sent = 0x0008;
 constexpr std::uint16_t fileAttached = 0x0010;
 constexpr std::uint16_t killSent = 0x0080;
 constexpr std::uint16_t local = 0x0100;
+constexpr std::uint16_t holdForPickup = 0x0200;
 constexpr std::uint16_t fileRequest = 0x0800;
 constexpr std::uint16_t receiptRequest = 0x1000;
 constexpr std::uint16_t isReceipt = 0x2000;
@@ -208,6 +209,8 @@ class FidoMsgBase final : public MsgBase {
   [[nodiscard]] std::uint16_t readHeaderWord(std::uint16_t offset) override;
   [[nodiscard]] std::uint8_t readHeaderByte(std::uint16_t offset) override;
   [[nodiscard]] std::string readHeaderString(std::uint16_t offset, std::uint16_t maximum) override;
+  void setHold(bool on) override;
+  [[nodiscard]] bool isHold() override;
 
  private:
   explicit FidoMsgBase(std::unique_ptr<FidoMsgState> state);

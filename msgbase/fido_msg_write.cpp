@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "dos/dos_file.h"
+#include "dos/group_share.h"
 #include "msgbase/date_time.h"
 #include "msgbase/fido_msg_base.h"
 #include "text/numbers.h"
@@ -12,7 +13,6 @@
 namespace msgbase {
 
 namespace {
-constexpr std::size_t kTempNameKept = 130;
 constexpr char kCr = '\r';
 }  // namespace
 
@@ -29,11 +29,14 @@ void FidoMsgBase::startNewMessage() {
   } else if (s.messageOpen) {
     closeMessage();
   }
-  s.tempName = text::leftPart(s.io.makeUniqueName(s.path), kTempNameKept);
+  s.tempName = s.io.makeUniqueName(s.path);
   if (s.tempName.empty()) {
     s.status = msgstatus::noTempName;
   } else if (s.file.open(s.tempName, kOpenReadWriteDenyNone)) {
     s.tempOpen = true;
+    // A tosser running as another user of the directory's group must be able
+    // to mark the message sent; the renaming keeps what it is given here.
+    dos::shareLikeItsDirectory(s.tempName);
   } else {
     s.status = msgstatus::cannotOpenTemp;
   }

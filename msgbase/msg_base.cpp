@@ -41,7 +41,7 @@ bool openMsgBase(std::unique_ptr<MsgBase>& ref, std::string_view id) {
   std::unique_ptr<FidoMsgBase> base = FidoMsgBase::create();
   if (!base) return false;
   ref = std::move(base);
-  ref->setPath(id.substr(1, 128));
+  ref->setPath(id.substr(1));
   if (ref->openBase() != 0) {
     closeMsgBase(ref);
     return false;

@@ -125,6 +125,8 @@ class MsgBase : public MsgWriter {
   /* 97 */ [[nodiscard]] virtual std::uint8_t readHeaderByte(std::uint16_t offset) = 0;
   /* 98 */ [[nodiscard]] virtual std::string readHeaderString(std::uint16_t offset,
                                                               std::uint16_t maximum) = 0;
+  /* 99 */ void setHold(bool on) override = 0;
+  /* 100 */ [[nodiscard]] virtual bool isHold() = 0;
 
  protected:
   // True when the last line readLine returned was cut by word wrap rather than

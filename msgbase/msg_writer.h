@@ -31,6 +31,8 @@ class MsgWriter {
   // Begins a new, empty message; one begun before and not saved is discarded.
   virtual void startNewMessage() = 0;
   virtual void setCrash(bool on) = 0;
+  // Hold for pickup: the mail waits until the destination calls.
+  virtual void setHold(bool on) = 0;
   // The addresses also write the kludge lines that carry zones and points.
   virtual void setOrigin(const FidoAddress& a) = 0;
   virtual void setDestination(const FidoAddress& a) = 0;

@@ -5,9 +5,11 @@
 // so names appended meanwhile would be lost; holding the same flag around the
 // append keeps binkd from calling the node, and waiting while binkd holds it
 // keeps us out of its session. The name is in lower case, as binkd writes it;
-// an existing flag is found in any case.
+// an existing flag is found in any case. Like binkd, the viewer writes its
+// process number into its flag, so that a flag left behind tells whose it was.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,22 +42,35 @@ class BusyFlag {
   [[nodiscard]] bool held() const { return held_; }
   // The flag another program holds, in the case it was found (after busy).
   [[nodiscard]] const std::string& foundName() const { return foundName_; }
+  // What that flag tells of its holder (after busy): the process number it
+  // carries (0 when it carries none), and how long it has stood, in seconds
+  // (-1 when that cannot be told).
+  [[nodiscard]] long holderProcess() const { return holderProcess_; }
+  [[nodiscard]] std::int64_t ageSeconds() const { return ageSeconds_; }
 
  private:
   std::string name_;
   std::string foundName_;
+  long holderProcess_ = 0;
+  std::int64_t ageSeconds_ = -1;
   bool held_ = false;
 };
+
+// The wait line's account of a held flag: "process 1234, for 5 minutes", or
+// "no process number in it, for 2 hours".
+[[nodiscard]] std::string holderText(long process, std::int64_t ageSeconds);
 
 inline constexpr int kBusyWaitSeconds = 60;
 
 enum class BusyWait { taken, gaveUp, failed };
 
 // Takes the flag, waiting while another program holds it: the console says so
-// in one line naming the flag as it was found (its case), and the flag is tried again every second
-// for up to 60 seconds. Esc gives up at once; other keys are ignored. When the screen takes a new
-// size meanwhile, `layOut` (when given) draws what lies under the line again and puts the cursor
-// where it begins, and the line is written again.
+// in one line naming the flag as it was found (its case), the process number it
+// carries and how long it has stood, and the flag is tried again every second
+// for up to 60 seconds. Esc or Ctrl-C gives up at once; other keys are
+// ignored. When the screen takes a new size meanwhile, `layOut` (when given)
+// draws what lies under the line again and puts the cursor where it begins,
+// and the line is written again.
 [[nodiscard]] BusyWait waitForBusyFlag(console::Console& console, BusyFlag& flag,
                                        dos::DosError& error,
                                        const std::function<void()>& layOut = {});

@@ -3,9 +3,13 @@
 
 #include <vector>
 
+#include "console/console_output.h"
+#include "dos/dos_file.h"
 #include "msgbase/date_time.h"
 #include "request/route_report.h"
 #include "request/signal_guard.h"
+#include "request/tag_file.h"
+#include "text/escaped_text.h"
 
 namespace request {
 
@@ -21,14 +25,24 @@ msgbase::FidoAddress addressOf(const config::FidoAddress& a) {
   return {a.zone, a.net, a.node, a.point};
 }
 
+// The line after a failed save: the directory it was to be saved in, and
+// what stands in the way where that can be seen.
+std::string netmailDirectoryLine(const std::string& dir) {
+  const std::string shown = text::quotedPath(dir);
+  if (!dos::isDirectory(dir)) return "The netmail directory " + shown + " does not exist.";
+  return "The message could not be written in the netmail directory " + shown + ".";
+}
+
 }  // namespace
 
 RequestOutcome NetmailFileRequest(console::Console& console, std::string_view name,
                                   const config::ListerConfig& config, const MsgWriterOpener& open,
                                   const std::function<void()>& beforeStop) {
-  const auto stop = [&](const char* text) {
+  const auto stop = [&](const char* text, const std::string& after = {}) {
     if (beforeStop) beforeStop();
-    return StopWithMessage(console, text, kExitNetmailFailed);
+    RequestOutcome stopped = StopWithMessage(console, text, kExitNetmailFailed);
+    if (!after.empty()) console::writeLine(console, after);
+    return stopped;
   };
   std::unique_ptr<msgbase::MsgWriter> base;
   if (!open(base, "F" + config.netmailPath) || !base) return stop("Error opening msgbase");
@@ -39,11 +53,12 @@ RequestOutcome NetmailFileRequest(console::Console& console, std::string_view na
   base->setSpareMode(kSpareMode);
   base->startNewMessage();
   if (config.crashMarker == "C") base->setCrash(true);
+  if (config.hold) base->setHold(true);
   base->setOrigin(addressOf(config.ownAddress));
   base->setDestination(addressOf(config.bbsAddress));
   base->setFromName(kRequestFromName);
   base->setToName(kRequestToName);
-  base->setSubject(name);
+  base->setSubject(requestText(name, config.password));
   base->setDateText(msgbase::dateText(msgbase::nowPacked()));
   base->setTimeText(msgbase::timeText(msgbase::nowPacked()));
   base->setLocal(true);
@@ -64,7 +79,8 @@ RequestOutcome NetmailFileRequest(console::Console& console, std::string_view na
   // every run, and no tosser would ever see it.
   if (code != 0) base->discardNewMessage();
   msgbase::closeMsgWriter(base);
-  if (code != 0) return stop("Error while saving message...");
+  if (code != 0)
+    return stop("Error while saving message...", netmailDirectoryLine(config.netmailPath));
   RequestOutcome saved = RequestOutcome::done();
   saved.code = static_cast<std::uint16_t>(number);
   return saved;
@@ -77,14 +93,23 @@ RequestOutcome WriteNetmailRequests(console::Console& console, const TagList& ta
     return keepInTagFile(console, tagList.names(), exePath, why,
                          RequestOutcome::stop(kExitNoBbsLine));
   const std::vector<std::string>& names = tagList.names();
+  // Names that no subject holds together with the password: never cut (cut,
+  // a name asks for another file), they are kept in the .TAG file.
+  std::vector<std::string> tooLong;
+  std::size_t saved = 0;
   std::uint16_t first = 0;
   std::uint16_t last = 0;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    // The names from this one on go to the .TAG file before the failure's line.
+    if (requestText(names[i], config.password).size() > msgbase::kSubjectMax) {
+      tooLong.push_back(names[i]);
+      continue;
+    }
+    // The names from this one on (and those too long) go to the .TAG file
+    // before the failure's line.
     std::vector<std::string> unsaved;
     const auto keepTheRest = [&] {
-      const std::vector<std::string> rest(names.begin() + static_cast<std::ptrdiff_t>(i),
-                                          names.end());
+      std::vector<std::string> rest = tooLong;
+      rest.insert(rest.end(), names.begin() + static_cast<std::ptrdiff_t>(i), names.end());
       unsaved = keepInTagFile(console, rest, exePath,
                               countOf(rest.size(), "name was", "names were") + " not requested",
                               RequestOutcome::done())
@@ -96,15 +121,24 @@ RequestOutcome WriteNetmailRequests(console::Console& console, const TagList& ta
       outcome.unsaved = std::move(unsaved);
       return outcome;
     }
-    if (i == 0) first = outcome.code;
+    if (saved++ == 0) first = outcome.code;
     last = outcome.code;
-    SignalGuard::delivered(i + 1);
+    SignalGuard::deliveredName(i);
   }
-  std::string summary = countOf(names.size(), "netmail file request", "netmail file requests") +
-                        " for " + addressText(config.bbsAddress) + " saved in " +
-                        config.netmailPath + " (" + std::to_string(first) + ".msg";
-  if (last != first) summary += " to " + std::to_string(last) + ".msg";
-  return RequestOutcome::done(summary + ")");
+  std::string summary = countOf(saved, "netmail file request", "netmail file requests") + " for " +
+                        addressText(config.bbsAddress) + " saved in " + config.netmailPath;
+  if (saved > 0) {
+    summary += " (" + std::to_string(first) + ".msg";
+    if (last != first) summary += " to " + std::to_string(last) + ".msg";
+    summary += ")";
+  }
+  if (tooLong.empty()) return RequestOutcome::done(summary);
+  // What was saved, then what was not and where it is; the screen stands.
+  console::writeLine(console, summary);
+  return keepInTagFile(console, tooLong, exePath,
+                       countOf(tooLong.size(), "name does", "names do") +
+                           " not fit a netmail subject of 71 characters with the password",
+                       RequestOutcome::stop(kExitNetmailFailed));
 }
 
 }  // namespace request

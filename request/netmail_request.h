@@ -29,15 +29,15 @@ inline constexpr std::uint16_t kExitNetmailFailed = 1;
 using MsgWriterOpener = std::function<bool(std::unique_ptr<msgbase::MsgWriter>&, std::string_view)>;
 
 // Stores the request for `name`: opens the base "F" + netmail directory, locks
-// it, builds the message (crash only for the flavours C and I, origin before
-// destination, so the text holds FMPT, then INTL, then the PID line), unlocks
-// it, saves it and closes it. A save that finds its number taken by another
-// program is tried again up to 20 times; a message that still has no number
-// then is given up, its temporary file removed. A failure is a stop with its console
-// line ("Error opening msgbase", "Unable to lock the message base", "Unable to
-// unlock message base", "Error while saving message...") and exit code 1;
-// `beforeStop` (when given) runs before that line is written. Done carries the
-// saved message's number in `code`.
+// it, builds the message (crash only for the flavours C and I, hold for pickup
+// only for H, origin before destination, so the text holds FMPT, then INTL,
+// then the PID line; the subject the name and the BBS's password, if any, as
+// "FOO.ZIP !secret"), unlocks it, saves it and closes it. A save that finds its number taken by
+// another program is tried again up to 20 times; a message that still has no number then is given
+// up, its temporary file removed. A failure is a stop with its console line ("Error opening
+// msgbase", "Unable to lock the message base", "Unable to unlock message base", "Error while saving
+// message...", then a line naming the netmail directory) and exit code 1; `beforeStop` (when given)
+// runs before that line is written. Done carries the saved message's number in `code`.
 [[nodiscard]] RequestOutcome NetmailFileRequest(
     console::Console& console, std::string_view name, const config::ListerConfig& config,
     const MsgWriterOpener& open = msgbase::openMsgWriter,
@@ -47,6 +47,9 @@ using MsgWriterOpener = std::function<bool(std::unique_ptr<msgbase::MsgWriter>&,
 // saved before a failure stay, and the names from the failing one on go to the
 // .TAG file named by `exePath` (a console line says so) before the failure's
 // line. Without a good BBS line no message is made: the names go to the .TAG
+// file (stop, exit code 1). A name that a subject of 71 characters cannot hold
+// with the password is not sent but kept in the .TAG file: after the others,
+// a line says how many were saved where, another why the rest are in the .TAG
 // file (stop, exit code 1). Done says how many messages were saved where.
 [[nodiscard]] RequestOutcome WriteNetmailRequests(
     console::Console& console, const TagList& tagList, const config::ListerConfig& config,

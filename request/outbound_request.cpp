@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "dos/dos_file.h"
 #include "dos/dos_path.h"
+#include "dos/group_share.h"
 #include "request/busy_flag.h"
 #include "request/route_report.h"
-#include "request/shared_outbound.h"
 #include "request/signal_guard.h"
 #include "request/tag_file.h"
 #include "text/ascii_case.h"
@@ -27,36 +28,55 @@ std::string withoutTrailingSeparator(std::string path) {
   return path;
 }
 
-// Makes the zone outbound (out.001) and the point directory (0119020f.pnt)
-// that hold the request file when they do not exist yet, as mailers make them
-// on demand. The outbound directory itself is the user's: when it is missing,
-// nothing is made and the next step reports it.
-dos::DosError makeOutboundDirectories(const config::ListerConfig& config, std::string& dir) {
-  std::vector<std::string> made;  // innermost first
+// Makes `dir` exactly as named when it is not there in that spelling, like
+// the directory `like`.
+dos::DosError makeExactly(const std::string& dir, const std::string& like) {
+  if (dos::isDirectoryExactly(dir)) return dos::DosError::ok;
+  if (const dos::DosError e = dos::makeDirectoryExactly(dir); e != dos::DosError::ok) return e;
+  dos::shareLikeItsDirectory(dir, like);
+  return dos::DosError::ok;
+}
+
+// The directory the node's files lie in, in `dir`. A zone outbound (out.001)
+// or a point directory (0119020f.pnt) is always the exact lower-case name
+// binkd opens, beside the outbound directory as the file system spells it; one
+// that is not there yet is made, as mailers make them on demand, even where a
+// directory of another case stands beside it (binkd never opens that one, and
+// it is left alone). The outbound directory itself is the user's: when it is
+// missing, nothing is made and the caller reports it.
+dos::DosError nodeDirectory(const config::ListerConfig& config, std::string& dir) {
   dir = withoutTrailingSeparator(dos::directoryPart(config.requestFileName));
-  std::string base = dir;
-  if (config.bbsAddress.point != 0) {
-    made.push_back(base);
-    base = withoutTrailingSeparator(dos::directoryPart(base));
-  }
+  const bool point = config.bbsAddress.point != 0;
+  if (!config.zoneOutbound && !point) return dos::DosError::ok;
+  const std::string pointName = point ? dos::lastComponent(dir) : std::string();
+  std::string base = point ? withoutTrailingSeparator(dos::directoryPart(dir)) : dir;
+  std::string zoneExtension;
   if (config.zoneOutbound) {
     const std::size_t dot = base.rfind('.');
     if (dot == std::string::npos || dot == 0) return dos::DosError::ok;
-    made.push_back(base);
-    base = base.substr(0, dot);
+    zoneExtension = base.substr(dot);
+    base.resize(dot);
   }
   if (!dos::isDirectory(base)) return dos::DosError::ok;
   // Each is made like the one it is made after: the zone outbound like the
   // outbound directory, the point directory like its zone's.
-  std::string like = base;
-  for (auto it = made.rbegin(); it != made.rend(); ++it) {
-    dir = *it;
-    if (!dos::isDirectory(dir)) {
-      if (const dos::DosError e = dos::makeDirectory(dir); e != dos::DosError::ok) return e;
-      shareLikeItsDirectory(dir, like);
+  std::string like = dos::resolveName(base);
+  std::string at = like + zoneExtension;
+  if (config.zoneOutbound) {
+    if (const dos::DosError e = makeExactly(at, like); e != dos::DosError::ok) {
+      dir = at;
+      return e;
     }
-    like = dir;
+    like = at;
   }
+  if (point) {
+    at += "/" + pointName;
+    if (const dos::DosError e = makeExactly(at, like); e != dos::DosError::ok) {
+      dir = at;
+      return e;
+    }
+  }
+  dir = at;
   return dos::DosError::ok;
 }
 
@@ -87,41 +107,82 @@ dos::DosError appendPosition(dos::DosFile& file, std::int64_t& at, std::string& 
   return dos::DosError::ok;
 }
 
-// Appends the names to the request file (made when missing); `opened` is the
-// name it was found or made under. On a failed write the file is put back as
-// it was: cut back to where the names began, or removed when it was made here.
-// The cut and the write run with the fatal signals held: a signal comes when
-// the names stand whole in the file.
-RequestOutcome appendToRequestFile(const std::string& name, std::string lines,
-                                   std::string& opened) {
+// The first words of the request file's lines before `end` (a line
+// "FOO.ZIP !secret +1700000000" asks for FOO.ZIP), read a piece at a time.
+dos::DosError requestedNames(dos::DosFile& file, std::int64_t end, std::set<std::string>& names) {
+  constexpr std::size_t kPiece = 65536;
+  std::vector<char> piece(kPiece);
+  std::string line;
+  const auto take = [&] {
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start != std::string::npos)
+      names.insert(line.substr(start, line.find_first_of(" \t", start) - start));
+    line.clear();
+  };
+  if (const dos::DosError e = file.seek(0); e != dos::DosError::ok) return e;
+  for (std::int64_t at = 0; at < end;) {
+    const auto count = static_cast<std::size_t>(std::min<std::int64_t>(end - at, kPiece));
+    if (const dos::DosError e = file.readExact(piece.data(), count); e != dos::DosError::ok)
+      return e;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (piece[i] == '\r' || piece[i] == '\n')
+        take();
+      else
+        line.push_back(piece[i]);
+    }
+    at += static_cast<std::int64_t>(count);
+  }
+  take();
+  return dos::DosError::ok;
+}
+
+// Appends the names not in the request file yet (made when missing), with
+// the BBS's password; `opened` is the name it was found or made under and
+// `added` how many names were appended. On a failed write the file is put
+// back as it was: cut back to where the names began, or removed when it was
+// made here. The cut and the write run with the fatal signals held: a signal
+// comes when the names stand whole in the file.
+RequestOutcome appendToRequestFile(const std::string& name, const std::vector<std::string>& names,
+                                   std::string_view password, std::string& opened,
+                                   std::size_t& added) {
   dos::DosFile file;
   bool existed = false;
+  added = 0;
   if (const dos::DosError e = dos::fileExists(name, existed); e != dos::DosError::ok)
     return RequestOutcome::runTimeError(e, dos::CheckSite::requestFileOpen, name);
   std::int64_t at = 0;
+  std::vector<std::string> newNames = names;
+  std::string lineEnd;
   if (existed) {
     if (const dos::DosError e = file.open(name, dos::Access::readWrite); e != dos::DosError::ok)
       return RequestOutcome::runTimeError(e, dos::CheckSite::requestFileOpen, name);
-    std::string lineEnd;
+    std::set<std::string> already;
     if (const dos::DosError e = appendPosition(file, at, lineEnd); e != dos::DosError::ok)
       return RequestOutcome::runTimeError(e, dos::CheckSite::requestFileRead, name);
-    lines.insert(0, lineEnd);
+    if (const dos::DosError e = requestedNames(file, at, already); e != dos::DosError::ok)
+      return RequestOutcome::runTimeError(e, dos::CheckSite::requestFileRead, name);
+    // A name asked for already is asked for once: the BBS would send it twice.
+    std::erase_if(newNames, [&](const std::string& n) { return already.count(n) != 0; });
   } else if (const dos::DosError e = file.create(name); e != dos::DosError::ok) {
     return RequestOutcome::runTimeError(e, dos::CheckSite::requestFileOpen, name);
   }
   opened = file.name();
-  if (!existed) shareLikeItsDirectory(opened);
+  if (!existed) dos::shareLikeItsDirectory(opened);
   const SignalGuard::Held held;
-  // Whatever stood from the end mark on goes, then the names follow.
-  dos::DosError e = file.seek(at);
-  if (e == dos::DosError::ok) e = file.truncate();
-  if (e == dos::DosError::ok) e = file.write(lines.data(), lines.size());
-  if (e != dos::DosError::ok) {
-    if (existed && file.seek(at) == dos::DosError::ok) (void)file.truncate();
-    (void)file.close();
-    if (!existed) (void)dos::erase(opened);
-    return RequestOutcome::runTimeError(e, dos::CheckSite::requestFileWrite, name);
+  if (!newNames.empty()) {
+    const std::string lines = lineEnd + requestLines(newNames, password);
+    // Whatever stood from the end mark on goes, then the names follow.
+    dos::DosError e = file.seek(at);
+    if (e == dos::DosError::ok) e = file.truncate();
+    if (e == dos::DosError::ok) e = file.write(lines.data(), lines.size());
+    if (e != dos::DosError::ok) {
+      if (existed && file.seek(at) == dos::DosError::ok) (void)file.truncate();
+      (void)file.close();
+      if (!existed) (void)dos::erase(opened);
+      return RequestOutcome::runTimeError(e, dos::CheckSite::requestFileWrite, name);
+    }
   }
+  added = newNames.size();
   SignalGuard::requestWritten();
   if (const dos::DosError c = file.close(); c != dos::DosError::ok)
     return RequestOutcome::runTimeError(c, dos::CheckSite::requestFileClose, name);
@@ -144,7 +205,7 @@ RequestOutcome makeFlowFile(const std::string& name) {
       return RequestOutcome::done();
     return RequestOutcome::runTimeError(e, dos::CheckSite::flowFileCreate, name);
   }
-  shareLikeItsDirectory(file.name());
+  dos::shareLikeItsDirectory(file.name());
   if (const dos::DosError c = file.close(); c != dos::DosError::ok)
     return RequestOutcome::runTimeError(c, dos::CheckSite::flowFileClose, name);
   return RequestOutcome::done();
@@ -154,13 +215,21 @@ RequestOutcome makeFlowFile(const std::string& name) {
 RequestOutcome writeRequest(console::Console& console, const TagList& tagList,
                             const config::ListerConfig& config, std::string_view exePath,
                             const std::function<void()>& layOut, bool& written) {
-  if (config.zoneOutbound || config.bbsAddress.point != 0) {
-    std::string dir;
-    if (const dos::DosError e = makeOutboundDirectories(config, dir); e != dos::DosError::ok)
-      return RequestOutcome::runTimeError(e, dos::CheckSite::zoneOutbound, dir);
-  }
-
-  BusyFlag flag(busyFlagName(config.requestFileName));
+  std::string dir;
+  if (const dos::DosError e = nodeDirectory(config, dir); e != dos::DosError::ok)
+    return RequestOutcome::runTimeError(e, dos::CheckSite::zoneOutbound, dir);
+  // The node's files are named in that directory, in any case.
+  const auto inDir = [&dir](const std::string& name) {
+    return dir.empty() ? name : dir + "/" + dos::lastComponent(name);
+  };
+  const std::string requestPath = inDir(config.requestFileName);
+  const std::string flowName = inDir(flowFileNameAsWritten(config.flowFileName));
+  BusyFlag flag(busyFlagName(requestPath));
+  // A zone outbound or point directory that could not be made (its outbound
+  // is missing) is never stood in for by one of another case.
+  if ((config.zoneOutbound || config.bbsAddress.point != 0) && !dos::isDirectoryExactly(dir))
+    return RequestOutcome::runTimeError(dos::DosError::pathNotFound, dos::CheckSite::busyFlagTake,
+                                        flag.name());
   dos::DosError flagError = dos::DosError::ok;
   switch (waitForBusyFlag(console, flag, flagError, layOut)) {
     case BusyWait::taken:
@@ -173,19 +242,22 @@ RequestOutcome writeRequest(console::Console& console, const TagList& tagList,
       return RequestOutcome::runTimeError(flagError, dos::CheckSite::busyFlagTake, flag.name());
   }
 
-  const std::string flowName = flowFileNameAsWritten(config.flowFileName);
   SignalGuard::prepareFlow(flowName);
   std::string requestName;
+  std::size_t added = 0;
   RequestOutcome outcome =
-      appendToRequestFile(config.requestFileName, requestLines(tagList), requestName);
+      appendToRequestFile(requestPath, tagList.names(), config.password, requestName, added);
   if (!outcome.isDone()) return outcome;
   written = true;
   outcome = makeFlowFile(flowName);
   if (!outcome.isDone()) return outcome;
   if (const dos::DosError e = flag.release(); e != dos::DosError::ok)
     return RequestOutcome::runTimeError(e, dos::CheckSite::busyFlagRelease, flag.name());
-  return RequestOutcome::done(countOf(tagList.size(), "file request", "file requests") + " for " +
-                              addressText(config.bbsAddress) + " added to " + requestName);
+  std::string summary = countOf(added, "file request", "file requests") + " for " +
+                        addressText(config.bbsAddress) + " added to " + requestName;
+  if (const std::size_t there = tagList.size() - added; there != 0)
+    summary += "; " + countOf(there, "name was", "names were") + " in it already";
+  return RequestOutcome::done(summary);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ struct Pending {
   char tagName[kPathMax] = {};
   char names[kTagListMax][kTagNameMax + 1] = {};
   std::size_t count = 0;
-  std::atomic<std::size_t> from{0};
+  // Which names reached their place (a message saved, the request file written).
+  std::atomic<bool> delivered[kTagListMax] = {};
   char flagName[kPathMax] = {};
   std::atomic<bool> flagHeld{false};
   char flowName[kPathMax] = {};
@@ -57,14 +58,17 @@ bool writeAll(int fd, const char* text, std::size_t size) {
 
 void say(const char* text) { (void)writeAll(STDERR_FILENO, text, std::strlen(text)); }
 
-// The names from `from` on into the .TAG file, CR LF after each.
-bool writeTagFile(std::size_t from) {
+bool undelivered(std::size_t i) { return !pending.delivered[i].load(); }
+
+// The names not delivered into the .TAG file, CR LF after each.
+bool writeTagFile() {
   const int fd =
       ::open(pending.tagName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) return false;
   bool ok = true;
-  for (std::size_t i = from; i < pending.count && ok; ++i)
-    ok = writeAll(fd, pending.names[i], std::strlen(pending.names[i])) && writeAll(fd, "\r\n", 2);
+  for (std::size_t i = 0; i < pending.count && ok; ++i)
+    if (undelivered(i))
+      ok = writeAll(fd, pending.names[i], std::strlen(pending.names[i])) && writeAll(fd, "\r\n", 2);
   return ::close(fd) == 0 && ok;
 }
 
@@ -72,12 +76,15 @@ void onSignal(int sig) {
   const int savedErrno = errno;
   const char* note = nullptr;
   bool namesToStderr = false;
-  const std::size_t from = pending.from.load();
+  bool anyLeft = false;
+  for (std::size_t i = 0; i < pending.count; ++i) anyLeft = anyLeft || undelivered(i);
   if (pending.written.load()) {
+    // Exclusive: a flow file the mailer already has (its own packets listed
+    // in it) is never emptied.
     const int fd = ::open(pending.flowName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) ::close(fd);
-  } else if (from < pending.count) {
-    if (writeTagFile(from)) {
+  } else if (anyLeft) {
+    if (writeTagFile()) {
       note = "quobrix: ended by a signal; the names not requested are in ";
     } else {
       note = "quobrix: ended by a signal; the names not requested could not be written to ";
@@ -100,7 +107,8 @@ void onSignal(int sig) {
     say(note);
     say(pending.tagName);
     say(namesToStderr ? ":\n" : ".\n");
-    for (std::size_t i = from; namesToStderr && i < pending.count; ++i) {
+    for (std::size_t i = 0; namesToStderr && i < pending.count; ++i) {
+      if (!undelivered(i)) continue;
       say(pending.names[i]);
       say("\n");
     }
@@ -133,7 +141,7 @@ SignalGuard::SignalGuard(std::string_view tagFileName, const std::vector<std::st
     pending.names[pending.count][n] = '\0';
     ++pending.count;
   }
-  pending.from.store(0);
+  for (std::atomic<bool>& d : pending.delivered) d.store(false);
   pending.flagName[0] = '\0';
   pending.flagHeld.store(false);
   pending.flowName[0] = '\0';
@@ -177,14 +185,20 @@ void SignalGuard::prepareFlow(std::string_view name) {
 
 void SignalGuard::requestWritten() {
   if (!pending.active.load()) return;
+  for (std::size_t i = 0; i < pending.count; ++i) pending.delivered[i].store(true);
   pending.written.store(true);
-  pending.from.store(pending.count);
   if (stepSeam != nullptr) stepSeam();
 }
 
 void SignalGuard::delivered(std::size_t count) {
   if (!pending.active.load()) return;
-  pending.from.store(count);
+  for (std::size_t i = 0; i < count && i < pending.count; ++i) pending.delivered[i].store(true);
+  if (stepSeam != nullptr) stepSeam();
+}
+
+void SignalGuard::deliveredName(std::size_t index) {
+  if (!pending.active.load()) return;
+  if (index < pending.count) pending.delivered[index].store(true);
   if (stepSeam != nullptr) stepSeam();
 }
 

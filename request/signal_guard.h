@@ -1,7 +1,8 @@
 // What a fatal signal (SIGTERM, SIGHUP when the terminal closes, SIGINT) does
 // while the request output runs: no name is lost and the mailer is not
 // blocked. The names not yet delivered go to the .TAG file; names already in
-// the request file get their flow file; the busy flag we hold is removed; then
+// the request file get their flow file (one already there, with the mailer's
+// own lines in it, is left as it is); the busy flag we hold is removed; then
 // the handler that was installed before (the console's, which gives the
 // terminal back) runs, a line on standard error says where the names are, and
 // the program dies of the signal. Steps that must not be cut (the write of the
@@ -41,8 +42,10 @@ class SignalGuard {
   // .TAG file.
   static void prepareFlow(std::string_view name);
   static void requestWritten();
-  // The first `count` names are delivered (messages saved).
+  // The first `count` names are delivered (the .TAG file written); the name
+  // at `index` is (its message saved), whatever became of those before it.
   static void delivered(std::size_t count);
+  static void deliveredName(std::size_t index);
 
   // Holds SIGTERM, SIGHUP and SIGINT back for its lifetime.
   class Held {
@@ -56,7 +59,7 @@ class SignalGuard {
     sigset_t previous_{};
   };
 
-  // Called at the end of each step named by requestWritten and delivered (with
+  // Called at the end of each step named by requestWritten and delivered* (with
   // the signals still held), for tests that deliver a signal in the middle.
   static void (*stepSeam)();
 };

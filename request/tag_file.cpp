@@ -16,9 +16,15 @@ std::string tagFileName(std::string_view exePath) {
   return dos::baseName(exePath).substr(0, kProgramNameMax) + ".TAG";
 }
 
-std::string requestLines(const TagList& tagList) {
+std::string requestText(std::string_view name, std::string_view password) {
+  std::string text(name);
+  if (!password.empty()) text += " !" + std::string(password);
+  return text;
+}
+
+std::string requestLines(const std::vector<std::string>& names, std::string_view password) {
   std::string lines;
-  for (const std::string& name : tagList.names()) lines += name + "\r\n";
+  for (const std::string& name : names) lines += requestText(name, password) + "\r\n";
   return lines;
 }
 
@@ -30,7 +36,7 @@ RequestOutcome WriteTagFile(const TagList& tagList, std::string_view exePath) {
     return RequestOutcome::runTimeError(e, dos::CheckSite::tagFileCreate, name,
                                         link ? dos::kSymbolicLinkRefused : "");
   }
-  const std::string lines = requestLines(tagList);
+  const std::string lines = requestLines(tagList.names());
   const std::string written = file.name();
   if (const dos::DosError e = file.write(lines.data(), lines.size()); e != dos::DosError::ok) {
     (void)file.close();

@@ -57,4 +57,10 @@ std::string escapeControls(std::string_view text) {
   return out;
 }
 
+std::string quotedPath(std::string_view path) {
+  if (!path.empty() && path.find_first_of(" \t") == std::string_view::npos)
+    return std::string(path);
+  return "\"" + std::string(path) + "\"";
+}
+
 }  // namespace text

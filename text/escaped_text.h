@@ -15,4 +15,8 @@ namespace text {
 // of the C1 controls U+0080 to U+009F (\xc2\x9b). Valid UTF-8 stays as it is.
 [[nodiscard]] std::string escapeControls(std::string_view text);
 
+// A path as a message names it: in double quotes when it holds a blank or a
+// tab (or is empty), so that blanks at its ends or inside it can be seen.
+[[nodiscard]] std::string quotedPath(std::string_view path);
+
 }  // namespace text

@@ -27,6 +27,8 @@ struct Line {
   std::string flow = {};
   FidoAddress bbs = {};
   std::string crash = {};
+  bool hold = false;
+  std::string password = {};
   bool zoneOutbound = false;
   // A refused line: why (the names then stay empty).
   std::string refused = {};
@@ -50,7 +52,8 @@ const Line kLines[] = {
      .line = " \tallfiles.exe\t 2:281/527@fidonet \t h \t",
      .request = "/o/0119020F.REQ",
      .flow = "/o/0119020F.hLO",
-     .bbs = {2, 281, 527, 0}},
+     .bbs = {2, 281, 527, 0},
+     .hold = true},
     {.what = "no zone is the own zone",
      .line = "ALLFILES.EXE 281/527 N",
      .request = "/o/0119020F.REQ",
@@ -73,19 +76,65 @@ const Line kLines[] = {
      .request = "/o/0119020F.REQ",
      .flow = "/o/0119020F.FLO",
      .bbs = {2, 281, 527, 0}},
-    {.what = "zone 02 is another text than 2",
+    {.what = "zone 02 is the own zone 2",
      .line = "ALLFILES.EXE 02:281/527 I",
-     .request = "/o.002/0119020F.REQ",
-     .flow = "/o.002/0119020F.ILO",
+     .request = "/o/0119020F.REQ",
+     .flow = "/o/0119020F.ILO",
+     .bbs = {2, 281, 527, 0},
+     .crash = "C"},
+    {.what = "the largest numbers",
+     .line = "ALLFILES.EXE 4095:65535/0 H",
+     .request = "/o.fff/FFFF0000.REQ",
+     .flow = "/o.fff/FFFF0000.HLO",
+     .bbs = {4095, 65535, 0, 0},
+     .hold = true,
+     .zoneOutbound = true},
+    // Three hexadecimal digits hold 4095: cut, 4097 would be zone 1's outbound.
+    {.what = "a zone past the outbound's three digits",
+     .line = "ALLFILES.EXE 4097:281/527 C",
+     .refused = "the zone 4097 is more than the outbound's three hexadecimal digits hold (4095)"},
+    {.what = "zone 4096 is not zone 0",
+     .line = "ALLFILES.EXE 4096:1/1 N",
+     .refused = "the zone 4096 is more than the outbound's three hexadecimal digits hold (4095)"},
+    {.what = "a password after the flavour",
+     .line = "ALLFILES.EXE 2:281/527 C !Secret-1",
+     .request = "/o/0119020F.REQ",
+     .flow = "/o/0119020F.CLO",
      .bbs = {2, 281, 527, 0},
      .crash = "C",
-     .zoneOutbound = true},
-    {.what = "the largest numbers",
-     .line = "ALLFILES.EXE 4660:65535/0 H",
-     .request = "/o.234/FFFF0000.REQ",
-     .flow = "/o.234/FFFF0000.HLO",
-     .bbs = {4660, 65535, 0, 0},
-     .zoneOutbound = true},
+     .password = "Secret-1"},
+    {.what = "a password with tabs around it",
+     .line = "ALLFILES.EXE 2:281/527\th\t!pw\t",
+     .request = "/o/0119020F.REQ",
+     .flow = "/o/0119020F.hLO",
+     .bbs = {2, 281, 527, 0},
+     .hold = true,
+     .password = "pw"},
+    // A reason never shows what may be the password.
+    {.what = "a password of blanks and words",
+     .line = "ALLFILES.EXE 2:281/527 C !my secret",
+     .refused = "more than a flavour and a password after the address"},
+    {.what = "a password without the flavour",
+     .line = "ALLFILES.EXE 2:281/527 !secret",
+     .refused = "no flavour before the password"},
+    {.what = "a password without the address",
+     .line = "ALLFILES.EXE !secret",
+     .refused = "no address before the password"},
+    {.what = "a password before the flavour",
+     .line = "ALLFILES.EXE 2:281/527 !secret C",
+     .refused = "no flavour before the password"},
+    {.what = "a password stuck to the flavour",
+     .line = "ALLFILES.EXE 2:281/527 C!secret",
+     .refused = "the flavour C!... is not one of N, F, C, I, D, H"},
+    {.what = "a password stuck to the address",
+     .line = "ALLFILES.EXE 2:281/527!secret C",
+     .refused = "the node 527!... is not a number"},
+    {.what = "a password stuck to a net without its node",
+     .line = "ALLFILES.EXE 2:281!secret C",
+     .refused = "the address 281!... has no / between net and node"},
+    {.what = "an empty password",
+     .line = "ALLFILES.EXE 2:281/527 C !",
+     .refused = "the password after ! is missing"},
     {.what = "the name alone", .line = "ALLFILES.EXE", .refused = "no address after ALLFILES.EXE"},
     {.what = "no flavour",
      .line = "ALLFILES.EXE 2:281/527",
@@ -101,7 +150,7 @@ const Line kLines[] = {
      .refused = "the flavour CH is not one of N, F, C, I, D, H"},
     {.what = "more than one word after the address",
      .line = "ALLFILES.EXE 2:281/527 C hold",
-     .refused = "more than a flavour after the address"},
+     .refused = "more than a flavour and a password after the address"},
     {.what = "a net out of 16 bits",
      .line = "ALLFILES.EXE 2:99999/527 C",
      .refused = "the net 99999 is more than 65535"},
@@ -142,6 +191,8 @@ TEST_P(BbsLines, GiveTheNamesOrAreRefused) {
   EXPECT_EQ(cfg.flowFileName, c.flow);
   EXPECT_EQ(cfg.bbsAddress, c.bbs);
   EXPECT_EQ(cfg.crashMarker, c.crash);
+  EXPECT_EQ(cfg.hold, c.hold);
+  EXPECT_EQ(cfg.password, c.password);
   EXPECT_EQ(cfg.zoneOutbound, c.zoneOutbound);
   EXPECT_TRUE(cfg.outboundConfigured);  // the request mode stays
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -168,27 +169,27 @@ const Case kCases[] = {
      "C:\\MAIL\\OUT\\0119020F.REQ",
      "",
      {2, 281, 527, 0}},
-    {"zone 02 is another text than 2",
+    // Zones are compared as numbers: binkd scans the outbound itself for its
+    // own zone, never out.002.
+    {"zone 02 is the own zone 2",
      "X.EXE",
      kDosHead + "X.EXE 02:281/527 N\r\n",
      true,
-     "C:\\MAIL\\OUT.002\\0119020F.",
-     "C:\\MAIL\\OUT.002\\0119020F.FLO",
-     "C:\\MAIL\\OUT.002\\0119020F.REQ",
+     "C:\\MAIL\\OUT\\0119020F.",
+     "C:\\MAIL\\OUT\\0119020F.FLO",
+     "C:\\MAIL\\OUT\\0119020F.REQ",
      "",
      {2, 281, 527, 0}},
-    {"own zone with a trailing blank",
+    {"own address lines with blanks and tabs around the numbers",
      "X.EXE",
-     head("C:\\MAIL\\OUT\\", "C:\\MAIL\\NET", "2 ") + "X.EXE 2:281/527 N\r\n",
+     "Outbound C:\\MAIL\\OUT\\\r\nNetmail C:\\MAIL\\NET\r\n2 \r\n\t280\t\r\n 1 \r\n0\t\r\n"
+     "X.EXE 2:281/527 N\r\n",
      true,
-     "C:\\MAIL\\OUT.002\\0119020F.",
-     "C:\\MAIL\\OUT.002\\0119020F.FLO",
-     "C:\\MAIL\\OUT.002\\0119020F.REQ",
+     "C:\\MAIL\\OUT\\0119020F.",
+     "C:\\MAIL\\OUT\\0119020F.FLO",
+     "C:\\MAIL\\OUT\\0119020F.REQ",
      "",
-     {2, 281, 527, 0},
-     true,
-     "C:\\MAIL\\NET",
-     {0, 280, 1, 0}},
+     {2, 281, 527, 0}},
     {"zone 21 gives .015",
      "X.EXE",
      kDosHead + "X.EXE 21:1/2 N\r\n",
@@ -198,13 +199,22 @@ const Case kCases[] = {
      "C:\\MAIL\\OUT.015\\00010002.REQ",
      "",
      {21, 1, 2, 0}},
-    {"zone 4660 gives .234",
+    {"zone 4095 gives .fff",
      "X.EXE",
-     kDosHead + "X.EXE 4660:1/2 N\r\n",
+     kDosHead + "X.EXE 4095:1/2 N\r\n",
      true,
-     "C:\\MAIL\\OUT.234\\00010002.",
-     "C:\\MAIL\\OUT.234\\00010002.FLO",
-     "C:\\MAIL\\OUT.234\\00010002.REQ",
+     "C:\\MAIL\\OUT.fff\\00010002.",
+     "C:\\MAIL\\OUT.fff\\00010002.FLO",
+     "C:\\MAIL\\OUT.fff\\00010002.REQ",
+     "",
+     {4095, 1, 2, 0}},
+    {"zone 4660 with no outbound goes by netmail",
+     "X.EXE",
+     head("", "C:\\MAIL\\NET") + "X.EXE 4660:1/2 N\r\n",
+     false,
+     ".234\\00010002.",
+     ".234\\00010002.FLO",
+     ".234\\00010002.REQ",
      "",
      {4660, 1, 2, 0}},
     {"zone extension in lower-case hex",
@@ -308,11 +318,12 @@ const Case kCases[] = {
      false,
      "",
      {}},
-    {"only the first 79 characters of line 1",
+    // A cut path names another directory: the paths are taken whole.
+    {"a long outbound directory is taken whole",
      "X.EXE",
-     "Outbound " + std::string(70, 'a') + "\\IGNORED\r\nNetmail \r\n",
+     "Outbound " + std::string(70, 'a') + "\\" + std::string(4000, 'b') + "\r\nNetmail \r\n",
      true,
-     std::string(70, 'a'),
+     std::string(70, 'a') + "\\" + std::string(4000, 'b'),
      "",
      "",
      "",
@@ -320,9 +331,9 @@ const Case kCases[] = {
      false,
      "",
      {}},
-    {"netmail directory cut to 79",
+    {"a long netmail directory is taken whole",
      "X.EXE",
-     "Outbound \r\nNetmail " + std::string(100, 'n') + "\r\n",
+     "Outbound \r\nNetmail " + std::string(4100, 'n') + "\r\n",
      false,
      "",
      "",
@@ -330,7 +341,31 @@ const Case kCases[] = {
      "",
      {},
      true,
-     std::string(79, 'n'),
+     std::string(4100, 'n'),
+     {}},
+    {"a blank before the trailing separator ends no path",
+     "X.EXE",
+     "Outbound /out \\\r\nNetmail /net\t/\r\n",
+     true,
+     "/out",
+     "",
+     "",
+     "",
+     {},
+     true,
+     "/net",
+     {}},
+    {"blanks and tabs around the paths are not part of them",
+     "X.EXE",
+     "Outbound:  /var/spool/ftn/outb/ \t\r\nNetmail\t/var/spool/ftn/net mail  \r\n",
+     true,
+     "/var/spool/ftn/outb",
+     "",
+     "",
+     "",
+     {},
+     true,
+     "/var/spool/ftn/net mail",
      {}},
     {"numbers: sign, malformed, low 16 bits",
      "X.EXE",
@@ -387,24 +422,17 @@ INSTANTIATE_TEST_SUITE_P(Files, ConfigTable, ::testing::ValuesIn(kCases),
                            return config_test::caseName(tp.param.what);
                          });
 
-TEST(LoadConfig, KeepsTheOwnZoneTextAsRead) {
-  config_test::TempDir dir;
-  dir.write("VIVOVERA.CFG", head("C:\\OUT", "", " 2 "));
-  ListerConfig cfg;
-  ASSERT_EQ(config::LoadConfig("X.EXE", cfg, dir.file("VIVOVERA.CFG")), dos::DosError::ok);
-  EXPECT_EQ(cfg.ownZoneText, " 2 ");
-}
-
 TEST(LoadConfig, MarksAZoneOutbound) {
   const struct {
     const char* ownZone;
     const char* bbsLine;
     bool zoneOutbound;
   } cases[] = {
-      {"2", "ALLFILES.EXE 2:281/527 C", false}, {"2", "ALLFILES.EXE 1:281/527 C", true},
-      {"2", "ALLFILES.EXE 02:281/527 C", true},  // compared as texts
-      {"2", "ALLFILES.EXE 281/527 C", false},    // no zone: the own zone
-      {"", "ALLFILES.EXE 0:281/527 C", true},
+      {"2", "ALLFILES.EXE 2:281/527 C", false},  {"2", "ALLFILES.EXE 1:281/527 C", true},
+      {"2", "ALLFILES.EXE 02:281/527 C", false},  // compared as numbers
+      {"2 ", "ALLFILES.EXE 2:281/527 C", false},  // a blank after the own zone
+      {"2", "ALLFILES.EXE 281/527 C", false},     // no zone: the own zone
+      {"", "ALLFILES.EXE 0:281/527 C", false},   {"", "ALLFILES.EXE 2:281/527 C", true},
   };
   for (const auto& c : cases) {
     config_test::TempDir dir;
@@ -439,15 +467,15 @@ TEST(LoadConfig, FoundWithoutRegardToTheCaseOfItsName) {
   EXPECT_EQ(cfg.requestFileName, "C:\\MAIL\\OUT\\0119020F.REQ");
 }
 
-TEST(LoadConfig, BinaryGarbageAndEndlessLinesNeverFail) {
+TEST(LoadConfig, BinaryGarbageNeverFails) {
   std::string every;
   for (int round = 0; round < 8; ++round)
-    for (int b = 0; b < 256; ++b)
+    for (int b = 1; b < 256; ++b)
       if (b != 26) every.push_back(static_cast<char>(b));
   const std::string files[] = {
       every,
-      std::string(200000, 'x'),
-      kDosHead + "X.EXE " + std::string(100000, '7') + ":" + std::string(5000, '/') + " N\r\n",
+      std::string(4200, 'x'),
+      kDosHead + "X.EXE " + std::string(4000, '7') + ":" + std::string(190, '/') + " N\r\n",
       kDosHead + "X.EXE " + every,
   };
   for (const std::string& bytes : files) {
@@ -455,8 +483,29 @@ TEST(LoadConfig, BinaryGarbageAndEndlessLinesNeverFail) {
     dir.write("VIVOVERA.CFG", bytes);
     ListerConfig cfg;
     EXPECT_EQ(config::LoadConfig("X.EXE", cfg, dir.file("VIVOVERA.CFG")), dos::DosError::ok);
-    EXPECT_LE(cfg.outboundPath.size(), 200u);
+    EXPECT_LE(cfg.outboundPath.size(), 4200u);
   }
+}
+
+// The bounds themselves are within: a file of exactly 1 MiB whose BBS line
+// comes last, after a line of exactly 4,200 bytes.
+TEST(LoadConfig, AFileAndALineAtTheirBoundsAreRead) {
+  std::string file = kDosHead + ";" + std::string(4199, 'c') + "\r\n";
+  const std::string bbsLine = "ALLFILES.EXE 2:281/527 C\r\n";
+  while (file.size() + bbsLine.size() < (std::size_t{1} << 20)) {
+    const std::size_t room = (std::size_t{1} << 20) - bbsLine.size() - file.size();
+    file += ";" + std::string(std::min<std::size_t>(room, 4000) - 3, 'p') + "\r\n";
+  }
+  file += bbsLine;
+  ASSERT_EQ(file.size(), std::size_t{1} << 20);
+  config_test::TempDir dir;
+  dir.write("VIVOVERA.CFG", file);
+  ListerConfig cfg;
+  std::string refusal;
+  ASSERT_EQ(config::LoadConfig("ALLFILES.EXE", cfg, dir.file("VIVOVERA.CFG"), &refusal),
+            dos::DosError::ok)
+      << refusal;
+  EXPECT_EQ(cfg.requestFileName, "C:\\MAIL\\OUT\\0119020F.REQ");
 }
 
 }  // namespace

@@ -34,6 +34,14 @@ testing::AssertionResult lineBelowTheListAndThePromptBelowIt(const TerminalEmula
   return testing::AssertionSuccess();
 }
 
+// Whether the screen's rows, read one after the other, hold `text` (a console
+// line wraps at the right edge).
+bool rowsHold(const TerminalEmulator& screen, const std::string& text) {
+  std::string all;
+  for (int row = 1; row <= 25; ++row) all += screen.rowText(row);
+  return all.find(text) != std::string::npos;
+}
+
 TEST(RequestRoutes, TagModeTagsViewsAndWritesTheTagFile) {
   RequestStory story;
   auto s = story.start();
@@ -192,10 +200,14 @@ TEST(RequestRoutes, ANetmailErrorStaysOnTheScreenAndEndsWithExitCodeOne) {
   EXPECT_EQ(s->exitCode(), 1);
   EXPECT_EQ(s->errorOutput(), "");
   ASSERT_TRUE(waitForRestoredTerminal(*s));
-  // The name kept in the .TAG file, said on the row before the error's own.
-  EXPECT_TRUE(lineBelowTheListAndThePromptBelowIt(s->screen(), "Error while saving message...", 22))
+  // The name kept in the .TAG file, said on the row before the error's own,
+  // and the directory the message was to go to on the row after it.
+  const std::string missing = story.dir.path().string() + "/missing";
+  EXPECT_TRUE(lineBelowTheListAndThePromptBelowIt(
+      s->screen(), "The netmail directory " + missing + " does not exist.", 21))
       << s->dump();
-  EXPECT_EQ(trimRight(s->screen().rowText(23)),
+  EXPECT_EQ(trimRight(s->screen().rowText(23)), "Error while saving message...");
+  EXPECT_EQ(trimRight(s->screen().rowText(22)),
             "1 name was not requested; the names are in ALLFILES.TAG.");
   EXPECT_EQ(story.dir.read("ALLFILES.TAG"), "FILE0001.ZIP\r\n");
   EXPECT_FALSE(fs::exists(story.dir.path() / "missing"));
@@ -257,7 +269,10 @@ TEST(RequestRoutes, WithoutABbsLineTheNamesGoToTheTagFile) {
   story.dir.write("VIVOVERA.CFG", cfg);
   story.dir.makeDir("out");
   auto s = story.start();
-  ASSERT_TRUE(pickNames(*s, "r", {4}, story.lines));
+  // R says so at once, in the red bar, until a key; then the pick list.
+  s->send("r");
+  ASSERT_TRUE(s->waitForText(" VIVOVERA.CFG has no line for ALLFILES.EXE. Press a key..."));
+  ASSERT_TRUE(pickNames(*s, "x", {4}, story.lines));
   ASSERT_TRUE(answerExitWithYes(*s));
   ASSERT_TRUE(s->waitForExit());
   EXPECT_EQ(s->exitCode(), 1);
@@ -276,9 +291,14 @@ TEST(RequestRoutes, ABusyFlagMakesItWaitThenWrite) {
   auto s = story.start();
   ASSERT_TRUE(pickNames(*s, "r", {0}, story.lines));
   ASSERT_TRUE(answerExitWithYes(*s));
-  // The line names the flag as it stands, in its case.
-  ASSERT_TRUE(s->waitForText("Another program holds "));
-  ASSERT_TRUE(s->waitForText("/out/0119020F.BSY;"));
+  // The line names the flag as it stands, in its case, and what it tells of
+  // its holder.
+  ASSERT_TRUE(s->waitFor(
+      [&] {
+        return rowsHold(s->screen(), "Another program holds " + story.dir.path().string() +
+                                         "/out/0119020F.BSY (no process number in it, for ");
+      },
+      "the wait line"));
   EXPECT_FALSE(story.dir.exists("out/0119020F.REQ"));
   fs::remove(story.dir.path() / "out/0119020F.BSY");
   ASSERT_TRUE(s->waitForExit());
@@ -289,24 +309,27 @@ TEST(RequestRoutes, ABusyFlagMakesItWaitThenWrite) {
   EXPECT_TRUE(waitForRestoredTerminal(*s));
 }
 
-TEST(RequestRoutes, EscGivesUpTheWaitAndKeepsTheNamesInTheTagFile) {
-  RequestStory story;
-  story.dir.write("VIVOVERA.CFG", vivoveraCfg(story.dir.path().string() + "/out", ""));
-  story.dir.write("out/0119020f.bsy", "");
-  auto s = story.start();
-  ASSERT_TRUE(pickNames(*s, "r", {0, 1}, story.lines));
-  ASSERT_TRUE(answerExitWithYes(*s));
-  ASSERT_TRUE(s->waitForText("Another program holds "));
-  s->send(keys::kEsc);
-  ASSERT_TRUE(s->waitForExit());
-  EXPECT_EQ(s->exitCode(), 5);
-  EXPECT_TRUE(s->screen().screenContains(
-      "Gave up waiting for 0119020f.bsy; the names are in ALLFILES.TAG."))
-      << s->dump();
-  EXPECT_EQ(story.dir.read("ALLFILES.TAG"), "FILE0001.ZIP\r\nFILE0002.ZIP\r\n");
-  EXPECT_TRUE(story.dir.exists("out/0119020f.bsy"));  // not ours to remove
-  EXPECT_FALSE(story.dir.exists("out/0119020F.REQ"));
-  EXPECT_TRUE(waitForRestoredTerminal(*s));
+TEST(RequestRoutes, EscOrCtrlCGivesUpTheWaitAndKeepsTheNamesInTheTagFile) {
+  for (const char* key : {keys::kEsc, "\x03"}) {
+    RequestStory story;
+    story.dir.write("VIVOVERA.CFG", vivoveraCfg(story.dir.path().string() + "/out", ""));
+    story.dir.write("out/0119020f.bsy", "");
+    auto s = story.start();
+    ASSERT_TRUE(pickNames(*s, "r", {0, 1}, story.lines));
+    ASSERT_TRUE(answerExitWithYes(*s));
+    ASSERT_TRUE(s->waitForText("Another program holds "));
+    s->send(key);
+    ASSERT_TRUE(s->waitForExit());
+    EXPECT_EQ(s->exitCode(), 5) << int{key[0]};
+    EXPECT_EQ(s->termSignal(), 0) << int{key[0]};
+    EXPECT_TRUE(s->screen().screenContains(
+        "Gave up waiting for 0119020f.bsy; the names are in ALLFILES.TAG."))
+        << s->dump();
+    EXPECT_EQ(story.dir.read("ALLFILES.TAG"), "FILE0001.ZIP\r\nFILE0002.ZIP\r\n");
+    EXPECT_TRUE(story.dir.exists("out/0119020f.bsy"));  // not ours to remove
+    EXPECT_FALSE(story.dir.exists("out/0119020F.REQ"));
+    EXPECT_TRUE(waitForRestoredTerminal(*s));
+  }
 }
 
 }  // namespace

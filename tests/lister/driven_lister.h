@@ -155,8 +155,10 @@ class DrivenLister {
 
 // VIVOVERA.CFG with an outbound directory, a netmail directory, both (the
 // request mode) or neither (the tag mode).
+// The list's own BBS line is a good one, so that R opens its pick list at once.
 inline std::string routesConfig(bool outbound, bool netmail) {
-  return std::string(outbound ? "Outbound /out\r\n" : "\r\n") + (netmail ? "Netmail /net\r\n" : "");
+  return std::string(outbound ? "Outbound /out\r\n" : "\r\n") +
+         (netmail ? "Netmail /net\r\n" : "\r\n") + "2\r\n280\r\n1\r\n0\r\nALLFILES.EXE 2:281/527 C\r\n";
 }
 
 inline const console::Key kEnter = key(console::scan::enter, 13);

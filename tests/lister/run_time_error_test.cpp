@@ -19,6 +19,7 @@ TEST(PlainWords, TheReasonByCodeAndPath) {
   lister_test::ScratchDir dir;
   ASSERT_EQ(::mkdir("adir", 0755), 0);
   lister_test::writeFile("afile", "x");
+  ASSERT_EQ(::symlink("aloop", "aloop"), 0);
   const struct {
     int code;
     const char* path;
@@ -29,12 +30,16 @@ TEST(PlainWords, TheReasonByCodeAndPath) {
       {3, "gone/deeper/LIST.EXE", "the directory gone does not exist"},
       {3, "adir/gone/LIST.EXE", "the directory adir/gone does not exist"},
       {3, "adir\\gone\\LIST.EXE", "the directory adir\\gone does not exist"},
+      // A blank at the end of the directory's name can be seen.
+      {3, "adir/gone /LIST.EXE", "the directory \"adir/gone \" does not exist"},
+      {3, "my out/LIST.EXE", "the directory \"my out\" does not exist"},
       {3, "afile/LIST.EXE", "afile is not a directory"},
       {3, "adir/LIST.EXE", "its directory cannot be reached"},  // the code, not the path, says so
       {4, "LIST.EXE", "too many files open"},
       {5, "afile", "permission denied"},
       {5, "/var/spool/ftn/out/0119020F.REQ", "permission denied"},
       {5, "adir", "is a directory"},
+      {5, "aloop", "is a symbolic link that leads round to itself"},
       {5, "", "permission denied"},
       {100, "LIST.EXE", "read past the end of the file"},
       {101, "LIST.TXT", "could not be written (the disk may be full)"},
@@ -55,6 +60,13 @@ TEST(PlainWords, TheLineNamesTheFileAndPrefersTheSitesReason) {
                 .plainWords(),
             "quobrix: ALLFILES.EXE: the list ends inside its header");
   EXPECT_EQ((RunTimeError{203, CheckSite::heap, {}, {}}).plainWords(), "quobrix: out of memory");
+  // A path with a blank in it is quoted, so that its ends can be seen.
+  EXPECT_EQ((RunTimeError{5, CheckSite::busyFlagTake, "/var/spool/ftn/my outb/0119020f.bsy", {}})
+                .plainWords(),
+            "quobrix: \"/var/spool/ftn/my outb/0119020f.bsy\": permission denied");
+  EXPECT_EQ((RunTimeError{5, CheckSite::configLoad, "VIVOVERA.CFG", "line 3 holds a NUL byte"})
+                .plainWords(),
+            "quobrix: VIVOVERA.CFG: line 3 holds a NUL byte");
 }
 
 TEST(PlainWords, TheReportNamesTheSiteByItsText) {

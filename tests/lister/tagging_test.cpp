@@ -68,6 +68,71 @@ TEST(Tagging, TheKeyOfTheModeOpensThePickListAndTheOtherOneBeeps) {
   }
 }
 
+// A request that cannot be addressed is said when R is pressed, before the
+// names are picked (not only at the exit): the exit's text in the red bar,
+// until a key; then the pick list as usual, and the names go to the .TAG file.
+TEST(Tagging, RWithARefusedOrMissingBbsLineShowsWhyThenOpensThePickList) {
+  const struct {
+    const char* what;
+    const char* bbsLine;  // line 7 of VIVOVERA.CFG, none when empty
+    const char* row23;  // the bar, broken after a blank where a row is too short
+    const char* row24;
+  } cases[] = {
+      {.what = "a refused line",
+       .bbsLine = "ALLFILES.EXE 2:281/527 X",
+       .row23 = " VIVOVERA.CFG line 7: the flavour X is not one of N, F, C, I, D, H. Press a ",
+       .row24 = "key..."},
+      {.what = "no line",
+       .bbsLine = "",
+       .row23 = nullptr,
+       .row24 = " VIVOVERA.CFG has no line for ALLFILES.EXE. Press a key..."},
+  };
+  for (const auto& c : cases) {
+    DrivenLister t(fileList(), 25,
+                   {.config = std::string("\r\nNetmail /net\r\n2\r\n280\r\n1\r\n0\r\n") +
+                              c.bbsLine + "\r\n"});
+    const console::Screen page = t.console.screen();
+    const int bells = t.console.bells();
+    std::string row23;
+    std::string row24;
+    std::string barAttrs;
+    int waits = 0;
+    t.console.onScriptEnd = [&](console::TestConsole& con) {
+      if (++waits == 1) {
+        row23 = con.screen().rowText(23);
+        row24 = con.screen().rowText(24);
+        barAttrs = con.attrRow(24);
+        con.pushKey(charKey('x'));  // the key that ends the bar, used up
+      } else if (waits == 2) {
+        con.pushKeys({kSpace, kEnter});  // the pick list
+      }
+    };
+    t.press({charKey('R')});
+    ASSERT_EQ(waits, 2) << c.what;
+    const auto padded = [](std::string text) {
+      text.resize(80, ' ');
+      return text;
+    };
+    if (c.row23 != nullptr) {
+      EXPECT_EQ(row23, padded(c.row23)) << c.what;
+    }
+    EXPECT_EQ(row24, padded(c.row24)) << c.what;
+    EXPECT_EQ(row23 == page.rowText(23), c.row23 == nullptr) << c.what;
+    std::string whiteOnRed;
+    for (int col = 1; col <= 80; ++col) whiteOnRed += "4F";
+    EXPECT_EQ(barAttrs, whiteOnRed) << c.what;
+    EXPECT_EQ(t.console.bells() - bells, 1) << c.what;
+    // Then the pick list took Space and Enter as usual.
+    EXPECT_EQ(t.lister->tagList().names(), std::vector<std::string>{"FILE01.ZIP"}) << c.what;
+    EXPECT_EQ(t.console.screen(), page) << c.what;
+    // Once told, R opens the pick list at once.
+    t.console.onScriptEnd = {};
+    t.press({charKey('R'), kSpace, kEnter});
+    EXPECT_TRUE(t.lister->tagList().empty()) << c.what;
+    EXPECT_EQ(t.console.bells() - bells, 1) << c.what;
+  }
+}
+
 TEST(Tagging, MarkedNamesAreAddedAndVShowsThem) {
   DrivenLister t(fileList(), 25);
   const console::Screen page = t.console.screen();
@@ -202,13 +267,15 @@ TEST(TaggingExit, ANetmailErrorStaysOnTheScreenWithExitCodeOne) {
   // screen scrolls up for them and their line breaks, the cursor (where the
   // prompt will be) on the row after them.
   const console::Screen& screen = run.console.screen();
-  EXPECT_NE(screen.rowText(22).find("Press F1 for Help"), std::string::npos) << run.console.dump();
-  EXPECT_EQ(trimmed(screen.rowText(23)),
+  EXPECT_NE(screen.rowText(21).find("Press F1 for Help"), std::string::npos) << run.console.dump();
+  EXPECT_EQ(trimmed(screen.rowText(22)),
             "1 name was not requested; the names are in ALLFILES.TAG.");
-  EXPECT_EQ(trimmed(screen.rowText(24)), "Error while saving message...");
+  EXPECT_EQ(trimmed(screen.rowText(23)), "Error while saving message...");
+  // The line after it names the directory the message was to go to.
+  EXPECT_EQ(trimmed(screen.rowText(24)), "The netmail directory missing/net does not exist.");
   EXPECT_EQ(trimmed(screen.rowText(25)), "");
   // The title bar and the first list rows scrolled away.
-  EXPECT_EQ(trimmed(screen.rowText(1)), "FILE02.ZIP  2000  File number 02");
+  EXPECT_EQ(trimmed(screen.rowText(1)), "                   more about file 02");
   EXPECT_EQ(run.console.cursor(), (console::Cursor{1, 25, true}));
 }
 

@@ -255,6 +255,7 @@ TEST(FidoMsgWrite, AttributeBits) {
       {&MsgBase::setFileAttached, &MsgBase::isFileAttached, 0x0010},
       {&MsgBase::setKillSent, &MsgBase::isKillSent, 0x0080},
       {&MsgBase::setLocal, &MsgBase::isLocal, 0x0100},
+      {&MsgBase::setHold, &MsgBase::isHold, 0x0200},
       {&MsgBase::setFileRequest, &MsgBase::isFileRequest, 0x0800},
       {&MsgBase::setReceiptRequest, &MsgBase::isReceiptRequest, 0x1000},
       {&MsgBase::setIsReceipt, &MsgBase::isReceipt, 0x2000},
@@ -274,9 +275,9 @@ TEST(FidoMsgWrite, AttributeBits) {
     ((*base).*c.set)(true);
     all |= c.bit;
   }
-  EXPECT_EQ(base->readHeaderWord(186), 0x799F);
+  EXPECT_EQ(base->readHeaderWord(186), 0x7B9F);
   ASSERT_EQ(base->save(), 0);
-  EXPECT_EQ(word(readFile(t.file("2.msg")), 186), 0x799F);
+  EXPECT_EQ(word(readFile(t.file("2.msg")), 186), 0x7B9F);
 }
 
 TEST(FidoMsgWrite, ALongTextIsWrittenWhole) {

@@ -10,7 +10,8 @@ namespace msgbase {
 namespace {
 
 TEST(OpenMsgBase, Identifiers) {
-  const std::string longPath = "C:\\" + std::string(120, 'D');
+  // A path is kept whole, however long: cut, it names another directory.
+  const std::string longPath = "/var/spool/" + std::string(4000, 'D');
   struct Case {
     std::string id;
     bool opens;
@@ -21,7 +22,7 @@ TEST(OpenMsgBase, Identifiers) {
       {"FC:\\NETMAIL\\", true, "C:\\NETMAIL\\"},
       {"F/home/me/netmail", true, "/home/me/netmail\\"},
       {"F", true, ""},  // the current directory
-      {"F" + longPath, true, longPath.substr(0, 110) + "\\"},
+      {"F" + longPath, true, longPath + "\\"},
       {"SC:\\SQUISH", false, ""},
       {"", false, ""},
   };

@@ -87,6 +87,19 @@ TEST(BbsLineRoutes, TheOutboundFilesLieWhereTheAddressSays) {
        {"out.015/00010002.FLO", "out.015/00010002.REQ"},
        0,
        ""},
+      // Zones are compared as numbers: 02 is the own zone, whose outbound binkd scans.
+      {"zone 02 is the own zone",
+       "ALLFILES.EXE 02:281/527 C",
+       {"out/0119020F.CLO", "out/0119020F.REQ"},
+       0,
+       ""},
+      // Cut to three digits, zone 4097 would be written where binkd sends to zone 1.
+      {"a zone past three hexadecimal digits",
+       "ALLFILES.EXE 4097:281/527 C",
+       {"ALLFILES.TAG"},
+       1,
+       "VIVOVERA.CFG line 7: the zone 4097 is more than the outbound's three hexadecimal digits "
+       "hold (4095); the names are in ALLFILES.TAG."},
       {"another flavour letter", "ALLFILES.EXE 2:281/527 X", {"ALLFILES.TAG"}, 1, kRefusedFlavour},
       {"no flavour",
        "ALLFILES.EXE 2:281/527",
@@ -163,6 +176,27 @@ TEST(BbsLineRoutes, TheNetmailRouteAddressesAPointOrNothing) {
                   : "VIVOVERA.CFG has no line for ALLFILES.EXE; the names are in ALLFILES.TAG.")
         << bbsLine;
   }
+}
+
+// A path is taken whole: cut where DOS would have cut it (79 characters of
+// the line), it names another directory, which may well exist.
+TEST(BbsLineRoutes, ALongOutboundPathIsTakenWholeWithADirectoryAtTheCut) {
+  WorkDir dir;
+  const std::string outbound = dir.file(std::string(80, 'o'));
+  const std::string cut = ("Outbound " + outbound).substr(9, 79 - 9);
+  ASSERT_LT(cut.size(), outbound.size());
+  std::filesystem::create_directory(outbound);
+  std::filesystem::create_directory(cut);
+  dir.write("VIVOVERA.CFG", "Outbound " + outbound + "\r\nNetmail\r\n2\r\n280\r\n1\r\n0\r\n" +
+                                "ALLFILES.EXE 2:281/527 C\r\n");
+  config::ListerConfig cfg;
+  ASSERT_EQ(config::LoadConfig(dir.file("ALLFILES.EXE"), cfg), dos::DosError::ok);
+  console::TestConsole con;
+  const RequestOutcome r =
+      WriteRequests(con, tagListOf({"ONE.ZIP"}), cfg, dir.file("ALLFILES.EXE"));
+  ASSERT_TRUE(r.isDone()) << r.failure.path;
+  EXPECT_EQ(test_support::readBytes(outbound + "/0119020F.REQ"), "ONE.ZIP\r\n");
+  EXPECT_TRUE(std::filesystem::is_empty(cut));
 }
 
 TEST(BbsLineRoutes, AShortFirstLineIsTheTagMode) {

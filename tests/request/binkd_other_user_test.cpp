@@ -3,127 +3,123 @@
 // viewer's user is in its group and writes the request under umask 022, then
 // binkd, run as its own user, calls the BBS, brings the file and removes the
 // request and the flow file it could not have removed without their group
-// write right. Both users are made by the test and removed afterwards.
-#include <grp.h>
+// write right. A BBS that asks for a password gets it with every name; a BBS
+// in another zone is reached through the exact lower-case zone outbound binkd
+// opens, even with one of another case beside it. Both users are made by the
+// test and removed afterwards.
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "config/lister_config.h"
 #include "console/test_console.h"
 #include "request/outbound_request.h"
 #include "request_test_support.h"
 #include "tests/support/fidonet_peers.h"
-#include "tests/support/shell_run.h"
+#include "tests/support/test_users.h"
 
 namespace request {
 namespace {
 
-// Two users made for the test: `mailer` (binkd, with a group of its own) and
-// `caller` (the viewer's user, also in the mailer's group).
-class TestUsers {
- public:
-  TestUsers() {
-    const std::string tag = std::to_string(::getpid() % 100000);
-    mailer_ = "qbrftn" + tag;
-    caller_ = "qbrusr" + tag;
-    made_ = run("useradd --system --no-create-home --user-group --shell /usr/sbin/nologin " +
-                mailer_) &&
-            run("useradd --system --no-create-home --user-group --shell /usr/sbin/nologin -G " +
-                mailer_ + " " + caller_);
-  }
-  ~TestUsers() {
-    for (const std::string& user : {caller_, mailer_}) {
-      (void)run("userdel " + user);
-      (void)run("groupdel " + user);
-    }
-  }
-  TestUsers(const TestUsers&) = delete;
-  TestUsers& operator=(const TestUsers&) = delete;
+using test_support::TestUsers;
 
-  [[nodiscard]] bool made() const { return made_; }
-  [[nodiscard]] const std::string& mailer() const { return mailer_; }
-  [[nodiscard]] const std::string& caller() const { return caller_; }
+// The viewer's side: VIVOVERA.CFG's BBS line `bbsLine` for the outbound, the
+// names requested as the caller user. True when the route was done.
+bool requestAsCaller(const TestUsers& users, const test_support::ScratchDir& dir,
+                     const test_support::BinkdPair& peers, const std::string& bbsLine,
+                     std::initializer_list<const char*> names) {
+  test_support::writeBytes(
+      dir.file("VIVOVERA.CFG"),
+      "Outbound " + peers.outbound() + "\r\nNetmail\r\n2\r\n280\r\n1\r\n0\r\n" + bbsLine + "\r\n");
+  return users.asCaller([&] {
+    config::ListerConfig cfg;
+    if (config::LoadConfig(dir.file("ALLFILES.EXE"), cfg, dir.file("VIVOVERA.CFG")) !=
+            dos::DosError::ok ||
+        !cfg.bbsLineError.empty())
+      return 2;
+    console::TestConsole con;
+    const RequestOutcome r =
+        WriteOutboundRequest(con, request_test::tagListOf(names), cfg, dir.file("ALLFILES.EXE"));
+    return r.isDone() ? 0 : 1;
+  }) == 0;
+}
 
- private:
-  static bool run(const std::string& command) {
-    return test_support::runShell(command).status == 0;
+struct Shared {
+  explicit Shared(const TestUsers& users, const std::string& bbsAddress = "2:281/527")
+      : dir("qbr-shared"), peers(dir.path(), bbsAddress) {
+    ::chmod(dir.path().c_str(), 0755);  // both users pass through it
+    test_support::writeBytes(dir.file("bbs/files/ONE.ZIP"), "the first file");
+    users.giveToMailer(dir.file("bbs"));
+    users.giveToMailer(dir.file("caller"));
+    ::chmod(dir.file("caller").c_str(), 02775);  // the spool, for a zone outbound
+    ::chmod(peers.outbound().c_str(), 02775);
   }
-  std::string mailer_;
-  std::string caller_;
-  bool made_ = false;
+  test_support::ScratchDir dir;
+  test_support::BinkdPair peers;
 };
 
-std::string whyNot() {
-  if (::geteuid() != 0) return "making users needs root";
-  for (const char* p : {"binkd", "timeout", "useradd", "userdel", "groupdel", "setpriv"})
-    if (test_support::findProgram(p).empty()) return std::string(p) + " is not installed";
-  return {};
-}
-
-// Hands everything under `path` to `user`.
-void chownTree(const std::string& path, uid_t uid, gid_t gid) {
-  ::lchown(path.c_str(), uid, gid);
-  for (const auto& e : std::filesystem::recursive_directory_iterator(path))
-    ::lchown(e.path().c_str(), uid, gid);
-}
-
 TEST(BinkdOtherUser, FetchesTheRequestedFileAndLeavesTheOutboundEmpty) {
-  if (const std::string why = whyNot(); !why.empty()) GTEST_SKIP() << why;
+  if (const std::string why = TestUsers::whyNot("binkd"); !why.empty()) GTEST_SKIP() << why;
   const TestUsers users;
   if (!users.made()) GTEST_SKIP() << "useradd could not make the test's users";
-  // getpwnam's record is overwritten by the next call: each is copied at once.
-  const passwd* mailer = ::getpwnam(users.mailer().c_str());
-  ASSERT_NE(mailer, nullptr);
-  const uid_t mailerUid = mailer->pw_uid;
-  const gid_t mailerGid = mailer->pw_gid;
-  const passwd* caller = ::getpwnam(users.caller().c_str());
-  ASSERT_NE(caller, nullptr);
-  const uid_t callerUid = caller->pw_uid;
-  const gid_t callerGid = caller->pw_gid;
+  const Shared shared(users);
+  ASSERT_TRUE(
+      requestAsCaller(users, shared.dir, shared.peers, "ALLFILES.EXE 2:281/527 C", {"ONE.ZIP"}));
+  ASSERT_TRUE(shared.dir.exists("caller/outb/0119020F.REQ"));
+  ASSERT_TRUE(shared.dir.exists("caller/outb/0119020F.CLO"));
 
-  test_support::ScratchDir dir("qbr-shared");
-  ::chmod(dir.path().c_str(), 0755);  // both users pass through it
-  const test_support::BinkdPair peers(dir.path());
-  test_support::writeBytes(dir.file("bbs/files/ONE.ZIP"), "the first file");
-  chownTree(dir.file("bbs"), mailerUid, mailerGid);
-  chownTree(dir.file("caller"), mailerUid, mailerGid);
-  ASSERT_EQ(::chmod(peers.outbound().c_str(), 02775), 0);
+  ASSERT_TRUE(test_support::runPeer(users.asMailer(shared.peers.callerArgs()), shared.dir.path(),
+                                    shared.dir.file("caller/binkd.out")))
+      << shared.peers.callerLog();
+  EXPECT_NE(shared.peers.callerLog().find("done (to 2:281/527@fidonet, OK"), std::string::npos)
+      << shared.peers.callerLog() << shared.dir.read("caller/binkd.out");
+  EXPECT_EQ(shared.dir.read("caller/inb/ONE.ZIP"), "the first file") << shared.peers.callerLog();
+  EXPECT_TRUE(std::filesystem::is_empty(shared.peers.outbound())) << shared.peers.callerLog();
+}
 
-  // The viewer's side, as the caller user under umask 022.
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const gid_t groups[] = {callerGid, mailerGid};
-    if (::setgroups(2, groups) != 0 || ::setgid(callerGid) != 0 || ::setuid(callerUid) != 0)
-      ::_exit(2);
-    ::umask(022);
-    console::TestConsole con;
-    const RequestOutcome r = WriteOutboundRequest(con, request_test::tagListOf({"ONE.ZIP"}),
-                                                  request_test::outboundConfig(peers.outbound()),
-                                                  dir.file("ALLFILES.EXE"));
-    ::_exit(r.isDone() ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  ASSERT_TRUE(dir.exists("caller/outb/0119020F.REQ"));
-  ASSERT_TRUE(dir.exists("caller/outb/0119020F.CLO"));
+TEST(BinkdOtherUser, ThePasswordReachesTheBbsWithEveryName) {
+  if (const std::string why = TestUsers::whyNot("binkd"); !why.empty()) GTEST_SKIP() << why;
+  const TestUsers users;
+  if (!users.made()) GTEST_SKIP() << "useradd could not make the test's users";
+  const Shared shared(users);
+  ASSERT_TRUE(requestAsCaller(users, shared.dir, shared.peers,
+                              "ALLFILES.EXE 2:281/527 C !Open-Sesame", {"ONE.ZIP", "TWO.ZIP"}));
+  ASSERT_TRUE(test_support::runPeer(users.asMailer(shared.peers.callerArgs()), shared.dir.path(),
+                                    shared.dir.file("caller/binkd.out")))
+      << shared.peers.callerLog();
+  // The BBS's request hook got every line whole, the password after the name.
+  EXPECT_EQ(shared.dir.read("bbs/got.req"), "ONE.ZIP !Open-Sesame\r\nTWO.ZIP !Open-Sesame\r\n")
+      << shared.peers.callerLog();
+  EXPECT_EQ(shared.dir.read("caller/inb/ONE.ZIP"), "the first file") << shared.peers.callerLog();
+}
 
-  // The mailer's side, as the mailer user.
-  std::vector<std::string> argv = {"setpriv", "--reuid=" + users.mailer(),
-                                   "--regid=" + users.mailer(), "--init-groups"};
-  for (const std::string& a : peers.callerArgs()) argv.push_back(a);
-  ASSERT_TRUE(test_support::runPeer(argv, dir.path(), dir.file("caller/binkd.out")))
-      << peers.callerLog();
-  EXPECT_NE(peers.callerLog().find("done (to 2:281/527@fidonet, OK"), std::string::npos)
-      << peers.callerLog() << dir.read("caller/binkd.out");
-  EXPECT_EQ(dir.read("caller/inb/ONE.ZIP"), "the first file") << peers.callerLog();
-  EXPECT_TRUE(std::filesystem::is_empty(peers.outbound())) << peers.callerLog();
+// binkd never opens outb.00A: with only that one there it calls with S/R 0/0
+// for good. The viewer writes into outb.00a, which it makes beside it.
+TEST(BinkdOtherUser, AnotherZoneGoesThroughTheLowerCaseZoneOutbound) {
+  if (const std::string why = TestUsers::whyNot("binkd"); !why.empty()) GTEST_SKIP() << why;
+  const TestUsers users;
+  if (!users.made()) GTEST_SKIP() << "useradd could not make the test's users";
+  const Shared shared(users, "10:281/527");
+  const std::string upper = shared.dir.file("caller/outb.00A");
+  ASSERT_TRUE(std::filesystem::create_directory(upper));
+  users.giveToMailer(upper);
+  ::chmod(upper.c_str(), 02775);
+  ASSERT_TRUE(
+      requestAsCaller(users, shared.dir, shared.peers, "ALLFILES.EXE 10:281/527 C", {"ONE.ZIP"}));
+  ASSERT_TRUE(shared.dir.exists("caller/outb.00a/0119020F.REQ"));
+  EXPECT_TRUE(std::filesystem::is_empty(upper));
+
+  ASSERT_TRUE(test_support::runPeer(users.asMailer(shared.peers.callerArgs()), shared.dir.path(),
+                                    shared.dir.file("caller/binkd.out")))
+      << shared.peers.callerLog();
+  EXPECT_NE(shared.peers.callerLog().find("done (to 10:281/527@fidonet, OK"), std::string::npos)
+      << shared.peers.callerLog() << shared.dir.read("caller/binkd.out");
+  EXPECT_EQ(shared.dir.read("caller/inb/ONE.ZIP"), "the first file") << shared.peers.callerLog();
+  EXPECT_TRUE(std::filesystem::is_empty(shared.dir.file("caller/outb.00a")))
+      << shared.peers.callerLog();
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "request/busy_flag.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <tuple>
@@ -86,7 +88,11 @@ TEST(BusyFlag, AFlagThatCannotBeMadeIsAFailureWithItsCode) {
 
 TEST(BusyFlag, WaitsWhileAnotherProgramHoldsItAndSaysSo) {
   WorkDir dir;
-  dir.write("0119020f.bsy", "");
+  // binkd's flag: its process number, standing for five minutes.
+  dir.write("0119020f.bsy", "4321\n");
+  const std::filesystem::file_time_type fiveMinutesAgo =
+      std::filesystem::file_time_type::clock::now() - std::chrono::seconds(300);
+  std::filesystem::last_write_time(dir.file("0119020f.bsy"), fiveMinutesAgo);
   WaitingConsole con;
   con.onDelay = [&](std::uint64_t now) {
     if (now >= 3500) std::filesystem::remove(dir.file("0119020f.bsy"));
@@ -103,8 +109,63 @@ TEST(BusyFlag, WaitsWhileAnotherProgramHoldsItAndSaysSo) {
   std::string flat;
   for (char c : shown)
     if (c != '\n') flat += c;
-  EXPECT_NE(flat.find(dir.file("0119020f.bsy")), std::string::npos) << shown;
-  EXPECT_NE(flat.find("up to 60 seconds (Esc gives up)."), std::string::npos) << shown;
+  EXPECT_NE(flat.find(dir.file("0119020f.bsy") + " (process 4321, for 5 minutes); trying again"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(flat.find("up to 60 seconds (Esc or Ctrl-C gives up)."), std::string::npos) << shown;
+}
+
+TEST(BusyFlag, OursCarriesTheProcessNumber) {
+  WorkDir dir;
+  BusyFlag flag(dir.file("0119020f.bsy"));
+  dos::DosError error = dos::DosError::ok;
+  ASSERT_EQ(flag.tryTake(error), BusyFlag::Take::taken);
+  EXPECT_EQ(dir.read("0119020f.bsy"), std::to_string(::getpid()) + "\n");
+  // Another viewer meeting it names this process.
+  BusyFlag theirs(dir.file("0119020f.bsy"));
+  ASSERT_EQ(theirs.tryTake(error), BusyFlag::Take::busy);
+  EXPECT_EQ(theirs.holderProcess(), static_cast<long>(::getpid()));
+  EXPECT_GE(theirs.ageSeconds(), 0);
+}
+
+TEST(BusyFlag, TheWaitLineTellsTheHolderAndTheAge) {
+  const struct {
+    long process;
+    std::int64_t age;
+    const char* text;
+  } cases[] = {
+      {.process = 4321, .age = 0, .text = "process 4321, for 0 seconds"},
+      {.process = 4321, .age = 1, .text = "process 4321, for 1 second"},
+      {.process = 4321, .age = 119, .text = "process 4321, for 119 seconds"},
+      {.process = 4321, .age = 120, .text = "process 4321, for 2 minutes"},
+      {.process = 0, .age = 7199, .text = "no process number in it, for 119 minutes"},
+      {.process = 0, .age = 7200, .text = "no process number in it, for 2 hours"},
+      {.process = 77, .age = 48 * 3600 - 1, .text = "process 77, for 47 hours"},
+      {.process = 77, .age = 3 * 86400 + 5, .text = "process 77, for 3 days"},
+      {.process = 77, .age = -1, .text = "process 77"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(holderText(c.process, c.age), c.text) << c.age;
+}
+
+TEST(BusyFlag, AFlagsTextGivesItsProcessNumberOrNone) {
+  const struct {
+    const char* text;
+    long process;
+  } cases[] = {
+      {.text = "4321\n", .process = 4321},
+      {.text = "  812\r\n", .process = 812},
+      {.text = "", .process = 0},
+      {.text = "binkd\n", .process = 0},
+      {.text = "99999999999\n", .process = 0},
+  };
+  for (const auto& c : cases) {
+    WorkDir dir;
+    dir.write("0119020f.bsy", c.text);
+    BusyFlag flag(dir.file("0119020f.bsy"));
+    dos::DosError error = dos::DosError::ok;
+    ASSERT_EQ(flag.tryTake(error), BusyFlag::Take::busy) << c.text;
+    EXPECT_EQ(flag.holderProcess(), c.process) << c.text;
+  }
 }
 
 TEST(BusyFlag, ANewWindowSizeWhileWaitingLaysOutAndWritesTheLineAgain) {
@@ -132,8 +193,8 @@ TEST(BusyFlag, ANewWindowSizeWhileWaitingLaysOutAndWritesTheLineAgain) {
   // it and its line break, the cursor on the bottom row.
   const std::size_t length =
       std::string(
-          "Another program holds ; trying again every second for up to 60 seconds "
-          "(Esc gives up).")
+          "Another program holds  (no process number in it, for 0 seconds); trying again every "
+          "second for up to 60 seconds (Esc or Ctrl-C gives up).")
           .size() +
       flag.name().size();
   const int first = 50 - static_cast<int>(length / 80) - 1;
@@ -156,13 +217,14 @@ TEST(BusyFlag, GivesUpAfterSixtySecondsOrAtEsc) {
     EXPECT_FALSE(flag.held());
     EXPECT_EQ(con.keysLeft(), 0u);
   }
-  {
+  // Esc or Ctrl-C after about 2.5 seconds.
+  for (const console::Key& key : {request_test::kEsc, request_test::keyOf('\x03')}) {
     WaitingConsole con;
-    con.pushKeyAfterPolls(request_test::kEsc, 25);  // Esc after about 2.5 seconds
+    con.pushKeyAfterPolls(key, 25);
     BusyFlag flag(dir.file("0119020f.bsy"));
     dos::DosError error = dos::DosError::ok;
-    EXPECT_EQ(waitForBusyFlag(con, flag, error), BusyWait::gaveUp);
-    EXPECT_LE(con.nowMs(), 3000u);
+    EXPECT_EQ(waitForBusyFlag(con, flag, error), BusyWait::gaveUp) << int{key.ch};
+    EXPECT_LE(con.nowMs(), 3000u) << int{key.ch};
   }
   EXPECT_TRUE(dir.exists("0119020f.bsy"));  // the other program's flag stays
 }

@@ -40,6 +40,7 @@ class FakeMsgWriter : public msgbase::MsgWriter {
   void setSpareMode(std::uint8_t mode) override { note("setSpareMode", shown(mode)); }
   void startNewMessage() override { note("startNewMessage", ""); }
   void setCrash(bool on) override { note("setCrash", shown(on)); }
+  void setHold(bool on) override { note("setHold", shown(on)); }
   void setOrigin(const FidoAddress& a) override { note("setOrigin", shown(a)); }
   void setDestination(const FidoAddress& a) override { note("setDestination", shown(a)); }
   void setFromName(std::string_view t) override { note("setFromName", shown(t)); }

@@ -56,10 +56,11 @@ struct FakeOpener {
 
 // The calls for one name with everything going well; `dateTime` stands for the
 // two clock texts, which are checked apart.
-std::vector<std::string> expectedCalls(const std::string& name, bool crash) {
+std::vector<std::string> expectedCalls(const std::string& name, bool crash, bool hold) {
   std::vector<std::string> calls = {"openMsgBase(F/net/mail)", "lock()", "setSpareMode(2)",
                                     "startNewMessage()"};
   if (crash) calls.push_back("setCrash(true)");
+  if (hold) calls.push_back("setHold(true)");
   const std::vector<std::string> rest = {"setOrigin(2:280/1.5)",
                                          "setDestination(2:281/527)",
                                          "setFromName(REVIDudaro v1.21)",
@@ -90,11 +91,16 @@ bool isDigitsLike(const std::string& text, const char* pattern) {
 }
 
 TEST(NetmailRequest, CallsTheBaseInItsOrderForEveryName) {
-  for (bool crash : {false, true}) {
+  const struct {
+    bool crash;
+    bool hold;
+  } flavours[] = {{false, false}, {true, false}, {false, true}};
+  for (const auto [crash, hold] : flavours) {
     FakeOpener fake;
     config::ListerConfig c = netmailConfig("/net/mail");
     c.ownAddress.point = 5;
     c.crashMarker = crash ? "C" : "";
+    c.hold = hold;
     console::TestConsole con;
     ASSERT_TRUE(WriteNetmailRequests(con, tagListOf({"ONE.ZIP", "TWO.ARJ"}), c, "ALLFILES.EXE",
                                      fake.opener())
@@ -109,10 +115,10 @@ TEST(NetmailRequest, CallsTheBaseInItsOrderForEveryName) {
         call = std::string(setter, std::strlen(setter) - 1);
       }
     }
-    std::vector<std::string> expected = expectedCalls("ONE.ZIP", crash);
-    const std::vector<std::string> second = expectedCalls("TWO.ARJ", crash);
+    std::vector<std::string> expected = expectedCalls("ONE.ZIP", crash, hold);
+    const std::vector<std::string> second = expectedCalls("TWO.ARJ", crash, hold);
     expected.insert(expected.end(), second.begin(), second.end());
-    EXPECT_EQ(calls, expected) << "crash " << crash;
+    EXPECT_EQ(calls, expected) << "crash " << crash << " hold " << hold;
     EXPECT_EQ(con.screen(), console::TestConsole().screen());  // nothing said
   }
 }
@@ -182,21 +188,31 @@ TEST(NetmailRequest, AttributesAndKludgeLinesFollowTheAddressesAndTheFlavour) {
     const char* what;
     config::FidoAddress own;
     const char* crashMarker;
+    bool hold;
     std::uint16_t attribute;
     std::string text;
   } cases[] = {
       {"crash",
        {2, 280, 1, 0},
        "C",
+       false,
        0x0902,
+       "\x01INTL 2:281/527 2:280/1\r\x01PID: REVIDUDARO v1.21\r"},
+      // H holds the message for pickup: a tosser sends it only when the BBS calls.
+      {"hold",
+       {2, 280, 1, 0},
+       "",
+       true,
+       0x0B00,
        "\x01INTL 2:281/527 2:280/1\r\x01PID: REVIDUDARO v1.21\r"},
       {"point 5: FMPT before INTL",
        {2, 280, 1, 5},
        "",
+       false,
        0x0900,
        "\x01"
        "FMPT 5\r\x01INTL 2:281/527 2:280/1\r\x01PID: REVIDUDARO v1.21\r"},
-      {"own zone 0: no INTL", {0, 280, 1, 0}, "", 0x0900, "\x01PID: REVIDUDARO v1.21\r"},
+      {"own zone 0: no INTL", {0, 280, 1, 0}, "", false, 0x0900, "\x01PID: REVIDUDARO v1.21\r"},
   };
   for (const auto& c : cases) {
     WorkDir dir;
@@ -204,6 +220,7 @@ TEST(NetmailRequest, AttributesAndKludgeLinesFollowTheAddressesAndTheFlavour) {
     config::ListerConfig cfg = netmailConfig(dir.file("net"));
     cfg.ownAddress = c.own;
     cfg.crashMarker = c.crashMarker;
+    cfg.hold = c.hold;
     console::TestConsole con;
     ASSERT_TRUE(NetmailFileRequest(con, "FILES.ZIP", cfg).isDone()) << c.what;
     const Stored s = stored(dir, 2);
@@ -218,6 +235,15 @@ std::string firstLine(const console::TestConsole& con) {
   std::string row = con.screen().rowText(1);
   while (!row.empty() && row.back() == ' ') row.pop_back();
   return row;
+}
+
+// The console's rows from `row` on, read one after the other (a line wraps at
+// the right edge), without the padding at the end.
+std::string rowsFrom(const console::TestConsole& con, int row) {
+  std::string all;
+  for (; row <= con.screen().rows(); ++row) all += con.screen().rowText(row);
+  while (!all.empty() && all.back() == ' ') all.pop_back();
+  return all;
 }
 
 // The console's rows 1 and 2: the .TAG file's line, then the failure's own.
@@ -311,6 +337,8 @@ TEST(NetmailRequest, AMissingNetmailDirectoryIsASaveError) {
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(twoLines(con), (Lines{"1 name was not requested; the names are in ALLFILES.TAG.",
                                   "Error while saving message..."}));
+  // The line after it names the directory.
+  EXPECT_EQ(rowsFrom(con, 3), "The netmail directory " + dir.file("net") + " does not exist.");
   EXPECT_EQ(dir.read("ALLFILES.TAG"), "ONE.ZIP\r\n");
   EXPECT_FALSE(dir.exists("net"));
 }
@@ -324,13 +352,15 @@ TEST(NetmailRequest, ADirectoryThatCannotBeWrittenOrAFullDiskIsASaveError) {
     console::TestConsole con;
     const RequestOutcome r = WriteNetmailRequests(con, tagListOf({"ONE.ZIP"}),
                                                   netmailConfig(dir.file("ro")), "ALLFILES.EXE");
-    return std::tuple{r.kind, r.code, twoLines(con).second};
+    return std::tuple{r.kind, r.code, twoLines(con).second, rowsFrom(con, 3)};
   });
   if (run.skipped) GTEST_SKIP() << run.reason;
   ASSERT_TRUE(run.seen) << run.reason;
   EXPECT_EQ(std::get<0>(*run.seen), RequestOutcome::Kind::stop);
   EXPECT_EQ(std::get<1>(*run.seen), 1);
   EXPECT_EQ(std::get<2>(*run.seen), "Error while saving message...");
+  EXPECT_EQ(std::get<3>(*run.seen),
+            "The message could not be written in the netmail directory " + dir.file("ro") + ".");
 
   // A message that cannot be written whole is not stored, under a number or
   // in a temporary file.
@@ -379,6 +409,69 @@ TEST(NetmailRequest, AMessageGivenUpLeavesNoTemporaryFile) {
     for (const auto& e : std::filesystem::directory_iterator(dir.file("net")))
       names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{c.entry}) << c.what;
+  }
+}
+
+TEST(NetmailRequest, EverySubjectCarriesTheBbssPassword) {
+  WorkDir dir;
+  dir.makeDir("net");
+  config::ListerConfig c = netmailConfig(dir.file("net"));
+  c.password = "Secret-1";
+  console::TestConsole con;
+  ASSERT_TRUE(
+      WriteNetmailRequests(con, tagListOf({"ONE.ZIP", "two.arj"}), c, "ALLFILES.EXE").isDone());
+  EXPECT_EQ(stored(dir, 2).subject, "ONE.ZIP !Secret-1");
+  EXPECT_EQ(stored(dir, 3).subject, "two.arj !Secret-1");
+}
+
+// The password counts against the subject's 71 characters; a name that no
+// longer fits is never cut (cut, it asks for another file) but kept in the
+// .TAG file, and the password is never shown.
+TEST(NetmailRequest, ANameThatDoesNotFitWithThePasswordIsKeptInTheTagFile) {
+  const std::string password(10, 'p');  // " !" and 10: 12 of the 71
+  const struct {
+    std::size_t length;
+    bool fits;
+  } cases[] = {{.length = 12, .fits = true},
+               {.length = 59, .fits = true},
+               {.length = 60, .fits = false},
+               {.length = 71, .fits = false}};
+  for (const auto& c : cases) {
+    WorkDir dir;
+    dir.makeDir("net");
+    config::ListerConfig cfg = netmailConfig(dir.file("net"));
+    cfg.password = password;
+    const std::string name = std::string(c.length - 4, 'N') + ".ZIP";
+    TagList names = tagListOf({"A.ZIP"});
+    (void)names.add(name);
+    (void)names.add("B.ZIP");
+    console::TestConsole con;
+    const RequestOutcome r = WriteNetmailRequests(con, names, cfg, "ALLFILES.EXE");
+    EXPECT_EQ(con.dump().find(password), std::string::npos) << c.length;
+    if (c.fits) {
+      ASSERT_TRUE(r.isDone()) << c.length;
+      EXPECT_EQ(stored(dir, 3).subject, name + " !" + password) << c.length;
+      EXPECT_FALSE(dir.exists("ALLFILES.TAG")) << c.length;
+      continue;
+    }
+    EXPECT_EQ(r.kind, RequestOutcome::Kind::stop) << c.length;
+    EXPECT_EQ(r.code, 1) << c.length;
+    EXPECT_EQ(stored(dir, 2).subject, "A.ZIP !" + password) << c.length;
+    EXPECT_EQ(stored(dir, 3).subject, "B.ZIP !" + password) << c.length;
+    EXPECT_FALSE(dir.exists("net/4.msg")) << c.length;
+    EXPECT_EQ(dir.read("ALLFILES.TAG"), name + "\r\n") << c.length;
+    // Two lines: what was saved, then (on a row of its own) why the rest was not.
+    const std::string saved =
+        "2 netmail file requests for 2:281/527 saved in " + dir.file("net") + " (2.msg to 3.msg)";
+    const std::string why =
+        "1 name does not fit a netmail subject of 71 characters with the password; the names are "
+        "in ALLFILES.TAG.";
+    const std::string shown = rowsFrom(con, 1);
+    EXPECT_EQ(shown.substr(0, saved.size()), saved) << c.length;
+    const std::size_t at = shown.find(why, saved.size());
+    ASSERT_NE(at, std::string::npos) << shown;
+    EXPECT_EQ(at % 80, 0u) << shown;
+    EXPECT_EQ(shown.substr(at), why) << c.length;
   }
 }
 

@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "console/test_console.h"
+#include "request/route_report.h"
 #include "request_test_support.h"
 #include "tests/support/unprivileged.h"
 
@@ -92,6 +94,20 @@ TEST(OutboundRequest, AppendsToAnExistingRequestFile) {
       {"the byte before a mark at the window's start",
        "OLD.ZIP" + std::string(1, '\x1a') + std::string(127, 'x'),
        "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
+      // A name asked for already (a line's first word, the same bytes) is
+      // not asked for again.
+      {"a name asked for already", "ONE.ZIP\r\n", "ONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"asked for with a password and a time", "TWO.ARJ !pw +1700000000\r\n",
+       "TWO.ARJ !pw +1700000000\r\nONE.ZIP\r\n"},
+      {"blanks before the name", " \tONE.ZIP\r\n", " \tONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"another case is another name", "one.zip\r\n", "one.zip\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"a longer name that begins with it", "ONE.ZIP2\r\nXTWO.ARJ\r\n",
+       "ONE.ZIP2\r\nXTWO.ARJ\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"both there, the last line without its end", "TWO.ARJ\r\nONE.ZIP", "TWO.ARJ\r\nONE.ZIP"},
+      {"a name after the end mark is no request", "OLD\r\n\x1aONE.ZIP\r\n",
+       "OLD\r\nONE.ZIP\r\nTWO.ARJ\r\n"},
+      {"a name across the reading's pieces", std::string(65536 - 5, 'x') + "\r\nTWO.ARJ\r\n",
+       std::string(65536 - 5, 'x') + "\r\nTWO.ARJ\r\nONE.ZIP\r\n"},
   };
   for (const auto& c : cases) {
     WorkDir dir;
@@ -114,12 +130,31 @@ TEST(OutboundRequest, AnExistingFlowFileIsLeftAsItWasInAnyCase) {
   }
 }
 
-TEST(OutboundRequest, RequestingAgainInALaterRunAddsTheNamesAgain) {
+TEST(OutboundRequest, RequestingAgainInALaterRunAddsOnlyWhatIsNotThereYet) {
   WorkDir dir;
   dir.makeDir("out");
   ASSERT_TRUE(run(dir).isDone());
-  ASSERT_TRUE(run(dir, tagListOf({"ONE.ZIP"})).isDone());
-  EXPECT_EQ(dir.read("out/0119020F.REQ"), "ONE.ZIP\r\nTWO.ARJ\r\nONE.ZIP\r\n");
+  RequestOutcome r = run(dir, tagListOf({"ONE.ZIP", "NEW.LZH"}));
+  ASSERT_TRUE(r.isDone());
+  EXPECT_EQ(dir.read("out/0119020F.REQ"), "ONE.ZIP\r\nTWO.ARJ\r\nNEW.LZH\r\n");
+  // The exit line counts what was added.
+  EXPECT_EQ(r.summary, "1 file request for 2:281/527 added to " + dir.file("out/0119020F.REQ") +
+                           "; 1 name was in it already");
+  r = run(dir);
+  ASSERT_TRUE(r.isDone());
+  EXPECT_EQ(dir.read("out/0119020F.REQ"), "ONE.ZIP\r\nTWO.ARJ\r\nNEW.LZH\r\n");
+  EXPECT_EQ(r.summary, "0 file requests for 2:281/527 added to " + dir.file("out/0119020F.REQ") +
+                           "; 2 names were in it already");
+}
+
+TEST(OutboundRequest, EveryRequestLineCarriesTheBbssPassword) {
+  WorkDir dir;
+  dir.write("out/0119020F.REQ", "OLD.ZIP !secret\r\n");
+  config::ListerConfig c = outboundConfig(dir.file("out"));
+  c.password = "secret";
+  ASSERT_TRUE(run(dir, tagListOf({"ONE.ZIP", "OLD.ZIP", "TWO.ARJ"}), &c).isDone());
+  EXPECT_EQ(dir.read("out/0119020F.REQ"),
+            "OLD.ZIP !secret\r\nONE.ZIP !secret\r\nTWO.ARJ !secret\r\n");
 }
 
 TEST(OutboundRequest, AZoneOutboundIsMadeBesideAnExistingOutbound) {
@@ -130,15 +165,68 @@ TEST(OutboundRequest, AZoneOutboundIsMadeBesideAnExistingOutbound) {
   ASSERT_TRUE(run(dir, kTwo, &c).isDone());
   EXPECT_EQ(dir.read("out.001/0119020F.REQ"), "ONE.ZIP\r\nTWO.ARJ\r\n");
   EXPECT_TRUE(dir.exists("out.001/0119020F.CLO"));
-  // An existing one in another case is used as it is.
-  WorkDir other;
-  other.makeDir("out");
-  other.makeDir("OUT.001");
-  config::ListerConfig o = outboundConfig(other.file("out.001"));
-  o.zoneOutbound = true;
-  ASSERT_TRUE(run(other, kTwo, &o).isDone());
-  EXPECT_TRUE(other.exists("OUT.001/0119020F.REQ"));
-  EXPECT_FALSE(other.exists("out.001"));
+}
+
+// binkd opens only the lower-case names it builds: one of another case beside
+// them (another tool made it) is left alone, and the exact one is made.
+TEST(OutboundRequest, TheZoneOutboundAndPointDirectoryAreTheExactLowerCaseNames) {
+  const struct {
+    const char* what;
+    std::vector<const char*> present;  // directories there before
+    const char* request;               // as the configuration builds it
+    int zone;
+    std::uint16_t point;
+    const char* written;  // where the request and flow file go
+    std::vector<const char*> leftEmpty;
+  } cases[] = {
+      {.what = "an upper-case zone outbound beside",
+       .present = {"out", "out.00A"},
+       .request = "out.00a/0119020F.REQ",
+       .zone = 10,
+       .point = 0,
+       .written = "out.00a",
+       .leftEmpty = {"out.00A"}},
+      {.what = "an upper-case point directory beside",
+       .present = {"out", "out/0119020F.PNT"},
+       .request = "out/0119020f.pnt/00000003.REQ",
+       .zone = 2,
+       .point = 3,
+       .written = "out/0119020f.pnt",
+       .leftEmpty = {"out/0119020F.PNT"}},
+      {.what = "both of another case beside",
+       .present = {"out", "OUT.00A", "OUT.00A/0119020F.PNT"},
+       .request = "out.00a/0119020f.pnt/00000003.REQ",
+       .zone = 10,
+       .point = 3,
+       .written = "out.00a/0119020f.pnt",
+       .leftEmpty = {"OUT.00A/0119020F.PNT"}},
+      {.what = "the outbound written in another case",
+       .present = {"out"},
+       .request = "OUT.00a/0119020F.REQ",
+       .zone = 10,
+       .point = 0,
+       .written = "out.00a",
+       .leftEmpty = {}},
+  };
+  for (const auto& c : cases) {
+    WorkDir dir;
+    for (const char* d : c.present) dir.makeDir(d);
+    config::ListerConfig cfg = outboundConfig(dir.file("out"));
+    cfg.requestFileName = dir.file(c.request);
+    cfg.flowFileName = cfg.requestFileName.substr(0, cfg.requestFileName.size() - 3) + "cLO";
+    cfg.zoneOutbound = c.zone != 2;
+    cfg.bbsAddress = {static_cast<std::uint16_t>(c.zone), 281, 527, c.point};
+    const RequestOutcome r = run(dir, kTwo, &cfg);
+    ASSERT_TRUE(r.isDone()) << c.what;
+    const std::string node = c.point == 0 ? "0119020F" : "00000003";
+    EXPECT_EQ(entries(dir.file(c.written)),
+              (std::vector<std::string>{node + ".CLO", node + ".REQ"}))
+        << c.what;
+    EXPECT_EQ(r.summary, "2 file requests for " + addressText(cfg.bbsAddress) + " added to " +
+                             dir.file(std::string(c.written) + "/" + node + ".REQ"))
+        << c.what;
+    for (const char* d : c.leftEmpty) EXPECT_TRUE(entries(dir.file(d)).empty()) << c.what << d;
+  }
 }
 
 TEST(OutboundRequest, AMissingOutboundIsPathNotFoundAndKeepsTheNamesInTheTagFile) {

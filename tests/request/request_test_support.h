@@ -67,7 +67,6 @@ class WaitingConsole : public console::TestConsole {
   c.requestFileName = outbound + "/0119020F.REQ";
   c.flowFileName = outbound + "/0119020F.cLO";
   c.crashMarker = "C";
-  c.ownZoneText = "2";
   c.ownAddress = {2, 280, 1, 0};
   c.bbsAddress = {2, 281, 527, 0};
   c.netmailConfigured = !netmail.empty();
@@ -80,7 +79,6 @@ class WaitingConsole : public console::TestConsole {
   config::ListerConfig c;
   c.netmailConfigured = true;
   c.netmailPath = netmail;
-  c.ownZoneText = "2";
   c.ownAddress = {2, 280, 1, 0};
   c.bbsAddress = {2, 281, 527, 0};
   c.bbsLineNumber = 7;

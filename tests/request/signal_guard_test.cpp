@@ -95,20 +95,40 @@ TEST(SignalGuard, LongNamesReachTheTagFileWhole) {
 }
 
 TEST(SignalGuard, SighupWhileTheRequestIsWrittenWaitsForTheWholeWriteThenMakesTheFlowFile) {
-  WorkDir dir;
-  dir.write("out/0119020F.REQ", "OLD.ZIP\r\n\x1aJUNK AFTER THE MARK");
-  const Death death = runChild([&] {
-    SignalGuard::stepSeam = [] { ::raise(SIGHUP); };
-    console::TestConsole con;
-    (void)WriteRequests(con, kThree, request_test::outboundConfig(dir.file("out")),
-                        dir.file("ALLFILES.EXE"));
-  });
-  EXPECT_EQ(death.signal, SIGHUP);
-  EXPECT_EQ(dir.read("out/0119020F.REQ"), "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\nTHREE.LZH\r\n");
-  EXPECT_TRUE(dir.exists("out/0119020F.CLO"));
-  EXPECT_FALSE(dir.exists("out/0119020f.bsy"));  // ours, removed
-  EXPECT_FALSE(dir.exists("ALLFILES.TAG"));      // every name is requested
-  EXPECT_EQ(death.errorOutput, "");
+  const struct {
+    const char* what;
+    const char* flowName;  // a flow file there before, or none
+    std::string flow;      // what it holds before, and after the signal
+  } cases[] = {
+      {.what = "no flow file yet", .flowName = nullptr, .flow = ""},
+      // What the mailer queued for the BBS must survive the signal.
+      {.what = "the mailer's flow file",
+       .flowName = "out/0119020F.CLO",
+       .flow = "^/var/spool/ftn/outb/00000001.pkt\r\n"},
+      {.what = "the mailer's flow file in lower case",
+       .flowName = "out/0119020f.clo",
+       .flow = "#/var/spool/ftn/outb/x.tic\n"},
+  };
+  for (const auto& c : cases) {
+    WorkDir dir;
+    dir.write("out/0119020F.REQ", "OLD.ZIP\r\n\x1aJUNK AFTER THE MARK");
+    const std::string flowName = c.flowName != nullptr ? c.flowName : "out/0119020F.CLO";
+    if (c.flowName != nullptr) dir.write(flowName, c.flow);
+    const Death death = runChild([&] {
+      SignalGuard::stepSeam = [] { ::raise(SIGHUP); };
+      console::TestConsole con;
+      (void)WriteRequests(con, kThree, request_test::outboundConfig(dir.file("out")),
+                          dir.file("ALLFILES.EXE"));
+    });
+    EXPECT_EQ(death.signal, SIGHUP) << c.what;
+    EXPECT_EQ(dir.read("out/0119020F.REQ"), "OLD.ZIP\r\nONE.ZIP\r\nTWO.ARJ\r\nTHREE.LZH\r\n")
+        << c.what;
+    EXPECT_TRUE(dir.exists(flowName)) << c.what;
+    EXPECT_EQ(dir.read(flowName), c.flow) << c.what;
+    EXPECT_FALSE(dir.exists("out/0119020f.bsy")) << c.what;  // ours, removed
+    EXPECT_FALSE(dir.exists("ALLFILES.TAG")) << c.what;      // every name is requested
+    EXPECT_EQ(death.errorOutput, "") << c.what;
+  }
 }
 
 TEST(SignalGuard, SigintBetweenNetmailMessagesKeepsTheNamesNotYetSaved) {
@@ -124,6 +144,34 @@ TEST(SignalGuard, SigintBetweenNetmailMessagesKeepsTheNamesNotYetSaved) {
   EXPECT_TRUE(dir.exists("net/2.msg"));
   EXPECT_FALSE(dir.exists("net/3.msg"));
   EXPECT_EQ(dir.read("ALLFILES.TAG"), "TWO.ARJ\r\nTHREE.LZH\r\n");
+}
+
+// A name that no subject holds with the password is passed over, not
+// delivered: a signal after the next message keeps it with those not saved.
+TEST(SignalGuard, ANamePassedOverForItsLengthIsKeptAfterASignal) {
+  WorkDir dir;
+  dir.makeDir("net");
+  const std::string tooLong = std::string(60, 'L') + ".ZIP";
+  TagList names;
+  for (const std::string& n :
+       {std::string("ONE.ZIP"), tooLong, std::string("TWO.ARJ"), std::string("THREE.LZH")})
+    (void)names.add(n);
+  const Death death = runChild([&] {
+    int steps = 0;
+    static int* seen = nullptr;
+    seen = &steps;
+    SignalGuard::stepSeam = [] {
+      if (++*seen == 2) ::raise(SIGINT);  // after the second message
+    };
+    config::ListerConfig c = request_test::netmailConfig(dir.file("net"));
+    c.password = "secret";
+    console::TestConsole con;
+    (void)WriteRequests(con, names, c, dir.file("ALLFILES.EXE"));
+  });
+  EXPECT_EQ(death.signal, SIGINT);
+  EXPECT_TRUE(dir.exists("net/3.msg"));
+  EXPECT_FALSE(dir.exists("net/4.msg"));
+  EXPECT_EQ(dir.read("ALLFILES.TAG"), tooLong + "\r\nTHREE.LZH\r\n");
 }
 
 TEST(SignalGuard, WithoutATagFileTheNamesGoToStandardError) {

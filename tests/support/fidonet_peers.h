@@ -162,7 +162,8 @@ bool waitUntil(Ready ready, int seconds = 20) {
 
 // A binkd caller 2:280/1 and a binkd BBS 2:281/527 under `root`: the caller's
 // outbound is root/caller/outb, its inbound root/caller/inb; the BBS serves
-// the files of root/bbs/files to requests. The BBS's request hook keeps each
+// the files of root/bbs/files to requests (a request line's first word names
+// the file; a password and a time may follow it). The BBS's request hook keeps each
 // request list it got in root/bbs/got.req; while root/bbs/hold exists when a
 // request comes, it first writes root/bbs/hook-started and waits (up to 20
 // seconds) for root/bbs/hold to go, so that a test can act while the caller's
@@ -187,7 +188,7 @@ struct BinkdPair {
         << "  : > \"$B/hook-started\"\n"
         << "  i=0; while [ -e \"$B/hold\" ] && [ $i -lt 200 ]; do sleep 0.1; i=$((i+1)); done\n"
         << "fi\n"
-        << "tr -d '\\r' < \"$req\" | while read -r name; do\n"
+        << "tr -d '\\r' < \"$req\" | while read -r name rest; do\n"
         << "  [ -f \"$B/files/$name\" ] && echo \"+$B/files/$name\" >> \"$resp\"\n"
         << "done\n"
         << "exit 0\n";

@@ -43,4 +43,16 @@ TEST(EscapeControls, ShowsControlBytesAsEscapes) {
   for (const Case& c : kCases) EXPECT_EQ(text::escapeControls(c.text), c.shown) << c.what;
 }
 
+const Case kPaths[] = {
+    {"a path without blanks", "/var/spool/ftn/outb", "/var/spool/ftn/outb"},
+    {"a blank inside", "/home/me/my mail", "\"/home/me/my mail\""},
+    {"a blank at the end", "/var/spool/ftn/outb ", "\"/var/spool/ftn/outb \""},
+    {"a tab at the start", "\t/out", "\"\t/out\""},
+    {"no path at all", "", "\"\""},
+};
+
+TEST(QuotedPath, QuotesAPathWithABlankOrATab) {
+  for (const Case& c : kPaths) EXPECT_EQ(text::quotedPath(c.text), c.shown) << c.what;
+}
+
 }  // namespace
