@@ -3,7 +3,8 @@
 // report names it by ("Runtime error 5 at 0008:0014."). Each text names one
 // place only, so a report always says where it failed. The first number groups
 // the sites by the part of the program they are in: 0001 to 0005 and 0009 the
-// lister, 0008 the request output.
+// lister, 0006 the temporary copies of a list kept in an archive, 0008 the
+// request output.
 #pragma once
 
 #include <array>
@@ -37,6 +38,9 @@ enum class CheckSite {
   overviewSize,
   overviewRead,
   overviewClose,
+  // The temporary copy of a list taken out of an archive (in TMPDIR).
+  tempCopyCreate,
+  tempCopyWrite,
   // The colours and the configuration.
   coloursLoad,
   configLoad,
@@ -85,6 +89,8 @@ inline constexpr std::array<CheckSiteText, static_cast<std::size_t>(CheckSite::h
         {CheckSite::overviewSize, "0004:0015"},
         {CheckSite::overviewRead, "0004:0021"},
         {CheckSite::overviewClose, "0004:0027"},
+        {CheckSite::tempCopyCreate, "0006:0010"},
+        {CheckSite::tempCopyWrite, "0006:0020"},
         {CheckSite::coloursLoad, "0005:0011"},
         {CheckSite::configLoad, "0005:0016"},
         {CheckSite::coloursSave, "0005:0040"},

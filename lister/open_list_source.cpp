@@ -1,50 +1,40 @@
 // The lister's side of what it views (see open_list_source.h).
 #include "lister/open_list_source.h"
 
-#include <algorithm>
 #include <optional>
-#include <vector>
 
-#include "console/pick_list.h"
+#include "dos/dos_path.h"
+#include "lister/archive_screen.h"
 #include "lister/run_time_error.h"
 
 namespace lister {
 
 namespace {
 
-constexpr std::size_t kPickWidthMin = 12;
-constexpr std::size_t kPickWidthMax = 60;
-
-// The candidate the user picks (the only one without asking).
-std::size_t chooseMember(console::Console& console, const std::string& path,
-                         const std::vector<list::ArchiveMember>& candidates) {
-  if (candidates.size() == 1) return 0;
-  std::size_t width = kPickWidthMin;
-  std::vector<std::string> items;
-  for (const list::ArchiveMember& m : candidates) {
-    items.push_back(m.name);
-    width = std::max(width, m.name.size());
-  }
-  width = std::min(width, kPickWidthMax);
-  const console::PickResult picked =
-      console::pickList(console, items, static_cast<int>(width), false);
-  // Enter or the left button choose; Esc and the right button choose nothing.
-  if (picked.end != console::PickEnd::enter && picked.end != console::PickEnd::leftButton)
-    throw list::refusal(path, "no list was chosen");
-  return picked.highlighted;
+// A list that cannot be viewed ends the program: a temporary copy that failed
+// as the run-time error, anything else as the refusal's line.
+[[noreturn]] void refuse(const list::ListSourceError& error) {
+  ioCheck(error.failure);
+  throw error;
 }
 
 }  // namespace
 
 list::ListSource OpenListSource(console::Console& console, const std::string& path) {
-  list::FoundList found = list::findList(path);
-  if (found.refused) throw *found.refused;
+  const std::string archiveName = dos::lastComponent(path);
+  ArchiveProgressLine looking(console, "Looking for the lists in " + archiveName);
+  list::FoundList found = list::findList(path, &looking);
+  if (found.refused) refuse(*found.refused);
   if (!found.inArchive()) return std::move(found.source);
-  const std::size_t chosen = chooseMember(console, path, found.candidates);
+  const std::optional<std::size_t> chosen = PickArchiveList(console, path, found.candidates);
+  if (!chosen) throw list::refusal(path, "no list was chosen");
+  ArchiveProgressLine copying(
+      console,
+      "Taking " + dos::lastComponent(found.candidates[*chosen].name) + " out of " + archiveName);
   list::ListSource source;
   if (const std::optional<list::ListSourceError> refused =
-          list::openMember(found, chosen, source)) {
-    throw *refused;
+          list::openMember(found, *chosen, source, &copying)) {
+    refuse(*refused);
   }
   return source;
 }

@@ -16,9 +16,12 @@
 namespace lister {
 
 // Finds what `path` holds (findList); with several lists in an archive the
-// console's pick list asks which. Throws ListSourceError for a damaged archive
-// or member, an archive without a list, a member too large to copy, or no
-// choice made.
+// console's pick list asks which. While the archive is read, its progress is
+// shown and Esc or Ctrl-C stops it (ArchiveProgressLine). Throws
+// ListSourceError for a damaged archive or member, an archive without a list,
+// a member too large to copy, a reading stopped, or no choice made; and the
+// run-time error of a temporary copy that cannot be made or written (3, 5,
+// 101).
 [[nodiscard]] list::ListSource OpenListSource(console::Console& console, const std::string& path);
 
 // The list named `path`, found (OpenListSource) and opened (list::openList)
