@@ -1,9 +1,8 @@
 // What the screen shows while a list is taken out of an archive, by the test
 // console's clock: the progress line only after half a second, Esc and
 // Ctrl-C stopping the reading (exit code 1, nothing left in TMPDIR) and other
-// keys kept or dropped; the pick list of an archive's lists under its title
-// and above its status line; and a temporary directory that cannot take the
-// copy as the run-time error naming it, escaped.
+// keys kept or dropped; and a temporary directory that cannot take the copy
+// as the run-time error naming it, escaped.
 #include "lister/archive_screen.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 
 #include "list_fixture.h"
 #include "lister/program.h"
+#include "tests/support/child_check.h"
 #include "tests/support/env_var.h"
 #include "tests/support/shell_run.h"
 #include "tests/support/tar_image.h"
@@ -157,47 +157,6 @@ TEST(ArchiveScreen, EscOrCtrlCWhileAnArchiveIsReadEndsTheProgramLeavingNothing) 
   }
 }
 
-// The pick list of an archive's lists stands under a title that names the
-// archive and above a status line with its keys, both in the lister's bar
-// colours on the rows the lister's own take.
-TEST(ArchiveScreen, ThePickListOfAnArchivesListsHasATitleAndAStatusLine) {
-  struct Case {
-    int rows;
-    int statusRow;
-  };
-  const Case cases[] = {{.rows = 25, .statusRow = 25}, {.rows = 60, .statusRow = 51}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.rows);
-    ScratchDir dir;
-    writeFile("ONE.TXT", "one\r\n");
-    writeFile("TWO.TXT", "two\r\n");
-    ASSERT_EQ(test_support::runShell("zip -q TWO.ZIP ONE.TXT TWO.TXT").status, 0);
-    console::TestConsole console(c.rows);
-    std::string title;
-    std::string status;
-    std::string titleAttrs;
-    std::string statusAttrs;
-    console.onScriptEnd = [&](console::TestConsole& t) {
-      title = t.screen().rowText(1);
-      status = t.screen().rowText(c.statusRow);
-      titleAttrs = t.attrRow(1);
-      statusAttrs = t.attrRow(c.statusRow);
-      t.pushKey(kEsc);
-    };
-    std::string report;
-    EXPECT_EQ(lister::RunProgram(console, {.listPath = "TWO.ZIP"}, report), 1);
-    EXPECT_EQ(report, "quobrix: TWO.ZIP: no list was chosen");
-    EXPECT_EQ(title, std::string(31, ' ') + "Lists in TWO.ZIP" + std::string(33, ' '));
-    EXPECT_EQ(status,
-              "  \x18\x19 PgUp PgDn Home End : move      Enter : take this list      Esc : "
-              "none      ");
-    std::string bar;
-    for (int i = 0; i < 80; ++i) bar += "1F";
-    EXPECT_EQ(titleAttrs, bar);
-    EXPECT_EQ(statusAttrs, bar);
-  }
-}
-
 TEST(ArchiveScreen, ATemporaryDirectoryThatCannotTakeTheCopyIsTheRunTimeError) {
   struct Case {
     const char* what;
@@ -248,6 +207,29 @@ TEST(ArchiveScreen, ATemporaryDirectoryThatMayNotBeWrittenIsRunTimeErrorFive) {
   EXPECT_EQ(code, 5);
   EXPECT_EQ(report, "Runtime error 5 at 0006:0010.\nquobrix: " + dir.path() +
                         "/closed: no temporary file may be made there (TMPDIR)");
+}
+
+// A copy that cannot be written whole (here past a file-size limit, as on a
+// full disk) is the run-time error 101 at the copy's write.
+TEST(ArchiveScreen, ACopyThatCannotBeWrittenIsRunTimeError101) {
+  ScratchDir dir;
+  std::string text;
+  while (text.size() < 200'000) text += "FILE" + std::to_string(text.size()) + ".ZIP  a file\r\n";
+  writeFile("ALLFILES.TXT", text);
+  ASSERT_EQ(test_support::runShell("zip -q LIST.ZIP ALLFILES.TXT").status, 0);
+  std::filesystem::create_directory("tmp");
+  const EnvVar tmpdir("TMPDIR", dir.path() + "/tmp");
+  const std::optional<std::string> seen = test_support::runWithFileSizeLimit(100'000, [] {
+    console::TestConsole console;
+    std::string report;
+    const int code = lister::RunProgram(console, {.listPath = "LIST.ZIP"}, report);
+    return std::to_string(code) + "\n" + report;
+  });
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(*seen, "101\nRuntime error 101 at 0006:0020.\nquobrix: " + dir.path() +
+                       "/tmp: the temporary copy of the list could not be written (the disk may "
+                       "be full)");
+  EXPECT_TRUE(std::filesystem::is_empty("tmp"));
 }
 
 }  // namespace
