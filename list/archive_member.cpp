@@ -254,22 +254,22 @@ class Reading {
 enum class Copied {
   whole,
   refused,       // the member does not fit (`failure` says why); the reading goes on
-  abandoned,     // a copy made on spec would unpack more than may be: left for later
+  abandoned,     // a copy made in advance would unpack more than may be: left for later
   readingEnded,  // the reading is over (its failure says why)
 };
 
 // Copies the rest of the current entry, after `front` (its bytes read
-// already), into `copy`. A copy made on spec (`speculative`), before the
+// already), into `copy`. A copy made in advance (`inAdvance`), before the
 // member is known to be wanted, is given up where it would unpack more than
 // the reading may.
-Copied copyEntry(Reading& r, const ArchiveMember& m, std::string_view front, bool speculative,
+Copied copyEntry(Reading& r, const ArchiveMember& m, std::string_view front, bool inAdvance,
                  TempCopy& copy, ArchiveFailure& failure) {
   const std::uint64_t limit = r.limit();
   const auto size = static_cast<std::uint64_t>(std::max<std::int64_t>(m.size, 0));
   if (m.size >= 0) {
     failure = sizeCheck(m.name, size, limit, size, {});
     if (failure.failed()) return Copied::refused;
-    if (speculative && !r.mayUnpack(size - std::min<std::uint64_t>(size, front.size())))
+    if (inAdvance && !r.mayUnpack(size - std::min<std::uint64_t>(size, front.size())))
       return Copied::abandoned;
   }
   if (dos::SiteFailure made = copy.make(); !made.ok()) {
@@ -298,13 +298,13 @@ Copied copyEntry(Reading& r, const ArchiveMember& m, std::string_view front, boo
                         " bytes a list may have";
       return giveUp(Copied::refused);
     }
-    if (speculative && !r.mayUnpack(0)) return giveUp(Copied::abandoned);
+    if (inAdvance && !r.mayUnpack(0)) return giveUp(Copied::abandoned);
     failure.tempFailure = copy.append(block.data(), static_cast<std::size_t>(n));
   }
   return giveUp(Copied::refused);
 }
 
-// Copies the member on spec while the archive is looked through; false when
+// Copies the member in advance while the archive is looked through; false when
 // the reading is over.
 bool copyInScan(Reading& r, ArchiveScan& scan, const ArchiveMember& m, std::string_view front) {
   MemberCopy c;
@@ -330,7 +330,7 @@ bool copyInScan(Reading& r, ArchiveScan& scan, const ArchiveMember& m, std::stri
   return false;
 }
 
-// The first list executable is found: of the copies made on spec, only its
+// The first list executable is found: of the copies made in advance, only its
 // area file stays.
 void keepOnlyTheAreaFileOf(ArchiveScan& scan, const ArchiveMember& executable) {
   const ArchiveMember* area = areaFileFor(scan, executable);
@@ -374,9 +374,11 @@ ArchiveScan scanArchive(const std::string& path, std::uint64_t limit, ArchiveWat
       if (!copyInScan(r, scan, scan.executables[0], std::string_view(front, got))) return ended();
     } else if (last.ends_with(".INF")) {
       scan.areaFiles.push_back(std::move(m));
-      // Before the first list executable any area file may be its own.
-      const bool wanted = scan.executables.empty() ||
-                          areaFileFor(scan, scan.executables[0]) == &scan.areaFiles.back();
+      // Before the first list executable the first area file may be its own
+      // (one only: a copy holds a descriptor); after it, only its own is.
+      const bool wanted = scan.executables.empty()
+                              ? scan.areaFiles.size() == 1
+                              : areaFileFor(scan, scan.executables[0]) == &scan.areaFiles.back();
       if (wanted && !copyInScan(r, scan, scan.areaFiles.back(), {})) return ended();
     } else if (last.ends_with(".TXT") || last.ends_with(".LST") || last == "FILES.BBS") {
       scan.textLists.push_back(std::move(m));

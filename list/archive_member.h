@@ -72,8 +72,9 @@ struct ArchiveScan {
   std::vector<ArchiveMember> areaFiles;    // *.INF
   std::vector<ArchiveMember> textLists;    // *.TXT, *.LST, FILES.BBS
   // Copied while it was read: the first list executable with its area file
-  // or, in an archive without one, the first plain-text list. A member that
-  // was looked at but would not fit has its copy here with its failure.
+  // (when that comes after it, or is the first area file before it) or, in an
+  // archive without one, the first plain-text list. A member that was looked
+  // at but would not fit has its copy here with its failure.
   std::vector<MemberCopy> copies;
 };
 

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "tests/list/list_builder.h"
+#include "tests/support/child_check.h"
 #include "tests/support/shell_run.h"
 #include "tests/support/tar_image.h"
 
@@ -97,9 +98,9 @@ TEST(ArchiveMember, AFileThatIsNoArchiveIsNoErrorAndAnArchiveCutShortIs) {
 }
 
 // The one reading copies what is viewed when the archive holds one list: the
-// first list executable with its area file (which may come before it), else
-// the first plain-text list; nothing that a list executable found later
-// makes useless stays.
+// first list executable with its area file (its own after it, or the first
+// area file before it), else the first plain-text list; nothing that a list
+// executable found later makes useless stays.
 TEST(ArchiveMember, OneReadingCopiesWhatAnArchiveOfOneListShows) {
   struct Case {
     const char* what;
@@ -114,6 +115,9 @@ TEST(ArchiveMember, OneReadingCopiesWhatAnArchiveOfOneListShows) {
       {.what = "an executable after a text list and two area files",
        .members = {"OTHER.INF", "ALL.TXT", "LIST.EXE", "list.inf"},
        .copied = {"LIST.EXE", "list.inf"}},
+      {.what = "of the area files before the executable only the first is copied",
+       .members = {"OTHER.INF", "LIST.INF", "LIST.EXE"},
+       .copied = {"LIST.EXE"}},
       {.what = "the area file of the second executable is not the first's",
        .members = {"LIST.EXE", "NEW.EXE", "NEW.INF"},
        .copied = {"LIST.EXE"}},
@@ -141,6 +145,22 @@ TEST(ArchiveMember, OneReadingCopiesWhatAnArchiveOfOneListShows) {
     }
     EXPECT_EQ(copied, c.copied);
   }
+}
+
+// Copies made on the way hold a descriptor each: many area files before the
+// list executable take none of them.
+TEST(ArchiveMember, AThousandAreaFilesBeforeTheListNeedNoDescriptorEach) {
+  ScratchDir dir;
+  std::string tar;
+  for (int i = 0; i < 1000; ++i) tar += tarMember("AREA" + std::to_string(i) + ".INF", "");
+  writeFile("L.TAR", tar + tarMember("LIST.EXE", "MZ list") + tarEnd());
+  const std::optional<std::string> seen = test_support::runWithSpareDescriptors(16, [] {
+    const list::ArchiveScan scan = list::scanArchive("L.TAR", kLimit);
+    return scan.failure.refusal + "|" + std::to_string(dos::code(scan.failure.tempFailure.error)) +
+           "|" + std::to_string(scan.executables.size()) + "|" + std::to_string(scan.copies.size());
+  });
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(*seen, "|0|1|1") << "no failure, the list executable, its copy alone";
 }
 
 // Where passing a member means unpacking it (a compressed tar), no more than
