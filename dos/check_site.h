@@ -3,7 +3,8 @@
 // report names it by ("Runtime error 5 at 0008:0014."). Each text names one
 // place only, so a report always says where it failed. The first number groups
 // the sites by the part of the program they are in: 0001 to 0005 and 0009 the
-// lister, 0008 the request output.
+// lister, 0006 the temporary copies of a list kept in an archive, 0008 the
+// request output.
 #pragma once
 
 #include <array>
@@ -36,6 +37,9 @@ enum class CheckSite {
   overviewSize,
   overviewRead,
   overviewClose,
+  // The temporary copy of a list taken out of an archive (in TMPDIR).
+  tempCopyCreate,
+  tempCopyWrite,
   // The colours and the configuration.
   coloursLoad,
   configLoad,
@@ -65,23 +69,42 @@ struct CheckSiteText {
 // One row per site, in the order of the enumeration.
 inline constexpr std::array<CheckSiteText, static_cast<std::size_t>(CheckSite::heap) + 1>
     kCheckSites = {{
-        {CheckSite::listOpen, "0001:0010"},         {CheckSite::listDosHeader, "0001:0014"},
-        {CheckSite::listHeaderLength, "0001:0031"}, {CheckSite::listHeaderText, "0001:0038"},
-        {CheckSite::listKind, "0001:0045"},         {CheckSite::lineRead, "0002:0012"},
-        {CheckSite::pageLineRead, "0002:0020"},     {CheckSite::endRun, "0002:0031"},
-        {CheckSite::exportListOpen, "0003:0010"},   {CheckSite::exportCreate, "0003:0020"},
-        {CheckSite::exportRead, "0003:0031"},       {CheckSite::exportWrite, "0003:0052"},
-        {CheckSite::exportClose, "0003:0060"},      {CheckSite::searchRun, "0003:0041"},
-        {CheckSite::overviewOpen, "0004:0012"},     {CheckSite::overviewSize, "0004:0015"},
-        {CheckSite::overviewRead, "0004:0021"},     {CheckSite::overviewClose, "0004:0027"},
-        {CheckSite::coloursLoad, "0005:0011"},      {CheckSite::configLoad, "0005:0016"},
-        {CheckSite::coloursSave, "0005:0040"},      {CheckSite::tagFileCreate, "0008:0001"},
-        {CheckSite::tagFileWrite, "0008:0002"},     {CheckSite::tagFileClose, "0008:0003"},
-        {CheckSite::zoneOutbound, "0008:0010"},     {CheckSite::busyFlagTake, "0008:0011"},
-        {CheckSite::requestFileOpen, "0008:0012"},  {CheckSite::requestFileRead, "0008:0013"},
-        {CheckSite::requestFileWrite, "0008:0014"}, {CheckSite::requestFileClose, "0008:0015"},
-        {CheckSite::flowFileCreate, "0008:0016"},   {CheckSite::flowFileClose, "0008:0017"},
-        {CheckSite::busyFlagRelease, "0008:0018"},  {CheckSite::heap, "0009:0001"},
+        {CheckSite::listOpen, "0001:0010"},
+        {CheckSite::listDosHeader, "0001:0014"},
+        {CheckSite::listHeaderLength, "0001:0031"},
+        {CheckSite::listHeaderText, "0001:0038"},
+        {CheckSite::listKind, "0001:0045"},
+        {CheckSite::lineRead, "0002:0012"},
+        {CheckSite::pageLineRead, "0002:0020"},
+        {CheckSite::endRun, "0002:0031"},
+        {CheckSite::exportListOpen, "0003:0010"},
+        {CheckSite::exportCreate, "0003:0020"},
+        {CheckSite::exportRead, "0003:0031"},
+        {CheckSite::exportWrite, "0003:0052"},
+        {CheckSite::exportClose, "0003:0060"},
+        {CheckSite::searchRun, "0003:0041"},
+        {CheckSite::overviewOpen, "0004:0012"},
+        {CheckSite::overviewSize, "0004:0015"},
+        {CheckSite::overviewRead, "0004:0021"},
+        {CheckSite::overviewClose, "0004:0027"},
+        {CheckSite::tempCopyCreate, "0006:0010"},
+        {CheckSite::tempCopyWrite, "0006:0020"},
+        {CheckSite::coloursLoad, "0005:0011"},
+        {CheckSite::configLoad, "0005:0016"},
+        {CheckSite::coloursSave, "0005:0040"},
+        {CheckSite::tagFileCreate, "0008:0001"},
+        {CheckSite::tagFileWrite, "0008:0002"},
+        {CheckSite::tagFileClose, "0008:0003"},
+        {CheckSite::zoneOutbound, "0008:0010"},
+        {CheckSite::busyFlagTake, "0008:0011"},
+        {CheckSite::requestFileOpen, "0008:0012"},
+        {CheckSite::requestFileRead, "0008:0013"},
+        {CheckSite::requestFileWrite, "0008:0014"},
+        {CheckSite::requestFileClose, "0008:0015"},
+        {CheckSite::flowFileCreate, "0008:0016"},
+        {CheckSite::flowFileClose, "0008:0017"},
+        {CheckSite::busyFlagRelease, "0008:0018"},
+        {CheckSite::heap, "0009:0001"},
     }};
 
 namespace check_site_detail {

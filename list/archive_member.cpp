@@ -3,12 +3,17 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <limits.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "dos/dos_path.h"
 #include "text/ascii_case.h"
@@ -21,6 +26,7 @@ namespace {
 
 constexpr std::uint64_t kDefaultLimit = std::uint64_t{4} << 30;
 constexpr std::size_t kBlock = 64 * 1024;
+constexpr const char* kStopped = "stopped while the archive was read";
 
 struct ArchiveCloser {
   void operator()(archive* a) const { archive_read_free(a); }
@@ -61,71 +67,323 @@ std::string reasonOf(archive* a) {
   return why.empty() ? "the archive is damaged" : printableName(why);
 }
 
-std::string entryName(archive_entry* e) {
-  if (const char* n = archive_entry_pathname(e)) return n;
-  if (const char* n = archive_entry_pathname_utf8(e)) return n;
-  return {};
-}
-
-// The first bytes of the entry's data, up to `want`; false on a read error.
-bool readFront(archive* a, char* out, std::size_t want, std::size_t& got) {
-  got = 0;
-  while (got < want) {
-    const la_ssize_t n = archive_read_data(a, out + got, want - got);
-    if (n < 0) return false;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
+// The entry's path as stored; false for one longer than a path can be, which
+// names no list and is not kept.
+bool entryName(archive_entry* e, std::string& name) {
+  const char* n = archive_entry_pathname(e);
+  if (n == nullptr) n = archive_entry_pathname_utf8(e);
+  const std::size_t length = n != nullptr ? ::strnlen(n, PATH_MAX) : 0;
+  if (length >= PATH_MAX) return false;
+  name.assign(n != nullptr ? n : "", length);
   return true;
 }
 
 bool headerRead(int r) { return r == ARCHIVE_OK || r == ARCHIVE_WARN; }
 
-// The reader failed because no format knew the file and nothing was
-// decompressed: a file that is no archive (a text list, whatever its name).
-bool noArchive(archive* a) {
-  return archive_format(a) == 0 && archive_filter_count(a) <= 1 && archive_errno(a) == EILSEQ;
+// Where the format must unpack a member's data to come to the next member (a
+// compressed stream around the archive, the solid blocks of 7z and RAR, the
+// folders of CAB): such data is read here block by block, counted, watched
+// and open to a stop. The other formats find the next member by a seek.
+bool passingUnpacks(archive* a) {
+  if (archive_filter_count(a) > 1) return true;
+  switch (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) {
+    case ARCHIVE_FORMAT_7ZIP:
+    case ARCHIVE_FORMAT_RAR:
+    case ARCHIVE_FORMAT_RAR_V5:
+    case ARCHIVE_FORMAT_CAB:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string tooMuchUnpacked(std::uint64_t limit) {
+  return "reading it would unpack more than the " + std::to_string(limit) +
+         " bytes a list may have";
+}
+
+// One reading of the archive from its start: its entries one after the
+// other, the data taken from them counted against the limit, and the watch
+// told after every header and every block.
+class Reading {
+ public:
+  Reading(std::uint64_t limit, ArchiveWatch* watch) : limit_(limit), watch_(watch) {}
+
+  // False when the archive cannot be opened (`failure` says why; noArchive()
+  // whether it is no archive at all).
+  [[nodiscard]] bool open(const std::string& path) {
+    bool opened = false;
+    a_ = openReader(path, opened);
+    if (!a_) {
+      failure.refusal = "the archive cannot be read: out of memory";
+      return false;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) size_ = static_cast<std::uint64_t>(st.st_size);
+    if (!opened) failure.refusal = "the archive cannot be read: " + reasonOf(a_.get());
+    return opened;
+  }
+
+  // The reader failed because no format knew the file and nothing was
+  // decompressed: a file that is no archive (a text list, whatever its name).
+  [[nodiscard]] bool noArchive() const {
+    return a_ && entries_ == 0 && archive_format(a_.get()) == 0 &&
+           archive_filter_count(a_.get()) <= 1 && archive_errno(a_.get()) == EILSEQ;
+  }
+
+  enum class Next { entry, end, failed };
+  // Passes what is left of the current entry's data and reads the next
+  // header.
+  [[nodiscard]] Next next() {
+    if (entries_ > 0 && passing_ && !passRest()) return Next::failed;
+    const int r = archive_read_next_header(a_.get(), &entry_);
+    if (r == ARCHIVE_EOF) return Next::end;
+    if (!headerRead(r)) {
+      failure.refusal = "the archive cannot be read: " + reasonOf(a_.get());
+      return Next::failed;
+    }
+    ++entries_;
+    entryRead_ = 0;
+    declared_ =
+        archive_entry_size_is_set(entry_) != 0
+            ? static_cast<std::uint64_t>(std::max<la_int64_t>(archive_entry_size(entry_), 0))
+            : 0;
+    passing_ = passingUnpacks(a_.get());
+    if (!told()) return Next::failed;
+    return Next::entry;
+  }
+
+  [[nodiscard]] archive_entry* entry() const { return entry_; }
+  // The current entry's place among the archive's entries, from 0.
+  [[nodiscard]] std::size_t index() const { return entries_ - 1; }
+  [[nodiscard]] std::size_t entries() const { return entries_; }
+  [[nodiscard]] bool compressed() const { return archive_filter_count(a_.get()) > 1; }
+  [[nodiscard]] std::uint64_t limit() const { return limit_; }
+
+  // Bytes unpacked so far: of the stream a decompression makes, or else of
+  // the data read here.
+  [[nodiscard]] std::uint64_t unpacked() const {
+    if (!compressed()) return dataRead_;
+    return static_cast<std::uint64_t>(std::max<la_int64_t>(archive_filter_bytes(a_.get(), 0), 0));
+  }
+  // Whether `more` bytes may still be unpacked.
+  [[nodiscard]] bool mayUnpack(std::uint64_t more) const {
+    const std::uint64_t done = unpacked();
+    return done <= limit_ && more <= limit_ - done;
+  }
+  // Whether the rest of the current entry's data, as declared, can be passed
+  // within the limit.
+  [[nodiscard]] bool mayPassRest() const {
+    return !passing_ || mayUnpack(declared_ - std::min(declared_, entryRead_));
+  }
+
+  // Reads up to `size` bytes of the current entry's data: the count, 0 at its
+  // end, -1 when the reading is over (`failure` says why, naming `name` for a
+  // damaged member).
+  [[nodiscard]] la_ssize_t read(char* out, std::size_t size, const std::string* name) {
+    const la_ssize_t n = archive_read_data(a_.get(), out, size);
+    if (n < 0) {
+      failure.refusal =
+          (name != nullptr ? printableName(*name) + ": " : "the archive cannot be read: ") +
+          reasonOf(a_.get());
+      return -1;
+    }
+    dataRead_ += static_cast<std::uint64_t>(n);
+    entryRead_ += static_cast<std::uint64_t>(n);
+    if (n > 0 && !told()) return -1;
+    if (passing_ && unpacked() > limit_) {
+      failure.refusal = tooMuchUnpacked(limit_);
+      return -1;
+    }
+    return n;
+  }
+
+  // The first bytes of the entry's data, up to `want`; false when the
+  // reading is over.
+  [[nodiscard]] bool readFront(char* out, std::size_t want, std::size_t& got,
+                               const std::string& name) {
+    got = 0;
+    while (got < want) {
+      const la_ssize_t n = read(out + got, want - got, &name);
+      if (n < 0) return false;
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+
+  [[nodiscard]] std::vector<char>& block() { return block_; }
+
+  ArchiveFailure failure;
+
+ private:
+  bool told() {
+    if (watch_ == nullptr) return true;
+    const auto read =
+        static_cast<std::uint64_t>(std::max<la_int64_t>(archive_filter_bytes(a_.get(), -1), 0));
+    if (watch_->goOn({.read = read, .size = size_, .unpacked = unpacked()})) return true;
+    failure.refusal = kStopped;
+    return false;
+  }
+
+  bool passRest() {
+    if (!mayPassRest()) {
+      failure.refusal = tooMuchUnpacked(limit_);
+      return false;
+    }
+    for (;;) {
+      const la_ssize_t n = read(block_.data(), block_.size(), nullptr);
+      if (n < 0) return false;
+      if (n == 0) return true;
+    }
+  }
+
+  std::uint64_t limit_;
+  ArchiveWatch* watch_;
+  ArchivePtr a_;
+  archive_entry* entry_ = nullptr;
+  std::uint64_t size_ = 0;
+  std::size_t entries_ = 0;
+  std::uint64_t dataRead_ = 0;
+  std::uint64_t entryRead_ = 0;
+  std::uint64_t declared_ = 0;
+  bool passing_ = false;
+  std::vector<char> block_ = std::vector<char>(kBlock);
+};
+
+enum class Copied {
+  whole,
+  refused,       // the member does not fit (`failure` says why); the reading goes on
+  abandoned,     // a copy made in advance would unpack more than may be: left for later
+  readingEnded,  // the reading is over (its failure says why)
+};
+
+// Copies the rest of the current entry, after `front` (its bytes read
+// already), into `copy`. A copy made in advance (`inAdvance`), before the
+// member is known to be wanted, is given up where it would unpack more than
+// the reading may.
+Copied copyEntry(Reading& r, const ArchiveMember& m, std::string_view front, bool inAdvance,
+                 TempCopy& copy, ArchiveFailure& failure) {
+  const std::uint64_t limit = r.limit();
+  const auto size = static_cast<std::uint64_t>(std::max<std::int64_t>(m.size, 0));
+  if (m.size >= 0) {
+    failure = sizeCheck(m.name, size, limit, size, {});
+    if (failure.failed()) return Copied::refused;
+    if (inAdvance && !r.mayUnpack(size - std::min<std::uint64_t>(size, front.size())))
+      return Copied::abandoned;
+  }
+  if (dos::SiteFailure made = copy.make(); !made.ok()) {
+    r.failure.tempFailure = std::move(made);
+    return Copied::readingEnded;
+  }
+  const auto giveUp = [&](Copied how) {
+    copy = TempCopy();
+    return how;
+  };
+  if (m.size >= 0) {
+    failure = sizeCheck(m.name, size, limit, copy.freeSpace(), copy.directory());
+    if (failure.failed()) return giveUp(Copied::refused);
+  }
+  std::uint64_t copied = front.size();
+  if (!front.empty()) failure.tempFailure = copy.append(front.data(), front.size());
+  std::vector<char>& block = r.block();
+  while (failure.tempFailure.ok()) {
+    const la_ssize_t n = r.read(block.data(), block.size(), &m.name);
+    if (n < 0) return giveUp(Copied::readingEnded);
+    if (n == 0) return Copied::whole;
+    copied += static_cast<std::uint64_t>(n);
+    // A declared size may be missing or untrue: the limit holds for the data.
+    if (copied > limit) {
+      failure.refusal = printableName(m.name) + " holds more than the " + std::to_string(limit) +
+                        " bytes a list may have";
+      return giveUp(Copied::refused);
+    }
+    if (inAdvance && !r.mayUnpack(0)) return giveUp(Copied::abandoned);
+    failure.tempFailure = copy.append(block.data(), static_cast<std::size_t>(n));
+  }
+  return giveUp(Copied::refused);
+}
+
+// Copies the member in advance while the archive is looked through; false when
+// the reading is over.
+bool copyInScan(Reading& r, ArchiveScan& scan, const ArchiveMember& m, std::string_view front) {
+  MemberCopy c;
+  c.index = m.index;
+  switch (copyEntry(r, m, front, true, c.copy, c.failure)) {
+    case Copied::whole:
+      scan.copies.push_back(std::move(c));
+      return true;
+    case Copied::refused:
+      // Where its data cannot be passed either, the member's own refusal
+      // says best why the archive cannot be read.
+      if (!r.mayPassRest()) {
+        r.failure = std::move(c.failure);
+        return false;
+      }
+      scan.copies.push_back(std::move(c));
+      return true;
+    case Copied::abandoned:
+      return true;
+    case Copied::readingEnded:
+      return false;
+  }
+  return false;
+}
+
+// The first list executable is found: of the copies made in advance, only its
+// area file stays.
+void keepOnlyTheAreaFileOf(ArchiveScan& scan, const ArchiveMember& executable) {
+  const ArchiveMember* area = areaFileFor(scan, executable);
+  std::erase_if(scan.copies,
+                [&](const MemberCopy& c) { return area == nullptr || c.index != area->index; });
 }
 
 }  // namespace
 
-ArchiveScan scanArchive(const std::string& path) {
+ArchiveScan scanArchive(const std::string& path, std::uint64_t limit, ArchiveWatch* watch) {
   ArchiveScan scan;
-  bool opened = false;
-  ArchivePtr a = openReader(path, opened);
-  if (!a) {
+  Reading r(limit, watch);
+  const auto ended = [&] {
+    scan.isArchive = scan.entries > 0 || !r.noArchive();
+    if (scan.isArchive) scan.failure = std::move(r.failure);
+    scan.copies.clear();
+    return std::move(scan);
+  };
+  if (!r.open(path)) return ended();
+  scan.compressed = r.compressed();
+  for (;;) {
+    const Reading::Next next = r.next();
+    scan.entries = r.entries();
+    if (next == Reading::Next::end) break;
+    if (next == Reading::Next::failed) return ended();
     scan.isArchive = true;
-    scan.error = "out of memory";
-    return scan;
-  }
-  archive_entry* entry = nullptr;
-  for (std::size_t index = 0;; ++index) {
-    const int r = opened ? archive_read_next_header(a.get(), &entry) : ARCHIVE_FATAL;
-    if (r == ARCHIVE_EOF) break;
-    if (!headerRead(r)) {
-      scan.isArchive = index > 0 || !noArchive(a.get());
-      if (scan.isArchive) scan.error = reasonOf(a.get());
-      return scan;
-    }
-    scan.isArchive = true;
-    if (archive_entry_filetype(entry) != AE_IFREG) continue;
+    archive_entry* entry = r.entry();
     ArchiveMember m;
-    m.index = index;
-    m.name = entryName(entry);
+    m.index = r.index();
+    if (archive_entry_filetype(entry) != AE_IFREG || !entryName(entry, m.name)) continue;
     m.size = archive_entry_size_is_set(entry) != 0 ? archive_entry_size(entry) : -1;
     const std::string last = text::upperCase(dos::lastComponent(m.name));
     if (last.ends_with(".EXE")) {
       char front[2];
       std::size_t got = 0;
-      if (!readFront(a.get(), front, 2, got)) {
-        scan.error = reasonOf(a.get());
-        return scan;
-      }
-      if (got == 2 && front[0] == 'M' && front[1] == 'Z') scan.executables.push_back(m);
+      if (!r.readFront(front, 2, got, m.name)) return ended();
+      if (got != 2 || front[0] != 'M' || front[1] != 'Z') continue;
+      scan.executables.push_back(std::move(m));
+      if (scan.executables.size() > 1) continue;
+      keepOnlyTheAreaFileOf(scan, scan.executables[0]);
+      if (!copyInScan(r, scan, scan.executables[0], std::string_view(front, got))) return ended();
     } else if (last.ends_with(".INF")) {
-      scan.areaFiles.push_back(m);
+      scan.areaFiles.push_back(std::move(m));
+      // Before the first list executable the first area file may be its own
+      // (one only: a copy holds a descriptor); after it, only its own is.
+      const bool wanted = scan.executables.empty()
+                              ? scan.areaFiles.size() == 1
+                              : areaFileFor(scan, scan.executables[0]) == &scan.areaFiles.back();
+      if (wanted && !copyInScan(r, scan, scan.areaFiles.back(), {})) return ended();
     } else if (last.ends_with(".TXT") || last.ends_with(".LST") || last == "FILES.BBS") {
-      scan.textLists.push_back(m);
+      scan.textLists.push_back(std::move(m));
+      const bool wanted = scan.executables.empty() && scan.textLists.size() == 1;
+      if (wanted && !copyInScan(r, scan, scan.textLists.back(), {})) return ended();
     }
   }
   return scan;
@@ -140,71 +398,71 @@ const ArchiveMember* areaFileFor(const ArchiveScan& scan, const ArchiveMember& e
   return nullptr;
 }
 
-std::uint64_t memberSizeLimit() {
-  const char* text = std::getenv("QUOBRIX_MEMBER_LIMIT");
-  if (text == nullptr || *text == '\0') return kDefaultLimit;
-  char* end = nullptr;
-  const unsigned long long value = std::strtoull(text, &end, 10);
-  return *end == '\0' ? value : kDefaultLimit;
+MemberCopy* copyOf(ArchiveScan& scan, std::size_t index) {
+  for (MemberCopy& c : scan.copies)
+    if (c.index == index) return &c;
+  return nullptr;
 }
 
-std::string copyMembers(const std::string& path, const std::vector<ArchiveMember>& members,
-                        std::uint64_t limit, std::vector<TempCopy>& copies) {
+std::optional<std::uint64_t> parseMemberLimit(const char* text) {
+  if (text == nullptr || *text == '\0') return kDefaultLimit;
+  const std::string_view digits(text);
+  std::uint64_t value = 0;
+  // from_chars takes no sign and no blank, and refuses a number too large.
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+
+std::uint64_t memberSizeLimit() {
+  // The program's edge refuses any text but a whole number before a list is
+  // opened; should one come here all the same, nothing is copied.
+  return parseMemberLimit(std::getenv("QUOBRIX_MEMBER_LIMIT")).value_or(0);
+}
+
+ArchiveFailure copyMembers(const std::string& path, const std::vector<ArchiveMember>& members,
+                           std::uint64_t limit, std::vector<TempCopy>& copies,
+                           ArchiveWatch* watch) {
   copies.clear();
   copies.resize(members.size());
-  bool opened = false;
-  ArchivePtr a = openReader(path, opened);
-  if (!a) return "out of memory";
-  if (!opened) return reasonOf(a.get());
-  std::size_t done = 0;
-  archive_entry* entry = nullptr;
-  for (std::size_t index = 0; done < members.size(); ++index) {
-    const int r = archive_read_next_header(a.get(), &entry);
-    if (r == ARCHIVE_EOF) return "the archive got shorter while it was read";
-    if (!headerRead(r)) return reasonOf(a.get());
+  Reading r(limit, watch);
+  if (!r.open(path)) return std::move(r.failure);
+  for (std::size_t done = 0; done < members.size();) {
+    const Reading::Next next = r.next();
+    if (next == Reading::Next::end)
+      return {.refusal = "the archive got shorter while it was read", .tempFailure = {}};
+    if (next == Reading::Next::failed) return std::move(r.failure);
     const auto wanted = std::find_if(members.begin(), members.end(),
-                                     [&](const ArchiveMember& m) { return m.index == index; });
+                                     [&](const ArchiveMember& m) { return m.index == r.index(); });
     if (wanted == members.end()) continue;
     TempCopy& copy = copies[static_cast<std::size_t>(wanted - members.begin())];
-    std::string why;
-    if (!copy.make(why)) return "no temporary file in " + copy.directory() + ": " + why;
-    if (archive_entry_size_is_set(entry) != 0) {
-      const auto size =
-          static_cast<std::uint64_t>(std::max<la_int64_t>(archive_entry_size(entry), 0));
-      const std::string refusal =
-          sizeRefusal(wanted->name, size, limit, copy.freeSpace(), copy.directory());
-      if (!refusal.empty()) return refusal;
+    ArchiveFailure failure;
+    switch (copyEntry(r, *wanted, {}, false, copy, failure)) {
+      case Copied::whole:
+        ++done;
+        break;
+      case Copied::refused:
+      case Copied::abandoned:
+        return failure;
+      case Copied::readingEnded:
+        return std::move(r.failure);
     }
-    std::uint64_t copied = 0;
-    std::vector<char> block(kBlock);
-    for (;;) {
-      const la_ssize_t n = archive_read_data(a.get(), block.data(), block.size());
-      if (n < 0) return printableName(wanted->name) + ": " + reasonOf(a.get());
-      if (n == 0) break;
-      copied += static_cast<std::uint64_t>(n);
-      // A declared size may be missing or untrue: the limit holds for the data.
-      if (copied > limit) {
-        return printableName(wanted->name) + " holds more than the " + std::to_string(limit) +
-               " bytes a list may have";
-      }
-      if (!copy.append(block.data(), static_cast<std::size_t>(n), why)) {
-        return "the copy of " + printableName(wanted->name) + " in " + copy.directory() +
-               " failed: " + why;
-      }
-    }
-    ++done;
   }
   return {};
 }
 
-std::string sizeRefusal(const std::string& name, std::uint64_t size, std::uint64_t limit,
-                        std::uint64_t freeSpace, const std::string& directory) {
+ArchiveFailure sizeCheck(const std::string& name, std::uint64_t size, std::uint64_t limit,
+                         std::uint64_t freeSpace, const std::string& directory) {
+  ArchiveFailure failure;
   const std::string is = printableName(name) + " is " + std::to_string(size) + " bytes, ";
-  if (size > limit) return is + "more than the " + std::to_string(limit) + " a list may have";
-  if (size > freeSpace) {
-    return is + "more than the " + std::to_string(freeSpace) + " free in " + directory;
+  if (size > limit) {
+    failure.refusal = is + "more than the " + std::to_string(limit) + " a list may have";
+  } else if (size > freeSpace) {
+    failure.tempFailure =
+        dos::failureAt(dos::DosError::writeFailed, dos::CheckSite::tempCopyWrite, directory);
+    failure.tempFailure.reason = is + "more than the " + std::to_string(freeSpace) + " free";
   }
-  return {};
+  return failure;
 }
 
 std::string printableName(const std::string& name) {

@@ -12,15 +12,26 @@ namespace {
 
 constexpr std::size_t kTitleMax = 78;
 
-bool beginsWithMz(const std::string& path, bool& opened) {
+// The first bytes of the file, up to 8; `opened` false when it cannot be
+// opened (the list's own open reports why).
+std::string frontOf(const std::string& path, bool& opened) {
   dos::DosFile file;
   opened = file.open(path, dos::Access::readOnly) == dos::DosError::ok;
-  if (!opened) return false;
-  char front[2] = {};
+  if (!opened) return {};
+  char front[8] = {};
   std::size_t got = 0;
-  if (file.read(front, 2, got) != dos::DosError::ok) return false;
+  if (file.read(front, sizeof front, got) != dos::DosError::ok) got = 0;
   (void)file.close();
-  return got == 2 && front[0] == 'M' && front[1] == 'Z';
+  return std::string(front, got);
+}
+
+// The signatures of archive formats that are text, which a text list may
+// begin with: cpio's ASCII headers and WARC's.
+bool beginsWithTextSignature(std::string_view front) {
+  for (const std::string_view signature : {"070707", "070701", "070702", "070727", "WARC/"}) {
+    if (front.starts_with(signature)) return true;
+  }
+  return false;
 }
 
 std::string cut(std::string s, std::size_t max) {
@@ -33,29 +44,41 @@ std::string cut(std::string s, std::size_t max) {
 ListSourceError refusal(const std::string& path, std::string_view why) {
   // The path is the user's own, in the terminal's UTF-8: only its controls
   // are escaped.
-  return ListSourceError{1, "quobrix: " + text::escapeControls(path) + ": " + std::string(why)};
+  return ListSourceError{1, "quobrix: " + text::escapeControls(path) + ": " + std::string(why), {}};
 }
 
-FoundList findList(const std::string& path, const std::string& readPath) {
+ListSourceError refusal(const std::string& path, const ArchiveFailure& failure) {
+  if (!failure.tempFailure.ok()) return ListSourceError{1, {}, failure.tempFailure};
+  return refusal(path, failure.refusal);
+}
+
+FoundList findList(const std::string& path, const std::string& readPath, ArchiveWatch* watch) {
   FoundList found;
   found.path = path;
   const std::string& bytes = readPath.empty() ? path : readPath;
   bool opened = false;
-  if (beginsWithMz(bytes, opened) || !opened) return found;
+  const std::string front = frontOf(bytes, opened);
+  if (!opened || front.starts_with("MZ")) return found;
 
   found.archivePath = dos::toPosix(dos::resolveName(bytes));
-  found.scan = scanArchive(found.archivePath);
-  if (!found.scan.isArchive) {
+  found.scan = scanArchive(found.archivePath, memberSizeLimit(), watch);
+  const bool textAfterAll =
+      found.scan.entries == 0 && !found.scan.compressed && beginsWithTextSignature(front);
+  if (!found.scan.isArchive || textAfterAll) {
+    found.scan = ArchiveScan{};
     found.source.kind = ListKind::plainText;
     found.source.title = cut(dos::lastComponent(path), kTitleMax);
     return found;
   }
-  if (!found.scan.error.empty()) {
-    found.refused = refusal(path, "the archive cannot be read: " + found.scan.error);
+  if (found.scan.failure.failed()) {
+    found.refused = refusal(path, found.scan.failure);
     return found;
   }
+  found.candidatesAreExecutables = !found.scan.executables.empty();
   found.candidates =
-      !found.scan.executables.empty() ? found.scan.executables : found.scan.textLists;
+      std::move(found.candidatesAreExecutables ? found.scan.executables : found.scan.textLists);
+  found.scan.executables.clear();
+  found.scan.textLists.clear();
   if (found.candidates.empty()) {
     found.refused = refusal(
         path, "the archive holds no list (no list executable, no *.TXT, *.LST or FILES.BBS)");
@@ -63,17 +86,37 @@ FoundList findList(const std::string& path, const std::string& readPath) {
   return found;
 }
 
-std::optional<ListSourceError> openMember(const FoundList& found, std::size_t chosen,
-                                          ListSource& source) {
+std::optional<ListSourceError> openMember(FoundList& found, std::size_t chosen, ListSource& source,
+                                          ArchiveWatch* watch) {
   const ArchiveMember& member = found.candidates[chosen];
-  const bool executable = !found.scan.executables.empty();
+  const bool executable = found.candidatesAreExecutables;
   std::vector<ArchiveMember> members = {member};
   const ArchiveMember* area = executable ? areaFileFor(found.scan, member) : nullptr;
   if (area != nullptr) members.push_back(*area);
   source = ListSource{};
-  const std::string failed =
-      copyMembers(found.archivePath, members, memberSizeLimit(), source.copies);
-  if (!failed.empty()) return refusal(found.path, failed);
+  source.copies.resize(members.size());
+  // What the archive's first reading copied already is taken as it is; the
+  // rest is copied in a reading of its own.
+  std::vector<ArchiveMember> missing;
+  std::vector<std::size_t> slots;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    MemberCopy* made = copyOf(found.scan, members[i].index);
+    if (made == nullptr) {
+      missing.push_back(members[i]);
+      slots.push_back(i);
+    } else if (made->failure.failed()) {
+      return refusal(found.path, made->failure);
+    } else {
+      source.copies[i] = std::move(made->copy);
+    }
+  }
+  if (!missing.empty()) {
+    std::vector<TempCopy> copies;
+    const ArchiveFailure failed =
+        copyMembers(found.archivePath, missing, memberSizeLimit(), copies, watch);
+    if (failed.failed()) return refusal(found.path, failed);
+    for (std::size_t k = 0; k < slots.size(); ++k) source.copies[slots[k]] = std::move(copies[k]);
+  }
 
   source.kind = executable ? ListKind::listExecutable : ListKind::plainText;
   source.readPath = source.copies[0].path();

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/site_failure.h"
 #include "list/archive_member.h"
 #include "list/list_format.h"
 #include "list/temp_copy.h"
@@ -38,15 +39,20 @@ struct ListSource {
 };
 
 // A list that cannot be viewed, said in one line for standard error
-// ("quobrix: ALLFILES.ZIP: ..."), with the exit code.
+// ("quobrix: ALLFILES.ZIP: ..."), with the exit code; or, when its temporary
+// copy failed (TMPDIR missing, closed or full), that failure (then not ok, and
+// the line empty), which the lister turns into the run-time error.
 struct ListSourceError {
   int code = 1;
   std::string line;
+  dos::SiteFailure failure;
 };
 
 // The refusal of `path` (as the user typed it, its controls escaped) for
 // `why`.
 [[nodiscard]] ListSourceError refusal(const std::string& path, std::string_view why);
+// The same for a reading of the archive `path` that came to nothing.
+[[nodiscard]] ListSourceError refusal(const std::string& path, const ArchiveFailure& failure);
 
 // What a file holds, found before anything of it is viewed. A file that
 // cannot be opened is left to the list's own open, which reports it.
@@ -60,8 +66,9 @@ struct FoundList {
   // area file of the same name when it holds one), or when there is none its
   // plain-text lists; empty when the file is no archive.
   std::vector<ArchiveMember> candidates;
-  // The file as the user named it; the archive as read, and the name it is
-  // opened by.
+  bool candidatesAreExecutables = false;
+  // The file as the user named it; the archive as read (with the copies made
+  // meanwhile), and the name it is opened by.
   std::string path;
   ArchiveScan scan;
   std::string archivePath;
@@ -69,8 +76,12 @@ struct FoundList {
   [[nodiscard]] bool inArchive() const { return !candidates.empty(); }
 };
 // `path` is the file as the user named it, `readPath` where its bytes are
-// read (a stream's copy; empty: the path itself).
-[[nodiscard]] FoundList findList(const std::string& path, const std::string& readPath = {});
+// read (a stream's copy; empty: the path itself). An archive is read once
+// (scanArchive), told to `watch`; a file that libarchive takes for an archive
+// only by a signature that is text ("070707" of cpio, "WARC/" of WARC) and of
+// which no member can be read is a plain-text list that happens to begin so.
+[[nodiscard]] FoundList findList(const std::string& path, const std::string& readPath = {},
+                                 ArchiveWatch* watch = nullptr);
 
 // The candidate whose path inside the archive is `name` in any case; none
 // when no candidate is so named.
@@ -78,9 +89,11 @@ struct FoundList {
                                                         std::string_view name);
 
 // The list source of the archive's candidate `chosen`: the member copied out
-// of the archive, with its area file. A refusal when a member is damaged or
-// too large to copy (`source` is then not to be used).
-[[nodiscard]] std::optional<ListSourceError> openMember(const FoundList& found, std::size_t chosen,
-                                                        ListSource& source);
+// of the archive, with its area file (taken from the copies findList made, or
+// else copied in a reading of their own, told to `watch`). A refusal when a
+// member is damaged or too large to copy (`source` is then not to be used).
+[[nodiscard]] std::optional<ListSourceError> openMember(FoundList& found, std::size_t chosen,
+                                                        ListSource& source,
+                                                        ArchiveWatch* watch = nullptr);
 
 }  // namespace list

@@ -30,13 +30,12 @@ NamedOpen copyStream(const std::string& path, TempCopy& copy, std::uint64_t limi
   const int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return {openFailure(errno, resolved, path), {}};
   NamedOpen result;
-  std::string why;
-  if (!copy.make(why)) {
-    result.refused = refusal(path, "no temporary file in " + copy.directory() + ": " + why);
-  }
+  // The temporary directory's failures are run-time errors, as an archive
+  // member's copy has them.
+  result.failure = copy.make();
   std::vector<char> block(kBlock);
   std::uint64_t copied = 0;
-  while (!result.refused) {
+  while (!result.refused && result.failure.ok()) {
     const ssize_t n = ::read(fd, block.data(), block.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
@@ -49,8 +48,8 @@ NamedOpen copyStream(const std::string& path, TempCopy& copy, std::uint64_t limi
       result.refused =
           refusal(path, "is no regular file, and more than the " + std::to_string(limit) +
                             " bytes a list may have came from it");
-    } else if (!copy.append(block.data(), static_cast<std::size_t>(n), why)) {
-      result.refused = refusal(path, "its copy in " + copy.directory() + " failed: " + why);
+    } else {
+      result.failure = copy.append(block.data(), static_cast<std::size_t>(n));
     }
   }
   ::close(fd);

@@ -2,14 +2,16 @@
 #include "list/temp_copy.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 #include <vector>
+
+#include "dos/dos_error.h"
 
 namespace list {
 
@@ -37,39 +39,65 @@ std::string temporaryDirectory() {
   return dir != nullptr && *dir != '\0' ? dir : "/tmp";
 }
 
+// A name made and removed at once, for a file system without unnamed files.
+// The signals that end the program wait meanwhile, so that none of them can
+// come between the two and leave the name behind.
+int madeAndUnnamed(const std::string& dir) {
+  std::string pattern = dir + "/quobrix-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  sigset_t all;
+  sigset_t before;
+  ::sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &before);
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  const int savedErrno = errno;
+  if (fd >= 0) ::unlink(name.data());
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  errno = savedErrno;
+  return fd;
+}
+
+dos::SiteFailure createFailure(int err, const std::string& dir) {
+  // What is missing is the directory itself: a path not found (3), not a file.
+  const dos::DosError code = err == ENOENT ? dos::DosError::pathNotFound : dos::fromErrno(err);
+  dos::SiteFailure f = dos::failureAt(code, dos::CheckSite::tempCopyCreate, dir);
+  if (code == dos::DosError::pathNotFound) {
+    f.reason = "no such directory for temporary files (TMPDIR)";
+  } else if (code == dos::DosError::accessDenied) {
+    f.reason = "no temporary file may be made there (TMPDIR)";
+  }
+  return f;
+}
+
 }  // namespace
 
-bool TempCopy::make(std::string& why) {
+dos::SiteFailure TempCopy::make() {
   dir_ = temporaryDirectory();
   fd_ = ::open(dir_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-    // A file system without unnamed files: a name that goes at once.
-    std::string pattern = dir_ + "/quobrix-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ >= 0) ::unlink(name.data());
+    fd_ = madeAndUnnamed(dir_);
   }
-  if (fd_ < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  return true;
+  if (fd_ < 0) return createFailure(errno, dir_);
+  return {};
 }
 
-bool TempCopy::append(const void* bytes, std::size_t count, std::string& why) {
+dos::SiteFailure TempCopy::append(const void* bytes, std::size_t count) {
   const char* p = static_cast<const char*>(bytes);
   while (count > 0) {
     const ssize_t n = ::write(fd_, p, count);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      why = std::strerror(n < 0 ? errno : ENOSPC);
-      return false;
+      const dos::DosError code = n < 0 ? dos::fromErrno(errno) : dos::DosError::writeFailed;
+      dos::SiteFailure f = dos::failureAt(code, dos::CheckSite::tempCopyWrite, dir_);
+      f.reason = "the temporary copy of the list could not be written";
+      if (code == dos::DosError::writeFailed) f.reason += " (the disk may be full)";
+      return f;
     }
     p += n;
     count -= static_cast<std::size_t>(n);
   }
-  return true;
+  return {};
 }
 
 std::uint64_t TempCopy::freeSpace() const {

@@ -18,6 +18,7 @@
 #include "console/headless_console.h"
 #include "console/terminal_console.h"
 #include "console/terminfo.h"
+#include "list/archive_member.h"
 #include "lister/command_line.h"
 #include "lister/program.h"
 #include "text/code_page.h"
@@ -154,6 +155,10 @@ int main(int argc, char** argv) {
   const std::optional<text::CodePage> codePage = codePageFor(line);
   if (!codePage) return lister::kUsageError;
   if (parsed.usageError) return usageError(*parsed.usageError);
+  if (const char* limit = std::getenv("QUOBRIX_MEMBER_LIMIT"); !list::parseMemberLimit(limit)) {
+    return usageError("quobrix: QUOBRIX_MEMBER_LIMIT is \"" + text::escapeControls(limit) +
+                      "\", not a whole number of bytes");
+  }
   // A list's bytes never go raw to a terminal.
   if (line.toStandardOutput() && ::isatty(STDOUT_FILENO) == 1) {
     return usageError(

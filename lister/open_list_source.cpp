@@ -1,11 +1,10 @@
 // The lister's side of what it views (see open_list_source.h).
 #include "lister/open_list_source.h"
 
-#include <algorithm>
 #include <optional>
-#include <vector>
 
-#include "console/pick_list.h"
+#include "dos/dos_path.h"
+#include "lister/archive_screen.h"
 #include "lister/command_line.h"
 #include "lister/run_time_error.h"
 #include "text/escaped_text.h"
@@ -14,10 +13,15 @@ namespace lister {
 
 namespace {
 
-constexpr std::size_t kPickWidthMin = 12;
-constexpr std::size_t kPickWidthMax = 60;
 // The most lists a refusal names; a hostile archive may hold thousands.
 constexpr std::size_t kNamesShown = 10;
+
+// A list that cannot be viewed ends the program: a temporary copy that failed
+// as the run-time error, anything else as the refusal's line.
+[[noreturn]] void refuse(const list::ListSourceError& error) {
+  ioCheck(error.failure);
+  throw error;
+}
 
 // The candidates' names for a line on standard error, as the pick list shows them.
 std::string candidateNames(const std::vector<list::ArchiveMember>& candidates) {
@@ -46,27 +50,20 @@ std::size_t chooseMember(console::Console& console, const list::FoundList& found
     throw list::refusal(path, "holds several lists (" + candidateNames(candidates) +
                                   "): name one with --member NAME");
   }
-  std::size_t width = kPickWidthMin;
-  std::vector<std::string> items;
-  for (const list::ArchiveMember& m : candidates) {
-    items.push_back(m.name);
-    width = std::max(width, m.name.size());
-  }
-  width = std::min(width, kPickWidthMax);
-  const console::PickResult picked =
-      console::pickList(console, items, static_cast<int>(width), false);
-  // Enter or the left button choose; Esc and the right button choose nothing.
-  if (picked.end != console::PickEnd::enter && picked.end != console::PickEnd::leftButton)
-    throw list::refusal(path, "no list was chosen");
-  return picked.highlighted;
+  const std::optional<std::size_t> chosen = PickArchiveList(console, path, candidates);
+  if (!chosen) throw list::refusal(path, "no list was chosen");
+  return *chosen;
 }
 
 }  // namespace
 
 list::ListSource OpenListSource(console::Console& console, const list::NamedList& named,
                                 const std::optional<std::string>& member) {
-  list::FoundList found = list::findList(named.path, named.copy ? named.readPath() : "");
-  if (found.refused) throw *found.refused;
+  const std::string archiveName = dos::lastComponent(named.path);
+  ArchiveProgressLine looking(console, "Looking for the lists in " + archiveName);
+  list::FoundList found =
+      list::findList(named.path, named.copy ? named.readPath() : "", &looking);
+  if (found.refused) refuse(*found.refused);
   if (!found.inArchive()) {
     if (member) {
       list::ListSourceError notArchive =
@@ -77,10 +74,13 @@ list::ListSource OpenListSource(console::Console& console, const list::NamedList
     return std::move(found.source);
   }
   const std::size_t chosen = chooseMember(console, found, member);
+  ArchiveProgressLine copying(
+      console,
+      "Taking " + dos::lastComponent(found.candidates[chosen].name) + " out of " + archiveName);
   list::ListSource source;
   if (const std::optional<list::ListSourceError> refused =
-          list::openMember(found, chosen, source)) {
-    throw *refused;
+          list::openMember(found, chosen, source, &copying)) {
+    refuse(*refused);
   }
   return source;
 }

@@ -23,7 +23,10 @@ namespace lister {
 // choose with, a refusal that names the lists and --member). Throws
 // ListSourceError for a damaged archive or member, an archive without a list
 // or without the list named, --member for a file that is no archive (exit
-// code 2), a member too large to copy, or no choice made.
+// code 2), a member too large to copy, a reading stopped, or no choice made;
+// and the run-time error of a temporary copy that cannot be made or written
+// (3, 5, 101). While the archive is read, its progress is shown and Esc or
+// Ctrl-C stops it (ArchiveProgressLine).
 [[nodiscard]] list::ListSource OpenListSource(console::Console& console,
                                               const list::NamedList& named,
                                               const std::optional<std::string>& member);

@@ -2,18 +2,28 @@
 // here with Debian's own zip, 7z and tar: a list executable in a ZIP with its
 // area file (requested by the list's name inside), a plain-text list in a 7z
 // found by its content whatever the name (tagged by the archive's name), two
-// lists in a tar.gz chosen in the pick list and exported beside the archive;
-// and archives refused with a line that says why: damaged, a damaged member,
-// a member over the size limit, no list. The archive is never written, and
-// the temporary copy leaves nothing in the temporary directory.
+// lists in a tar.gz chosen in the pick list under its title and exported
+// beside the archive; and archives refused with a line that says why:
+// damaged, a damaged member, a member over the size limit, no list. A long
+// reading of a compressed tar that declares 20 GiB of zeros shows its
+// progress and ends at Esc or Ctrl-C, and without a terminal at SIGINT; a
+// member limit that is no whole number is a usage error. The archive is never
+// written, and the temporary copy leaves nothing in the temporary directory.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "tests/e2e/keys.h"
 #include "tests/e2e/list_image.h"
 #include "tests/e2e/request_story.h"
 #include "tests/support/shell_run.h"
+#include "tests/support/tar_image.h"
 
 namespace e2e {
 namespace {
@@ -106,6 +116,9 @@ TEST(ArchiveList, TarGzOfTwoListsAsksWhichAndExportsBesideTheArchive) {
   PtySession s(archiveRun(dir, {"dl/lists.tar.gz", "/x"}));
   ASSERT_TRUE(s.waitForText("new/NEWFILES.LST"));
   ASSERT_TRUE(s.screen().screenContains("FILES.BBS"));
+  EXPECT_EQ(s.screen().text(1, 1, 80), centredRow("Lists in lists.tar.gz"));
+  EXPECT_EQ(trimRight(s.screen().text(1, 25, 80)),
+            "  \u2191\u2193 PgUp PgDn Home End : move      Enter : take this list      Esc : none");
   s.send(keys::kDown);
   s.send(keys::kEnter);
   ASSERT_TRUE(s.waitForExit());
@@ -167,6 +180,109 @@ TEST(ArchiveList, RefusedArchivesSayWhyAndGiveTheTerminalBack) {
     EXPECT_EQ(s.errorOutput().find('\n'), s.errorOutput().size() - 1) << "one line";
     EXPECT_TRUE(emptyDir(dir.file("tmp")));
     EXPECT_TRUE(waitForRestoredTerminal(s));
+  }
+}
+
+// A compressed tar of 20 MB whose first member declares 20 GiB of zeros,
+// followed by its list; with a limit that lets it be read.
+void writeBomb(const ScratchDir& dir, const std::string& name, std::uint64_t zerosGiB) {
+  test_support::GzTar tar;
+  tar.zeros("ZEROS.BIN", zerosGiB << 30);
+  tar.member("ALLFILES.TXT", numberedLines(kLines));
+  dir.write(name, tar.finish());
+}
+
+constexpr const char* kBombLimit = "68719476736";  // 64 GiB
+
+TEST(ArchiveList, EscOrCtrlCWhileABigArchiveIsReadEndTheViewerLeavingNothing) {
+  struct Case {
+    const char* what;
+    const char* key;
+  };
+  const Case cases[] = {{.what = "Esc", .key = keys::kEsc}, {.what = "Ctrl-C", .key = "\x03"}};
+  ScratchDir dir;
+  writeBomb(dir, "BOMB.TGZ", 20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionOptions options = archiveRun(dir, {"BOMB.TGZ"});
+    options.env.emplace_back("QUOBRIX_MEMBER_LIMIT", kBombLimit);
+    PtySession s(options);
+    // The line comes once the reading takes half a second.
+    ASSERT_TRUE(s.waitForText("Looking for the lists in BOMB.TGZ: "));
+    EXPECT_TRUE(s.screen().screenContains("Esc: stop"));
+    s.send(c.key);
+    ASSERT_TRUE(s.waitForExit());
+    EXPECT_EQ(s.exitCode(), 1) << s.dump();
+    EXPECT_EQ(s.errorOutput(), "quobrix: BOMB.TGZ: stopped while the archive was read\n");
+    EXPECT_TRUE(emptyDir(dir.file("tmp")));
+    EXPECT_TRUE(waitForRestoredTerminal(s));
+  }
+}
+
+// Whether process `pid` holds a file of `dir` open.
+bool holdsFileIn(pid_t pid, const std::string& dir) {
+  std::error_code ec;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    const fs::path target = fs::read_symlink(fd.path(), ec);
+    if (!ec && target.string().rfind(dir + "/", 0) == 0) return true;
+  }
+  return false;
+}
+
+// Without a terminal (the export from a script) Ctrl-C is SIGINT, which ends
+// the program at once; the copy in the temporary directory has no name to
+// leave behind.
+TEST(ArchiveList, SigintWhileAListIsCopiedFromAScriptLeavesNothingInTmpdir) {
+  ScratchDir dir;
+  dir.makeDir("tmp");
+  test_support::GzTar tar;
+  tar.zeros("ALLFILES.TXT", std::uint64_t{8} << 30);
+  dir.write("BIG.TGZ", tar.finish());
+  const std::string tmp = dir.file("tmp");
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::signal(SIGINT, SIG_DFL);
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    ::setenv("QUOBRIX_MEMBER_LIMIT", kBombLimit, 1);
+    ::execl(QUOBRIX_BINARY, QUOBRIX_BINARY, "BIG.TGZ", "/x", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool copying = false;
+  while (!copying && std::chrono::steady_clock::now() < deadline) {
+    copying = holdsFileIn(pid, tmp);
+    if (!copying) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ::kill(pid, SIGINT);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(copying) << "the copy was never seen under way";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_TRUE(emptyDir(tmp));
+}
+
+TEST(ArchiveList, AMemberLimitThatIsNoWholeNumberIsAUsageError) {
+  ScratchDir dir;
+  dir.write("src/ALLFILES.TXT", numberedLines(kLines));
+  ASSERT_TRUE(pack(dir, "zip -q ../LIST.ZIP ALLFILES.TXT"));
+  for (const char* limit : {"-1", "5 ", "4GiB"}) {
+    SCOPED_TRACE(limit);
+    const test_support::ShellRun run =
+        test_support::runShell("cd '" + dir.path().string() + "' && QUOBRIX_MEMBER_LIMIT='" +
+                               limit + "' '" + QUOBRIX_BINARY "' LIST.ZIP /x");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output.rfind("quobrix: QUOBRIX_MEMBER_LIMIT is \"" + std::string(limit) +
+                                   "\", not a whole number of bytes\nUsage: ",
+                               0),
+              0u)
+        << run.output;
+    EXPECT_FALSE(dir.exists("LIST.TXT"));
   }
 }
 

@@ -6,8 +6,14 @@
 // file that leaves no name behind and no descriptor open, and the list found
 // opens as a list executable (with its area file) or a plain-text list.
 //
-// Input: key byte (Enter, Down then Enter, or Esc for the pick list of
-// several lists), then the archive.
+// While the archive is read the console's clock may move on (then the
+// progress line shows and the keys are looked at, and an Esc typed first
+// stops the reading, which is refused as such); a temporary copy that fails
+// is a designed run-time error.
+//
+// Input: key byte (its value modulo 3: Enter, Down then Enter, or Esc for the
+// pick list of several lists; bit 2: a clock that moves 50 ms each time it is
+// read; bit 3: Esc typed before anything), then the archive.
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -48,8 +54,25 @@ std::int64_t sizeOf(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
 }
 
+// A console whose clock moves on by `stepMs` each time it is read, as a real
+// one does while an archive is unpacked.
+class MovingClockConsole : public console::TestConsole {
+ public:
+  explicit MovingClockConsole(std::uint64_t stepMs) : stepMs_(stepMs) {}
+  std::uint64_t nowMs() override {
+    advance(stepMs_);
+    return TestConsole::nowMs();
+  }
+
+ private:
+  std::uint64_t stepMs_;
+};
+
 void run(std::uint8_t keyByte, const std::string& archive) {
-  console::TestConsole console;
+  MovingClockConsole console((keyByte & 4) != 0 ? 50 : 0);
+  // Keys the progress line took are missed by the pick list, which then ends.
+  console.onScriptEnd = [](console::TestConsole& c) { c.pushKey({console::scan::esc, 27}); };
+  if ((keyByte & 8) != 0) console.pushKey({console::scan::esc, 27});
   switch (keyByte % 3) {
     case 0:
       console.pushChar('\r');
@@ -65,6 +88,11 @@ void run(std::uint8_t keyByte, const std::string& archive) {
   list::ListSource source;
   try {
     source = lister::OpenListSource(console, "LISTS.ZIP");
+  } catch (const lister::RunTimeError& e) {
+    fuzz::check(fuzz::isDesignedRunTimeError(e) && (e.site == dos::CheckSite::tempCopyCreate ||
+                                                    e.site == dos::CheckSite::tempCopyWrite),
+                "only the temporary copy's failure: " + e.report());
+    return;
   } catch (const list::ListSourceError& e) {
     fuzz::check(e.code == 1 && e.line.rfind("quobrix: LISTS.ZIP: ", 0) == 0,
                 "a refusal names the archive: " + e.line);

@@ -1,8 +1,9 @@
 // What the lister views, found from the file: a list executable by its "MZ",
 // anything else a plain-text list read whole from offset 0 with no header (an
 // empty file an empty list); the export name of a list kept in an archive;
-// the archive's name in a refusal; and VIVOVERA.CFG's BBS line by the
-// archive's name or the list's name inside.
+// the archive's name in a refusal; the archive's pick list, its title and
+// status line; and VIVOVERA.CFG's BBS line by the archive's name or the
+// list's name inside.
 #include "list/list_source.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,16 @@ TEST(ListSource, ARefusalNamesTheArchiveAsTypedWithItsControlsEscaped) {
   }
 }
 
+// A ZIP `name` of two text lists, ONE.TXT and TWO.TXT.
+testing::AssertionResult zipTwoLists(const std::string& name) {
+  writeFile("ONE.TXT", "one\r\n");
+  writeFile("TWO.TXT", "two\r\n");
+  const test_support::ShellRun zipped =
+      test_support::runShell("zip -q " + name + " ONE.TXT TWO.TXT");
+  if (zipped.status == 0) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << zipped.output;
+}
+
 // An archive with two lists asks which: Enter and the left button take the
 // one highlighted, Esc and the right button none, which ends the program.
 TEST(ListSource, TheArchivesPickListChoosesByItsEnd) {
@@ -137,9 +148,7 @@ TEST(ListSource, TheArchivesPickListChoosesByItsEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
-    writeFile("ONE.TXT", "one\r\n");
-    writeFile("TWO.TXT", "two\r\n");
-    ASSERT_EQ(test_support::runShell("zip -q LISTS.ZIP ONE.TXT TWO.TXT").status, 0);
+    ASSERT_TRUE(zipTwoLists("LISTS.ZIP"));
     console::TestConsole console;
     console.pushKeys({key(console::scan::down), c.end});
     std::string report;
@@ -154,6 +163,45 @@ TEST(ListSource, TheArchivesPickListChoosesByItsEnd) {
       EXPECT_EQ(report, "quobrix: LISTS.ZIP: no list was chosen");
       EXPECT_FALSE(std::filesystem::exists("LISTS.TXT"));
     }
+  }
+}
+
+// The pick list of an archive's lists stands under a title that names the
+// archive and above a status line with its keys, both in the lister's bar
+// colours on the rows the lister's own take.
+TEST(ListSource, TheArchivesPickListHasATitleAndAStatusLine) {
+  struct Case {
+    int rows;
+    int statusRow;
+  };
+  const Case cases[] = {{.rows = 25, .statusRow = 25}, {.rows = 60, .statusRow = 51}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    ScratchDir dir;
+    ASSERT_TRUE(zipTwoLists("TWO.ZIP"));
+    console::TestConsole console(c.rows);
+    std::string title;
+    std::string status;
+    std::string titleAttrs;
+    std::string statusAttrs;
+    console.onScriptEnd = [&](console::TestConsole& t) {
+      title = t.screen().rowText(1);
+      status = t.screen().rowText(c.statusRow);
+      titleAttrs = t.attrRow(1);
+      statusAttrs = t.attrRow(c.statusRow);
+      t.pushKey(key(console::scan::esc, 27));
+    };
+    std::string report;
+    EXPECT_EQ(lister::RunProgram(console, {.listPath = "TWO.ZIP"}, report), 1);
+    EXPECT_EQ(report, "quobrix: TWO.ZIP: no list was chosen");
+    EXPECT_EQ(title, std::string(31, ' ') + "Lists in TWO.ZIP" + std::string(33, ' '));
+    EXPECT_EQ(status,
+              "  \x18\x19 PgUp PgDn Home End : move      Enter : take this list      Esc : "
+              "none      ");
+    std::string bar;
+    for (int i = 0; i < 80; ++i) bar += "1F";
+    EXPECT_EQ(titleAttrs, bar);
+    EXPECT_EQ(statusAttrs, bar);
   }
 }
 
