@@ -197,6 +197,42 @@ std::string copyMembers(const std::string& path, const std::vector<ArchiveMember
   return {};
 }
 
+std::string readMember(const std::string& path, const ArchiveMember& member,
+                       const MemberSink& sink) {
+  bool opened = false;
+  ArchivePtr a = openReader(path, opened);
+  if (!a) return "out of memory";
+  if (!opened) return reasonOf(a.get());
+  archive_entry* entry = nullptr;
+  for (std::size_t index = 0; index <= member.index; ++index) {
+    const int r = archive_read_next_header(a.get(), &entry);
+    if (r == ARCHIVE_EOF) return "the archive got shorter while it was read";
+    if (!headerRead(r)) return reasonOf(a.get());
+  }
+  // The pieces the decompressor holds anyway are handed on where they lie;
+  // the holes of a sparse member are its zeros.
+  la_int64_t handed = 0;
+  const std::vector<std::uint8_t> zeros(kBlock, 0);
+  for (;;) {
+    const void* block = nullptr;
+    std::size_t size = 0;
+    la_int64_t offset = 0;
+    const int r = archive_read_data_block(a.get(), &block, &size, &offset);
+    if (r == ARCHIVE_EOF) return {};
+    if (r != ARCHIVE_OK && r != ARCHIVE_WARN) {
+      return printableName(member.name) + ": " + reasonOf(a.get());
+    }
+    while (handed < offset) {
+      const auto n = static_cast<std::size_t>(
+          std::min<la_int64_t>(offset - handed, static_cast<la_int64_t>(kBlock)));
+      if (!sink(zeros.data(), n)) return {};
+      handed += static_cast<la_int64_t>(n);
+    }
+    handed = offset + static_cast<la_int64_t>(size);
+    if (size > 0 && !sink(static_cast<const std::uint8_t*>(block), size)) return {};
+  }
+}
+
 std::string sizeRefusal(const std::string& name, std::uint64_t size, std::uint64_t limit,
                         std::uint64_t freeSpace, const std::string& directory) {
   const std::string is = printableName(name) + " is " + std::to_string(size) + " bytes, ";

@@ -5,7 +5,9 @@
 // compared and shown, never used as a path.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,17 @@ struct ArchiveScan {
 [[nodiscard]] std::string copyMembers(const std::string& path,
                                       const std::vector<ArchiveMember>& members,
                                       std::uint64_t limit, std::vector<TempCopy>& copies);
+
+// Takes the next piece of a member's data as it is decompressed; false stops
+// the read.
+using MemberSink = std::function<bool(const std::uint8_t* bytes, std::size_t count)>;
+
+// Hands the data of `member` to `sink` piece by piece as it is decompressed,
+// nothing of it kept (no temporary copy): the search of a list in an archive.
+// Returns empty when the whole member was handed on (or the sink stopped),
+// else the clear reason the archive or member could not be read.
+[[nodiscard]] std::string readMember(const std::string& path, const ArchiveMember& member,
+                                     const MemberSink& sink);
 
 // A stranger's name made safe to print on a terminal: bytes above 127 as their
 // code-page-437 glyph in UTF-8, control bytes as escapes (\e, \x07), as in

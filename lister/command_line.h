@@ -1,8 +1,9 @@
 // The quobrix command line, taken apart once into what the program reads:
-// `quobrix [--codepage N] LIST.EXE [/x [--utf8]]`, `quobrix --help` and
-// `quobrix --version`. The options come before the list's path; what follows
-// the path is the list's own command line, of which only /x and the --utf8
-// after it are looked at.
+// `quobrix [--codepage N] LIST.EXE [/x [--utf8]]`, the shelf of many lists
+// `quobrix [--codepage N] PATH...` (a directory, or more than one list), its
+// search `quobrix [--codepage N] --find TEXT PATH...`, `quobrix --help` and
+// `quobrix --version`. The options come before the paths; /x right after the
+// first path is the export of that list, and the --utf8 after it is looked at.
 #pragma once
 
 #include <optional>
@@ -26,8 +27,12 @@ struct CommandLine {
   // "QUOBRIX_CODEPAGE"), for the usage error when it cannot be converted.
   std::optional<std::string> codePageText{};
   std::string codePageSource{};
-  // The list executable, plain-text list or archive named.
+  // The list executable, plain-text list or archive named (the first path).
   std::string listPath{};
+  // Every path named: more than one, or a directory, makes the shelf.
+  std::vector<std::string> paths{};
+  // --find TEXT: the text searched for in every list, printed without a screen.
+  std::optional<std::string> findText{};
   // /x in any case right after the path: the text export instead of the
   // lister; --utf8 (any case) right after it: the export in UTF-8.
   bool exportText = false;

@@ -18,6 +18,7 @@
 #include "console/headless_console.h"
 #include "console/terminal_console.h"
 #include "lister/command_line.h"
+#include "lister/find_command.h"
 #include "lister/program.h"
 #include "text/code_page.h"
 #include "text/escaped_text.h"
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
   const std::optional<text::CodePage> codePage = codePageFor(line);
   if (!codePage) return lister::kUsageError;
   if (parsed.usageError) return usageError(*parsed.usageError);
+  // The search of many lists prints its lines: no screen.
+  if (line.findText) return lister::RunFind(line, *codePage, stdout, stderr);
 
   const bool onTerminal = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
   RunEnd end;
