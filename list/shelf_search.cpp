@@ -22,7 +22,11 @@ constexpr std::size_t kWaitingPerWorker = std::size_t{1} << 20;
 
 // The texts of the lists in the shelf's order: the list that is due writes
 // at once; one that is not parks its text while the room allows, and its
-// worker waits its turn when it does not.
+// worker waits its turn when it does not. The lists are taken longest first
+// (those in archives, which are decompressed as they are searched), except
+// that the list due is taken before any other: the worker that finishes the
+// list due is free to take the next, so that a worker waiting its turn always
+// waits for a list some other worker has in hand.
 class OrderedOutput {
  public:
   OrderedOutput(const std::vector<ShelfList>& lists, const ShelfSearchOutput& output,
@@ -32,7 +36,27 @@ class OrderedOutput {
         room_(kWaitingPerWorker * std::max(1u, workers)),
         parked_(lists.size()),
         problems_(lists.size()),
-        done_(lists.size(), false) {}
+        done_(lists.size(), false),
+        taken_(lists.size(), false) {
+    for (std::size_t i = 0; i < lists.size(); ++i)
+      if (lists[i].member) order_.push_back(i);
+    for (std::size_t i = 0; i < lists.size(); ++i)
+      if (!lists[i].member) order_.push_back(i);
+  }
+
+  // The next list to search; false when every list is taken.
+  bool take(std::size_t& i) {
+    const std::unique_lock lock(mutex_);
+    if (due_ < taken_.size() && !taken_[due_]) {
+      i = due_;
+    } else {
+      while (next_ < order_.size() && taken_[order_[next_]]) ++next_;
+      if (next_ == order_.size()) return false;
+      i = order_[next_];
+    }
+    taken_[i] = true;
+    return true;
+  }
 
   // Hands on the text of list `i` (and empties it).
   void deliver(std::size_t i, std::string& text) {
@@ -81,6 +105,9 @@ class OrderedOutput {
   std::vector<std::string> parked_;
   std::vector<ShelfProblem> problems_;
   std::vector<bool> done_;
+  std::vector<bool> taken_;
+  std::vector<std::size_t> order_;
+  std::size_t next_ = 0;
 };
 
 // A list executable's headers in its data as it comes: the DOS header, the
@@ -214,18 +241,21 @@ ShelfSearchCount searchShelf(const std::vector<ShelfList>& lists, const RowPatte
   OrderedOutput ordered(lists, output, workers);
   std::atomic<std::size_t> hits{0};
   std::atomic<std::size_t> failed{0};
-  runJobs(lists.size(), workers, [&](std::size_t i) {
-    std::string text;
-    std::size_t found = 0;
-    ShelfProblem problem = searchList(lists[i], pattern, [&](const LineHit& hit) {
-      ++found;
-      output.format(lists[i], hit, text);
-      if (text.size() >= kPiece) ordered.deliver(i, text);
-      return true;
-    });
-    hits += found;
-    if (!problem.ok()) ++failed;
-    ordered.finish(i, text, std::move(problem));
+  const std::size_t threads = std::min<std::size_t>(std::max(1u, workers), lists.size());
+  runJobs(threads, workers, [&](std::size_t) {
+    for (std::size_t i = 0; ordered.take(i);) {
+      std::string text;
+      std::size_t found = 0;
+      ShelfProblem problem = searchList(lists[i], pattern, [&](const LineHit& hit) {
+        ++found;
+        output.format(lists[i], hit, text);
+        if (text.size() >= kPiece) ordered.deliver(i, text);
+        return true;
+      });
+      hits += found;
+      if (!problem.ok()) ++failed;
+      ordered.finish(i, text, std::move(problem));
+    }
   });
   return {hits.load(), failed.load()};
 }

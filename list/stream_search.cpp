@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "list/byte_marks.h"
 #include "list/list_file.h"
 
 namespace list {
@@ -12,16 +13,6 @@ namespace {
 
 bool endsLine(const std::uint8_t* bytes, std::size_t taken) {
   return taken >= 2 && bytes[taken - 2] == '\r' && bytes[taken - 1] == '\n';
-}
-
-// Whether the row of the line's text can hold the pattern at all: its anchor
-// byte (in either case) stands in the row's text, or it is all blanks.
-bool mayHold(const RowPattern& p, const std::uint8_t* text, std::size_t length) {
-  if (p.kind() != RowPattern::Kind::anchored) return p.kind() == RowPattern::Kind::blanks;
-  const std::size_t shown = std::min(length, kRowWidth);
-  return std::memchr(text, p.anchorByte(0), shown) != nullptr ||
-         (p.anchorByte(1) != p.anchorByte(0) &&
-          std::memchr(text, p.anchorByte(1), shown) != nullptr);
 }
 
 }  // namespace
@@ -33,59 +24,68 @@ std::string_view lineText(const std::uint8_t* bytes, std::size_t taken) {
 StreamSearch::StreamSearch(const RowPattern& pattern, HitSink sink)
     : pattern_(pattern), sink_(std::move(sink)) {}
 
-std::size_t StreamSearch::lines(const std::uint8_t* bytes, std::size_t count, std::size_t starts,
-                                bool last) {
+bool StreamSearch::marked(std::size_t from, std::size_t to) const {
+  for (std::size_t w = from / 64; w * 64 < to; ++w) {
+    std::uint64_t bits = marks_[w];
+    if (w == from / 64) bits &= ~std::uint64_t{0} << (from % 64);
+    if ((w + 1) * 64 > to) bits &= (std::uint64_t{1} << (to % 64)) - 1;
+    if (bits != 0) return true;
+  }
+  return false;
+}
+
+void StreamSearch::lines(bool last) {
+  const std::uint8_t* const bytes = buffer_.data();
+  const RowPattern::Kind kind = pattern_.kind();
+  if (kind == RowPattern::Kind::anchored) {
+    const std::size_t words = markWordsFor(length_);
+    marks_.resize(words + 1);
+    if (pattern_.hasFollower()) {
+      markPairs(bytes, words, pattern_.anchorByte(0), pattern_.anchorByte(1),
+                pattern_.followerByte(0), pattern_.followerByte(1), marks_.data());
+    } else {
+      markBytes(bytes, words, pattern_.anchorByte(0), pattern_.anchorByte(1), marks_.data());
+    }
+  }
   std::size_t i = 0;
-  while (i < count && i < starts && !stopped_) {
-    const std::size_t window = std::min(count - i, kRawLineBytes);
+  while (i < length_ && !stopped_) {
+    const std::size_t window = std::min(length_ - i, kRawLineBytes);
     const std::size_t taken = takeListLine(bytes + i, window, row_);
     // A line that took every byte there is may go on in the next piece,
     // unless a line end closed it or it has all the bytes a line may take.
-    if (!last && taken == count - i && window < kRawLineBytes && !endsLine(bytes + i, taken)) {
+    if (!last && taken == length_ - i && window < kRawLineBytes && !endsLine(bytes + i, taken)) {
       break;
     }
     ++line_;
     const std::string_view text = lineText(bytes + i, taken);
-    if (mayHold(pattern_, bytes + i, text.size()) &&
-        pattern_.findInRow(row_) != std::string::npos) {
+    const std::size_t shown = std::min(text.size(), kRowWidth);
+    const bool look = kind == RowPattern::Kind::blanks ||
+                      (kind == RowPattern::Kind::anchored && marked(i, i + shown));
+    if (look && pattern_.findInRow(row_) != std::string::npos) {
       stopped_ = !sink_(LineHit{line_, text});
     }
     i += taken;
   }
-  return i;
+  // What is left is the start of a line: it goes to the front.
+  std::memmove(buffer_.data(), bytes + i, length_ - i);
+  length_ -= i;
 }
 
 bool StreamSearch::feed(const std::uint8_t* bytes, std::size_t count) {
   if (stopped_) return false;
-  if (!carry_.empty()) {
-    // The carried start of a line, completed from the new piece: the lines
-    // that begin in it are looked at there, the rest where they stand.
-    const std::size_t head = std::min(count, 2 * kRawLineBytes);
-    const std::size_t carried = carry_.size();
-    carry_.append(reinterpret_cast<const char*>(bytes), head);
-    const auto* joined = reinterpret_cast<const std::uint8_t*>(carry_.data());
-    const std::size_t done = lines(joined, carry_.size(), carried, false);
-    if (done < carried) {
-      // Still not a whole line: all of it waits for more.
-      carry_.erase(0, done);
-      carry_.append(reinterpret_cast<const char*>(bytes) + head, count - head);
-      return !stopped_;
-    }
-    carry_.clear();
-    bytes += done - carried;
-    count -= done - carried;
-  }
-  const std::size_t done = lines(bytes, count, count, false);
-  carry_.assign(reinterpret_cast<const char*>(bytes) + done, count - done);
+  // Room for the marks' whole words and the follower's look one byte on.
+  const std::size_t needed = (markWordsFor(length_ + count) + 1) * kMarkWordBytes;
+  if (buffer_.size() < needed) buffer_.resize(needed);
+  std::memcpy(buffer_.data() + length_, bytes, count);
+  length_ += count;
+  std::fill_n(buffer_.begin() + static_cast<std::ptrdiff_t>(length_), needed - length_, 0);
+  lines(false);
   return !stopped_;
 }
 
 bool StreamSearch::finish() {
-  if (!stopped_ && !carry_.empty()) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(carry_.data());
-    (void)lines(bytes, carry_.size(), carry_.size(), true);
-  }
-  carry_.clear();
+  if (!stopped_ && length_ > 0) lines(true);
+  length_ = 0;
   return !stopped_;
 }
 

@@ -2,6 +2,9 @@
 // text cut into lines by the list file's line rule (takeListLine: up to 82
 // bytes, a CR LF ending one), the lines numbered from 1, and each line whose
 // row holds the pattern handed on with its text, without keeping the text.
+// The places where the pattern's anchor (and its follower) stand are marked
+// for a whole piece at once (byte_marks.h), so that only the rows with such a
+// place are compared with the text.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "list/row_pattern.h"
 
@@ -37,14 +41,19 @@ class StreamSearch {
   bool finish();
 
  private:
-  // Looks at the lines of `count` bytes at `bytes` that begin before `starts`
-  // (all when `last`); returns the bytes they took. A line that may go on
-  // past the bytes is left for later unless `last`.
-  std::size_t lines(const std::uint8_t* bytes, std::size_t count, std::size_t starts, bool last);
+  // Looks at the lines of the buffered bytes (the whole last line when
+  // `last`); keeps a line that may go on past them for the next piece.
+  void lines(bool last);
+  // Whether the anchor marks put a place of the pattern in [from, to).
+  [[nodiscard]] bool marked(std::size_t from, std::size_t to) const;
 
   const RowPattern& pattern_;
   HitSink sink_;
-  std::string carry_;  // the start of a line that may go on (fewer than 82 bytes)
+  // The start of a line that may go on (fewer than 82 bytes), then the piece
+  // handed in, then zeros up to whole mark words and one more.
+  std::vector<std::uint8_t> buffer_;
+  std::size_t length_ = 0;
+  std::vector<std::uint64_t> marks_;
   std::string row_;
   std::int64_t line_ = 0;
   bool stopped_ = false;
