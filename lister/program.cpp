@@ -9,9 +9,11 @@
 #include "config/config_lookup.h"
 #include "console/console_output.h"
 #include "console/modal_wait.h"
+#include "list/shelf_lists.h"
 #include "lister/export_list.h"
 #include "lister/lister.h"
 #include "lister/open_list_source.h"
+#include "lister/shelf_screen.h"
 
 namespace lister {
 
@@ -103,8 +105,9 @@ int endWithNotice(console::Console& console, const list::OpenedList& opened,
 }
 
 // The introduction, the notices that end the program before the lister, and
-// the lister.
-int runViewer(console::Console& console, list::OpenedList& opened, std::string& report) {
+// the lister; from the shelf (`visit`), the lister that writes nothing.
+int runViewer(console::Console& console, list::OpenedList& opened, std::string& report,
+              ShelfVisit* visit = nullptr) {
   // From here on the screen follows the window's size; every key wait lays
   // out again what it shows.
   console.followWindowSize(kMinCols, kMinRows);
@@ -123,6 +126,12 @@ int runViewer(console::Console& console, list::OpenedList& opened, std::string& 
     return endWithNotice(console, opened,
                          [&] { showMissingInf(console, opened, lister.overview()); });
   }
+  if (visit != nullptr) {
+    lister.takeTagList(visit->tagList);
+    lister.RunShelfVisit(visit->hitLine, visit->searchText);
+    visit->tagList = lister.tagList();
+    return 0;
+  }
   // Also on the way out of a run-time error: the names follow its report.
   std::vector<std::string> unsaved;
   struct NamesAfter {
@@ -137,6 +146,10 @@ int runViewer(console::Console& console, list::OpenedList& opened, std::string& 
 
 int runSequence(console::Console& console, const CommandLine& line, std::string& report) {
   console.cursor().visible = false;
+  // A directory, or more than one path: the shelf.
+  if (!line.exportText &&
+      (line.paths.size() > 1 || (line.paths.size() == 1 && list::isShelfDirectory(line.paths[0]))))
+    return RunShelf(console, line, report);
   list::OpenedList opened = OpenList(console, line.listPath);
   console::clearScreen(console);
   if (line.exportText) {
@@ -148,6 +161,11 @@ int runSequence(console::Console& console, const CommandLine& line, std::string&
 }
 
 }  // namespace
+
+void ViewFromShelf(console::Console& console, list::OpenedList& opened, ShelfVisit& visit) {
+  std::string report;
+  (void)runViewer(console, opened, report, &visit);
+}
 
 int RunProgram(console::Console& console, const CommandLine& line, std::string& report) {
   report.clear();

@@ -2,10 +2,13 @@
 // export or the introduction, the overview check, the lister, and shutdown.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "console/console.h"
+#include "list/opened_list.h"
 #include "lister/command_line.h"
+#include "request/tag_list.h"
 
 namespace lister {
 
@@ -22,5 +25,21 @@ inline constexpr int kMinRows = 24;
 // the report after giving the terminal back.
 [[nodiscard]] int RunProgram(console::Console& console, const CommandLine& line,
                              std::string& report);
+
+// A list the shelf opens: its tag list, kept from visit to visit, and the
+// hit to show (a line numbered from the list's first, 0 for none, and the
+// search text to mark on it).
+struct ShelfVisit {
+  request::TagList tagList;
+  std::int64_t hitLine = 0;
+  std::string searchText;
+};
+
+// Views `opened` exactly as RunProgram views a list alone (the introduction,
+// the notices for an empty list or a missing area file, the lister), but
+// returns where the program would end (the exit question answered with Y, a
+// notice's key), and writes nothing at the lister's exit: the names tagged
+// stay in `visit`. A run-time error is thrown as RunTimeError.
+void ViewFromShelf(console::Console& console, list::OpenedList& opened, ShelfVisit& visit);
 
 }  // namespace lister
