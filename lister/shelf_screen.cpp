@@ -23,6 +23,7 @@
 #include "lister/shelf.h"
 #include "request/route_report.h"
 #include "text/ascii_case.h"
+#include "text/escaped_text.h"
 #include "text/pad_trim.h"
 
 namespace lister {
@@ -262,7 +263,10 @@ void Shelf::OpenFromShelf(std::size_t i, std::int64_t hitLine, const std::string
 int RunShelf(console::Console& console, const CommandLine& line, std::string& report) {
   std::vector<ShelfEntry> entries = entriesOf(line.paths);
   if (entries.empty()) {
-    report = "quobrix: no list found there (list executables, *.TXT, *.LST, FILES.BBS, archives)";
+    const std::string where =
+        line.paths.size() == 1 ? text::escapeControls(line.paths[0]) + ": " : "";
+    report = "quobrix: " + where +
+             "no list found (no list executable, *.TXT, *.LST, FILES.BBS or archive with a list)";
     return 1;
   }
   // From here on the screen follows the window's size.
