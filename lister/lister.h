@@ -32,6 +32,13 @@ inline constexpr int kAlertForeground = 15;
 inline constexpr int kAlertBackground = 4;
 inline constexpr const char* kVersionBanner = "Quobrix Lister v1.21";
 
+// The exit question: the growing box in the middle of the list rows (P the
+// last list row, which a new window size may change), the question in it,
+// and one key, which it returns. A new window size meanwhile has `layOut`
+// draw the screen under it again.
+[[nodiscard]] console::Key AskExitQuestion(console::Console& console, const std::function<int()>& P,
+                                           const std::function<void()>& layOut);
+
 class Lister {
  public:
   // Sets up the geometry from the console (P = last row index, at most 50;

@@ -198,18 +198,8 @@ void Shelf::ShowShelfHelp() {
 }
 
 bool Shelf::ShelfExitQuestion() {
-  const std::uint8_t attr = console::makeAttr(kAlertForeground, kAlertBackground);
-  const auto question = [this] {
-    console::writeCentred(console_.screen(), P() / 2, kAlertForeground, kAlertBackground,
-                          "Do you really want to exit? (Y/N)");
-  };
-  console::growBox(console_, 22, P() / 2 - 1, 58, P() / 2 + 1, 1, attr);
-  question();
-  const console::Key answer = console::waitForKey(console_, [&] {
-    DrawShelf({});
-    console::drawFrame(console_.screen(), 22, P() / 2 - 1, 58, P() / 2 + 1, 1, attr, true);
-    question();
-  });
+  const console::Key answer = AskExitQuestion(
+      console_, [this] { return P(); }, [this] { DrawShelf({}); });
   return text::upperByte(answer.ch) == 'Y';
 }
 
