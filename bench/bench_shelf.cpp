@@ -219,24 +219,39 @@ int main(int argc, char** argv) {
 
     const std::string big = temp.path() + "/thousand";
     makeBigShelf(big, 1000);
-    std::vector<double> comeUp;
-    std::size_t found = 0;
+    std::vector<double> found, comeUp;
+    std::size_t lists = 0;
     for (int r = 0; r < s.runs; ++r) {
       const bench::ChildRun child = bench::runInChild(temp.path(), [&] {
         const auto t0 = bench::Clock::now();
-        const std::vector<list::ShelfList> lists = list::findShelfLists({big}, workers);
+        lists = list::findShelfLists({big}, workers).size();
         const auto t1 = bench::Clock::now();
+        // The shelf's screen up to its first key wait, its rows drawn (then Esc, Y).
+        bench::BenchConsole console(25, {bench::keyOf(27), bench::keyOf('y')});
+        std::string report;
+        lister::CommandLine line;
+        line.listPath = big;
+        line.paths = {big};
+        const auto t2 = bench::Clock::now();
+        const int code = lister::RunProgram(console, line, report);
+        if (code != 0 || console.calls().empty())
+          throw std::runtime_error("the shelf ended with " + std::to_string(code) + ": " + report);
         return std::map<std::string, std::string>{
-            {"ms", bench::format("%.3f", bench::msBetween(t0, t1))},
-            {"lists", std::to_string(lists.size())}};
+            {"found", bench::format("%.3f", bench::msBetween(t0, t1))},
+            {"up", bench::format("%.3f", bench::msBetween(t2, console.calls().front().at))},
+            {"lists", std::to_string(lists)}};
       });
       if (!child.ok) throw std::runtime_error(child.error);
-      comeUp.push_back(child.number("ms"));
-      found = static_cast<std::size_t>(child.number("lists"));
+      found.push_back(child.number("found"));
+      comeUp.push_back(child.number("up"));
+      lists = static_cast<std::size_t>(child.number("lists"));
     }
+    const double foundMs = bench::median(found);
     const double upMs = bench::median(comeUp);
+    std::printf("%-44s %8.1f ms\n",
+                ("the " + std::to_string(lists) + " lists found (headers)").c_str(), foundMs);
     std::printf("%-44s %8.1f ms %10s %7s  at most 300 ms %s\n",
-                ("the shelf of " + std::to_string(found) + " lists found (headers)").c_str(), upMs,
+                ("the shelf of " + std::to_string(lists) + " lists up on the screen").c_str(), upMs,
                 "", "", upMs <= 300 ? "met" : "MISSED");
     return 0;
   } catch (const std::exception& e) {

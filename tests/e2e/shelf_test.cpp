@@ -107,6 +107,12 @@ TEST_F(ShelfStory, RowsSortedByTheBbsNameWithTheirFileAndBbsLine) {
   s->send(keys::kF1);
   ASSERT_TRUE(s->waitForText("Search all lists")) << s->dump();
   s->send(" ");
+  // A new window size lays the shelf out again: its status line on the last
+  // row, the highlight kept.
+  s->resize(40, 80, true);
+  ASSERT_TRUE(s->waitFor([&] { return screen.findRow("Enter Open list") == 40; }, "40 rows"))
+      << s->dump();
+  ASSERT_TRUE(waitForShelf(*s, 2)) << s->dump();
   ASSERT_TRUE(answerExitWithYes(*s));
   ASSERT_TRUE(s->waitForExit());
   EXPECT_EQ(s->exitCode(), 0);
