@@ -164,14 +164,17 @@ TEST_F(ShelfStory, AHitOpensItsListAtItsLineMarked) {
   EXPECT_EQ(screen.findRow("FILES.TXT in GAMMA.Z DOOM.ZIP"), first + 2);
   s->send(std::string(keys::kDown) + keys::kEnter);
   ASSERT_TRUE(passIntroduction(*s));
-  ASSERT_TRUE(s->waitFor([&] { return screen.rowText(2).starts_with("DOOM.ZIP"); },
-                         "the hit on the first list row"))
+  // As after S: the page shows the last line read, line 60, less one.
+  ASSERT_TRUE(s->waitFor(
+      [&] {
+        return screen.rowText(2).starts_with("DOOM.ZIP") && screen.cell(1, 2).blink &&
+               screen.text(75, 25, 5) == "   59";
+      },
+      "the hit on the first list row, marked, and the status number"))
       << s->dump();
   EXPECT_EQ(trimRight(screen.rowText(3)), numberedLine(51));
-  EXPECT_TRUE(screen.cell(1, 2).blink) << "the first DOOM marked as S marks a hit";
+  EXPECT_EQ(screen.text(1, 2, 4), "DOOM") << "the first DOOM marked as S marks a hit";
   EXPECT_FALSE(screen.cell(15, 2).blink);
-  // As after S: the page shows the last line read, line 60, less one.
-  EXPECT_EQ(screen.text(75, 25, 5), "   59");
   ASSERT_TRUE(answerExitWithYes(*s));
   ASSERT_TRUE(waitForShelf(*s, 1)) << s->dump();
   ASSERT_TRUE(answerExitWithYes(*s));
