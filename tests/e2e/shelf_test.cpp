@@ -90,6 +90,9 @@ class ShelfStory : public testing::Test {
 TEST_F(ShelfStory, RowsSortedByTheBbsNameWithTheirFileAndBbsLine) {
   auto s = startShelf();
   const TerminalEmulator& screen = s->screen();
+  ASSERT_TRUE(s->waitFor([&] { return screen.text(3, kFirstItemRow + 3, 9) == "FILES.TXT"; },
+                         "the last row"))
+      << s->dump();
   EXPECT_EQ(trimRight(screen.text(3, kFirstItemRow, 76)),
             "Alpha BBS                          ALPHA.EXE      2:281/1 N");
   EXPECT_EQ(trimRight(screen.text(3, kFirstItemRow + 1, 76)),
@@ -156,8 +159,12 @@ TEST_F(ShelfStory, AHitOpensItsListAtItsLineMarked) {
   ASSERT_TRUE(s->waitForText("Enter searchstring:")) << s->dump();
   s->send("doom\r");
   // One row per hit: the BBS's name and the line, in the shelf's order.
-  ASSERT_TRUE(
-      s->waitFor([&] { return screen.findRow("Alpha BBS            DOOM.ZIP") != 0; }, "the hits"))
+  ASSERT_TRUE(s->waitFor(
+      [&] {
+        return screen.findRow("Alpha BBS            DOOM.ZIP") != 0 &&
+               screen.findRow("FILES.TXT in GAMMA.Z DOOM.ZIP") != 0;
+      },
+      "the hits"))
       << s->dump();
   const int first = screen.findRow("Alpha BBS            DOOM.ZIP");
   EXPECT_EQ(screen.findRow("Beta BBS             DOOM.ZIP"), first + 1);
