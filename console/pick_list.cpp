@@ -64,12 +64,15 @@ char firstCapital(std::string_view text) {
 class PickList {
  public:
   PickList(Console& console, const std::vector<std::string>& items, int width, bool allowMarking,
-           const std::function<void()>& redrawBelow, const std::vector<bool>& marked)
+           const std::function<void()>& redrawBelow, const std::vector<bool>& marked,
+           const PickStart& start)
       : console_(console),
         items_(items),
         marking_(allowMarking),
         askedWidth_(width),
-        redrawBelow_(redrawBelow) {
+        redrawBelow_(redrawBelow),
+        endsOn_(start.endsOn) {
+    highlight_ = std::min(start.highlighted, items.size() - 1);
     layOut();
     result_.marks.assign(items.size(), false);
     if (marking_ && marked.size() == items.size()) result_.marks = marked;
@@ -83,6 +86,12 @@ class PickList {
         if (redrawBelow_) redrawBelow_();
         layOut();
         continue;
+      }
+      if (endsOn_ && endsOn_(key)) {
+        result_.end = PickEnd::key;
+        result_.key = key;
+        result_.highlighted = highlight_;
+        return result_;
       }
       if (const std::optional<PickEnd> end = handle(key)) {
         result_.end = *end;
@@ -273,6 +282,7 @@ class PickList {
   bool marking_;
   int askedWidth_;
   const std::function<void()>& redrawBelow_;
+  const std::function<bool(const Key&)>& endsOn_;
   int width_ = 1;
   int boxWidth_ = 5;
   int left_ = 1;
@@ -300,10 +310,10 @@ class MouseReporting {
 
 PickResult pickList(Console& console, const std::vector<std::string>& items, int width,
                     bool allowMarking, const std::function<void()>& redrawBelow,
-                    const std::vector<bool>& marked) {
+                    const std::vector<bool>& marked, const PickStart& start) {
   if (items.empty()) return PickResult{};
   MouseReporting mouse(console);
-  return PickList(console, items, width, allowMarking, redrawBelow, marked).run();
+  return PickList(console, items, width, allowMarking, redrawBelow, marked, start).run();
 }
 
 }  // namespace console

@@ -340,7 +340,8 @@ void keepOnlyTheAreaFileOf(ArchiveScan& scan, const ArchiveMember& executable) {
 
 }  // namespace
 
-ArchiveScan scanArchive(const std::string& path, std::uint64_t limit, ArchiveWatch* watch) {
+ArchiveScan scanArchive(const std::string& path, std::uint64_t limit, ArchiveWatch* watch,
+                        bool copyAhead) {
   ArchiveScan scan;
   Reading r(limit, watch);
   const auto ended = [&] {
@@ -371,7 +372,8 @@ ArchiveScan scanArchive(const std::string& path, std::uint64_t limit, ArchiveWat
       scan.executables.push_back(std::move(m));
       if (scan.executables.size() > 1) continue;
       keepOnlyTheAreaFileOf(scan, scan.executables[0]);
-      if (!copyInScan(r, scan, scan.executables[0], std::string_view(front, got))) return ended();
+      if (copyAhead && !copyInScan(r, scan, scan.executables[0], std::string_view(front, got)))
+        return ended();
     } else if (last.ends_with(".INF")) {
       scan.areaFiles.push_back(std::move(m));
       // Before the first list executable the first area file may be its own
@@ -379,11 +381,11 @@ ArchiveScan scanArchive(const std::string& path, std::uint64_t limit, ArchiveWat
       const bool wanted = scan.executables.empty()
                               ? scan.areaFiles.size() == 1
                               : areaFileFor(scan, scan.executables[0]) == &scan.areaFiles.back();
-      if (wanted && !copyInScan(r, scan, scan.areaFiles.back(), {})) return ended();
+      if (copyAhead && wanted && !copyInScan(r, scan, scan.areaFiles.back(), {})) return ended();
     } else if (last.ends_with(".TXT") || last.ends_with(".LST") || last == "FILES.BBS") {
       scan.textLists.push_back(std::move(m));
       const bool wanted = scan.executables.empty() && scan.textLists.size() == 1;
-      if (wanted && !copyInScan(r, scan, scan.textLists.back(), {})) return ended();
+      if (copyAhead && wanted && !copyInScan(r, scan, scan.textLists.back(), {})) return ended();
     }
   }
   return scan;
@@ -449,6 +451,42 @@ ArchiveFailure copyMembers(const std::string& path, const std::vector<ArchiveMem
     }
   }
   return {};
+}
+
+std::string readMember(const std::string& path, const ArchiveMember& member,
+                       const MemberSink& sink) {
+  bool opened = false;
+  ArchivePtr a = openReader(path, opened);
+  if (!a) return "out of memory";
+  if (!opened) return reasonOf(a.get());
+  archive_entry* entry = nullptr;
+  for (std::size_t index = 0; index <= member.index; ++index) {
+    const int r = archive_read_next_header(a.get(), &entry);
+    if (r == ARCHIVE_EOF) return "the archive got shorter while it was read";
+    if (!headerRead(r)) return reasonOf(a.get());
+  }
+  // The pieces the decompressor holds anyway are handed on where they lie;
+  // the holes of a sparse member are its zeros.
+  la_int64_t handed = 0;
+  const std::vector<std::uint8_t> zeros(kBlock, 0);
+  for (;;) {
+    const void* block = nullptr;
+    std::size_t size = 0;
+    la_int64_t offset = 0;
+    const int r = archive_read_data_block(a.get(), &block, &size, &offset);
+    if (r == ARCHIVE_EOF) return {};
+    if (r != ARCHIVE_OK && r != ARCHIVE_WARN) {
+      return printableName(member.name) + ": " + reasonOf(a.get());
+    }
+    while (handed < offset) {
+      const auto n = static_cast<std::size_t>(
+          std::min<la_int64_t>(offset - handed, static_cast<la_int64_t>(kBlock)));
+      if (!sink(zeros.data(), n)) return {};
+      handed += static_cast<la_int64_t>(n);
+    }
+    handed = offset + static_cast<la_int64_t>(size);
+    if (size > 0 && !sink(static_cast<const std::uint8_t*>(block), size)) return {};
+  }
 }
 
 ArchiveFailure sizeCheck(const std::string& name, std::uint64_t size, std::uint64_t limit,

@@ -7,7 +7,9 @@
 // Every reading tells a watch how far it has got, and the watch may stop it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,9 +87,10 @@ struct ArchiveScan {
 // refused; elsewhere the copies wait for a reading of their own. A member
 // whose name is longer than a path can be is never a list, and its name is
 // not kept. A file that is no archive gives isArchive false and no failure.
-// `watch` (when given) is told along the way.
+// `watch` (when given) is told along the way. Without `copyAhead` (the
+// shelf, which only wants to know what an archive holds) no copy is made.
 [[nodiscard]] ArchiveScan scanArchive(const std::string& path, std::uint64_t limit,
-                                      ArchiveWatch* watch = nullptr);
+                                      ArchiveWatch* watch = nullptr, bool copyAhead = true);
 
 // The area file that belongs to a list executable: the member of the same
 // path with ".INF" for ".EXE", in any case; nullptr when there is none.
@@ -122,6 +125,17 @@ struct ArchiveScan {
                                          const std::vector<ArchiveMember>& members,
                                          std::uint64_t limit, std::vector<TempCopy>& copies,
                                          ArchiveWatch* watch = nullptr);
+
+// Takes the next piece of a member's data as it is decompressed; false stops
+// the read.
+using MemberSink = std::function<bool(const std::uint8_t* bytes, std::size_t count)>;
+
+// Hands the data of `member` to `sink` piece by piece as it is decompressed,
+// nothing of it kept (no temporary copy): the search of a list in an archive.
+// Returns empty when the whole member was handed on (or the sink stopped),
+// else the clear reason the archive or member could not be read.
+[[nodiscard]] std::string readMember(const std::string& path, const ArchiveMember& member,
+                                     const MemberSink& sink);
 
 // A stranger's name made safe to print on a terminal: bytes above 127 as their
 // code-page-437 glyph in UTF-8, control bytes as escapes (\e, \x07), as in

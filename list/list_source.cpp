@@ -52,7 +52,8 @@ ListSourceError refusal(const std::string& path, const ArchiveFailure& failure) 
   return refusal(path, failure.refusal);
 }
 
-FoundList findList(const std::string& path, const std::string& readPath, ArchiveWatch* watch) {
+FoundList findList(const std::string& path, const std::string& readPath, ArchiveWatch* watch,
+                   bool copyAhead) {
   FoundList found;
   found.path = path;
   const std::string& bytes = readPath.empty() ? path : readPath;
@@ -61,7 +62,7 @@ FoundList findList(const std::string& path, const std::string& readPath, Archive
   if (!opened || front.starts_with("MZ")) return found;
 
   found.archivePath = dos::toPosix(dos::resolveName(bytes));
-  found.scan = scanArchive(found.archivePath, memberSizeLimit(), watch);
+  found.scan = scanArchive(found.archivePath, memberSizeLimit(), watch, copyAhead);
   const bool textAfterAll =
       found.scan.entries == 0 && !found.scan.compressed && beginsWithTextSignature(front);
   if (!found.scan.isArchive || textAfterAll) {

@@ -80,8 +80,9 @@ struct FoundList {
 // (scanArchive), told to `watch`; a file that libarchive takes for an archive
 // only by a signature that is text ("070707" of cpio, "WARC/" of WARC) and of
 // which no member can be read is a plain-text list that happens to begin so.
+// `copyAhead` as scanArchive has it.
 [[nodiscard]] FoundList findList(const std::string& path, const std::string& readPath = {},
-                                 ArchiveWatch* watch = nullptr);
+                                 ArchiveWatch* watch = nullptr, bool copyAhead = true);
 
 // The candidate whose path inside the archive is `name` in any case; none
 // when no candidate is so named.

@@ -10,23 +10,26 @@ namespace lister {
 
 const char* const kUsage =
     "Usage: quobrix [OPTION]... LIST.EXE [/x]\n"
+    "       quobrix [OPTION]... PATH...\n"
+    "       quobrix [OPTION]... --find TEXT PATH...\n"
     "       quobrix --help | --version\n"
     "\n"
     "Shows the file list carried by the list executable LIST.EXE full-screen.\n"
     "LIST.EXE may also be a plain-text list (ALLFILES.TXT, FILES.BBS) or an\n"
     "archive holding either (ALLFILES.ZIP, .7z, .rar, .lzh, .tar.gz, ...).\n"
+    "A directory, or more than one PATH, opens the shelf of every list under them.\n"
     "  /x             export the list to LIST.TXT beside LIST.EXE instead\n"
-    "  --codepage N   the list's DOS code page: 437 (the default), 850, 852, 866, ...\n"
+    "  --codepage N   the list's DOS code page: 437 (the default), 850, 866, ...\n"
     "                 (also QUOBRIX_CODEPAGE=N; the option wins)\n"
     "  --member NAME  the archive's list NAME (its path in the archive, any case)\n"
     "  --output FILE  with /x: export to FILE instead (-: to standard output)\n"
     "  --utf8         with /x: write the export in UTF-8 by the code page\n"
+    "  --find TEXT    print PATH:LINE:TEXT for every line holding TEXT (any case);\n"
+    "                 exit status 0 found, 1 not found, 2 a list not read\n"
     "  --help         this text\n"
     "  --version      the program's name and version\n"
     "  --             ends the options: what follows are names\n"
-    "Options may come before or after LIST.EXE.\n"
-    "The area overview LIST.INF is looked for in the current directory, then beside LIST.EXE.\n"
-    "See quobrix(1).\n";
+    "Options may come before or after the paths. See quobrix(1).\n";
 
 namespace {
 
@@ -41,6 +44,7 @@ const ValueOption kValueOptions[] = {
     {"--codepage", "a code page number", &CommandLine::codePageText},
     {"--member", "the name of a list in the archive", &CommandLine::member},
     {"--output", "a file name (or - for standard output)", &CommandLine::output},
+    {"--find", "a text to search for", &CommandLine::findText},
 };
 
 bool startsWith(std::string_view s, std::string_view prefix) {
@@ -80,6 +84,8 @@ std::optional<std::string> mismatch(const CommandLine& line) {
   if (line.exportText) return std::nullopt;
   if (line.utf8) return "quobrix: --utf8 goes with /x (the export)";
   if (line.output) return "quobrix: --output goes with /x (the export)";
+  if (line.findText && line.member)
+    return "quobrix: --member goes with a single archive, not --find";
   return std::nullopt;
 }
 
@@ -94,11 +100,15 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args,
     line.codePageSource = "QUOBRIX_CODEPAGE";
   }
   std::vector<std::string> names;
+  // The names that are paths: not the list's own parameters that start with
+  // a dash.
+  std::vector<std::string> paths;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
       names.push_back(arg);
+      paths.push_back(arg);
       continue;
     }
     if (arg == "--") {
@@ -135,11 +145,18 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args,
     return parsed;
   }
   if (names.empty()) {
-    parsed.usageError = "";
+    parsed.usageError = line.findText ? "quobrix: --find needs a path to search" : "";
     return parsed;
   }
   line.listPath = names[0];
-  line.exportText = names.size() > 1 && text::upperCase(names[1]) == "/X";
+  // /x as the list's first parameter is its export; any other name after
+  // the first is another list of the shelf (or of --find).
+  line.exportText = !line.findText && names.size() > 1 && text::upperCase(names[1]) == "/X";
+  if (line.exportText) {
+    line.paths = {line.listPath};
+  } else {
+    line.paths = std::move(paths);
+  }
   parsed.usageError = mismatch(line);
   return parsed;
 }

@@ -1,8 +1,11 @@
 // The quobrix command line, taken apart once into what the program reads:
-// `quobrix [OPTION]... LIST.EXE [/x]`, `quobrix --help` and `quobrix --version`.
-// Options may stand before or after the list's path, up to "--", after which
-// every argument is a name; the first argument that is no option is the list,
-// and the one after it the list's own parameter (/x starts the export). A
+// `quobrix [OPTION]... LIST.EXE [/x]`, the shelf of many lists
+// `quobrix [OPTION]... PATH...` (a directory, or more than one list), its
+// search `quobrix [OPTION]... --find TEXT PATH...`, `quobrix --help` and
+// `quobrix --version`. Options may stand before or after the paths, up to
+// "--", after which every argument is a name; the first argument that is no
+// option is the list, and the one after it the list's own parameter (/x
+// starts the export); without /x every further name is another path. A
 // mistake (an option unknown or misspelt, one without its value, one that
 // goes with /x given without it) is a usage error, so that nothing runs on a
 // command line the program did not understand.
@@ -32,8 +35,12 @@ struct CommandLine {
   // "QUOBRIX_CODEPAGE"), for the usage error when it cannot be converted.
   std::optional<std::string> codePageText{};
   std::string codePageSource{};
-  // The list executable, plain-text list or archive named.
+  // The list executable, plain-text list or archive named (the first path).
   std::string listPath{};
+  // Every path named: more than one, or a directory, makes the shelf.
+  std::vector<std::string> paths{};
+  // --find TEXT: the text searched for in every list, printed without a screen.
+  std::optional<std::string> findText{};
   // /x in any case as the list's first parameter: the text export instead of
   // the lister; --utf8 (any case): the export in UTF-8.
   bool exportText = false;

@@ -105,20 +105,26 @@ int Lister::layOutForPickList() {
   return P();
 }
 
-bool Lister::ExitQuestion() {
+console::Key AskExitQuestion(console::Console& console, const std::function<int()>& P,
+                             const std::function<void()>& layOut) {
   const std::uint8_t attr = console::makeAttr(kAlertForeground, kAlertBackground);
-  const auto question = [this] {
-    console::writeCentred(console_.screen(), P() / 2, kAlertForeground, kAlertBackground,
+  const auto question = [&] {
+    console::writeCentred(console.screen(), P() / 2, kAlertForeground, kAlertBackground,
                           "Do you really want to exit? (Y/N)");
   };
-  console::growBox(console_, 22, P() / 2 - 1, 58, P() / 2 + 1, 1, attr);
+  console::growBox(console, 22, P() / 2 - 1, 58, P() / 2 + 1, 1, attr);
   question();
   // A new window size shows the box at once in the middle of the new page.
-  const console::Key answer = console::waitForKey(console_, [&] {
-    LayOut();
-    console::drawFrame(console_.screen(), 22, P() / 2 - 1, 58, P() / 2 + 1, 1, attr, true);
+  return console::waitForKey(console, [&] {
+    layOut();
+    console::drawFrame(console.screen(), 22, P() / 2 - 1, 58, P() / 2 + 1, 1, attr, true);
     question();
   });
+}
+
+bool Lister::ExitQuestion() {
+  const console::Key answer = AskExitQuestion(
+      console_, [this] { return P(); }, [this] { LayOut(); });
   scrollKey_ = answer.scan;
   if (text::upperByte(answer.ch) == 'Y') return true;
   PageDraw();

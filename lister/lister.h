@@ -17,6 +17,7 @@
 #include "console/key.h"
 #include "list/opened_list.h"
 #include "list/overview_store.h"
+#include "list/row_pattern.h"
 #include "lister/page.h"
 #include "lister/run_time_error.h"
 #include "request/tag_list.h"
@@ -30,6 +31,13 @@ inline constexpr int kBarBackground = 1;
 inline constexpr int kAlertForeground = 15;
 inline constexpr int kAlertBackground = 4;
 inline constexpr const char* kVersionBanner = "Quobrix Lister v1.21";
+
+// The exit question: the growing box in the middle of the list rows (P the
+// last list row, which a new window size may change), the question in it,
+// and one key, which it returns. A new window size meanwhile has `layOut`
+// draw the screen under it again.
+[[nodiscard]] console::Key AskExitQuestion(console::Console& console, const std::function<int()>& P,
+                                           const std::function<void()>& layOut);
 
 class Lister {
  public:
@@ -84,6 +92,18 @@ class Lister {
   // Writes `value` as the status number: right-aligned in 5 columns from
   // column 75 of the status line; a wider number is shown whole, growing left.
   void writeStatusValue(std::int64_t value);
+
+  // ---- a list opened from the shelf (shelf_visit.cpp) ----
+
+  // The names this list's earlier visits tagged, taken up before the start.
+  void takeTagList(request::TagList names) { tagList_ = std::move(names); }
+  // The lister as the shelf runs it: started as RunLister starts it, then,
+  // when `hitLine` is not 0, that line (numbered from the list's first) on
+  // the first list row with `searchText` marked on it as a search hit marks
+  // it (and kept for L); the key loop until the exit question is answered
+  // with Y, and then nothing written: the memory given back, the tag list
+  // left for the shelf.
+  void RunShelfVisit(std::int64_t hitLine, const std::string& searchText);
 
  private:
   // The key table's rows call the key loop's operations.
@@ -144,6 +164,9 @@ class Lister {
   // brings the line found to the first list row with the text marked, a miss
   // shows the bar and leaves the page as it was.
   void scanForSearchText();
+  // The hit's page: the line read last (N − 1) on the first list row, the
+  // text of `pattern` marked on it, then the end-of-list rule.
+  void showHit(const list::RowPattern& pattern);
   // The cursor at the start of the row below the status line, where console
   // lines written after the lister come.
   void cursorBelowStatusLine();

@@ -20,6 +20,7 @@
 #include "console/terminfo.h"
 #include "list/archive_member.h"
 #include "lister/command_line.h"
+#include "lister/find_command.h"
 #include "lister/program.h"
 #include "text/code_page.h"
 #include "text/escaped_text.h"
@@ -159,6 +160,9 @@ int main(int argc, char** argv) {
     return usageError("quobrix: QUOBRIX_MEMBER_LIMIT is \"" + text::escapeControls(limit) +
                       "\", not a whole number of bytes");
   }
+  // The search of many lists prints its lines: no screen, and no list is
+  // opened as one.
+  if (line.findText) return lister::RunFind(line, *codePage, stdout, stderr);
   // A list's bytes never go raw to a terminal.
   if (line.toStandardOutput() && ::isatty(STDOUT_FILENO) == 1) {
     return usageError(

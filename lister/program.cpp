@@ -10,9 +10,11 @@
 #include "console/console_output.h"
 #include "console/modal_wait.h"
 #include "list/archive_member.h"
+#include "list/shelf_lists.h"
 #include "lister/export_list.h"
 #include "lister/lister.h"
 #include "lister/open_list_source.h"
+#include "lister/shelf_screen.h"
 
 namespace lister {
 
@@ -105,8 +107,9 @@ int endWithNotice(console::Console& console, const list::OpenedList& opened,
 }
 
 // The introduction, the notices that end the program before the lister, and
-// the lister.
-int runViewer(console::Console& console, list::OpenedList& opened, std::string& report) {
+// the lister; from the shelf (`visit`), the lister that writes nothing.
+int runViewer(console::Console& console, list::OpenedList& opened, std::string& report,
+              ShelfVisit* visit = nullptr) {
   // From here on the screen follows the window's size; every key wait lays
   // out again what it shows.
   console.followWindowSize(kMinCols, kMinRows);
@@ -125,6 +128,12 @@ int runViewer(console::Console& console, list::OpenedList& opened, std::string& 
     return endWithNotice(console, opened,
                          [&] { showMissingInf(console, opened, lister.overview()); });
   }
+  if (visit != nullptr) {
+    lister.takeTagList(visit->tagList);
+    lister.RunShelfVisit(visit->hitLine, visit->searchText);
+    visit->tagList = lister.tagList();
+    return 0;
+  }
   // Also on the way out of a run-time error: the names follow its report.
   std::vector<std::string> unsaved;
   struct NamesAfter {
@@ -137,9 +146,17 @@ int runViewer(console::Console& console, list::OpenedList& opened, std::string& 
   return exitCode;
 }
 
+// A directory, or more than one path, opens the shelf instead of one list.
+bool opensShelf(const CommandLine& line) {
+  return !line.exportText && (line.paths.size() > 1 || (line.paths.size() == 1 &&
+                                                         list::isShelfDirectory(line.paths[0])));
+}
+
 int runSequence(console::Console& console, const CommandLine& line, list::NamedList named,
                 std::string& report) {
   console.cursor().visible = false;
+  // A directory, or more than one path: the shelf.
+  if (opensShelf(line)) return RunShelf(console, line, report);
   list::OpenedList opened = OpenList(console, std::move(named), line.member);
   if (line.toStandardOutput()) {
     opened.exportToStandardOutput = true;
@@ -182,7 +199,14 @@ int reporting(console::Console* console, const std::string& path, std::string& r
 
 }  // namespace
 
+void ViewFromShelf(console::Console& console, list::OpenedList& opened, ShelfVisit& visit) {
+  std::string report;
+  (void)runViewer(console, opened, report, &visit);
+}
+
 int OpenNamedList(const CommandLine& line, list::NamedList& named, std::string& report) {
+  // The shelf opens its lists itself, one by one.
+  if (opensShelf(line)) return 0;
   return reporting(nullptr, line.listPath, report, [&] {
     // Before a byte of the stream is taken.
     if (line.exportText && !line.output &&

@@ -2,11 +2,14 @@
 // export or the introduction, the overview check, the lister, and shutdown.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "console/console.h"
 #include "list/named_list.h"
+#include "list/opened_list.h"
 #include "lister/command_line.h"
+#include "request/tag_list.h"
 
 namespace lister {
 
@@ -24,8 +27,8 @@ inline constexpr int kMinRows = 24;
 [[nodiscard]] int RunProgram(console::Console& console, const CommandLine& line,
                              std::string& report);
 
-// The first step of RunProgram, before any console is there: the file the
-// command line names opened (list::openNamedList), so that a missing or
+// The first step of RunProgram, before any console is there (nothing for the
+// shelf, which opens its lists itself): the file the command line names opened (list::openNamedList), so that a missing or
 // unreadable list is its run-time error whatever the terminal. Returns 0 with
 // `named` ready, else the exit code with the report in `report`: the run-time
 // error, a stream that cannot be copied (1), or the export of a stream
@@ -37,5 +40,21 @@ inline constexpr int kMinRows = 24;
 // The rest of RunProgram, on the file OpenNamedList opened.
 [[nodiscard]] int RunProgram(console::Console& console, const CommandLine& line,
                              list::NamedList named, std::string& report);
+
+// A list the shelf opens: its tag list, kept from visit to visit, and the
+// hit to show (a line numbered from the list's first, 0 for none, and the
+// search text to mark on it).
+struct ShelfVisit {
+  request::TagList tagList;
+  std::int64_t hitLine = 0;
+  std::string searchText;
+};
+
+// Views `opened` exactly as RunProgram views a list alone (the introduction,
+// the notices for an empty list or a missing area file, the lister), but
+// returns where the program would end (the exit question answered with Y, a
+// notice's key), and writes nothing at the lister's exit: the names tagged
+// stay in `visit`. A run-time error is thrown as RunTimeError.
+void ViewFromShelf(console::Console& console, list::OpenedList& opened, ShelfVisit& visit);
 
 }  // namespace lister

@@ -112,11 +112,17 @@ void Lister::scanForSearchText() {
   }
 
   // A hit: the line found, the last one passed, becomes the top line.
+  showHit(pattern);
+}
+
+void Lister::showHit(const list::RowPattern& pattern) {
   page_.fillWithLastReadIn(1);
   const std::size_t match = pattern.findInRow(page_.buffer(1));
   PageDraw();
-  console::writeListText(console_.screen(), static_cast<int>(match) + 1, 2, kMarkForeground,
-                         kMarkBackground, pattern.upper());
+  if (match != std::string::npos) {
+    console::writeListText(console_.screen(), static_cast<int>(match) + 1, 2, kMarkForeground,
+                           kMarkBackground, pattern.upper());
+  }
   page_.endOfListRule();
 }
 

@@ -179,6 +179,36 @@ TEST(PickList, EndKeysAndKeyForms) {
   }
 }
 
+// A list shown again starts on the item it is given, in view; a key its
+// caller names ends it before the list takes it (S jumps to no item), and the
+// list's own keys still work.
+TEST(PickList, StartsOnAGivenItemAndEndsOnItsCallersKeys) {
+  TestConsole con;
+  PickStart start;
+  start.highlighted = 14;
+  start.endsOn = [](const Key& k) { return k.scan == scan::f1 || k.ch == 'S' || k.ch == 's'; };
+  std::vector<std::string> items = numbered(20);
+  items[17] = "Second item";
+  con.pushKeys({down(), letter('s')});
+  const PickResult r = pickList(con, items, 12, false, {}, {}, start);
+  EXPECT_EQ(r.end, PickEnd::key);
+  EXPECT_EQ(r.key.ch, 's');
+  EXPECT_FALSE(confirms(r.end));
+  EXPECT_EQ(r.highlighted, 15u) << "no jump to the item of S";
+  // Ten item rows from row 8: item 15 on the last, the view ending there.
+  EXPECT_EQ(con.screen().at(34, 17).ch, 16);
+  EXPECT_EQ(con.screen().at(35, 17).ch, 'I');
+  EXPECT_EQ(con.screen().at(43, 17).ch, '5');
+
+  TestConsole past;
+  start.highlighted = 99;
+  past.pushKeys({Key{scan::f1, 0}});
+  const PickResult last = pickList(past, items, 12, false, {}, {}, start);
+  EXPECT_EQ(last.end, PickEnd::key);
+  EXPECT_EQ(last.key.scan, scan::f1);
+  EXPECT_EQ(last.highlighted, 19u) << "a start past the end is the last item";
+}
+
 TEST(PickList, WrapsOnlyWhenAllItemsFit) {
   TestConsole a;
   EXPECT_EQ(run(a, numbered(10), 10, false, {up()}).highlighted, 9u);

@@ -151,9 +151,24 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenFile{"ShorterThanTheDosHeader", 100, std::string("MZ\x10\x00\x01", 5),
                                "the file ends inside its DOS header",
                                dos::CheckSite::listDosHeader},
-                    BrokenFile{"Missing", 2, "", "no such file", dos::CheckSite::listOpen},
-                    BrokenFile{"ADirectory", 5, "/", "is a directory", dos::CheckSite::listOpen}),
+                    BrokenFile{"Missing", 2, "", "no such file", dos::CheckSite::listOpen}),
     [](const testing::TestParamInfo<BrokenFile>& p) { return p.param.name; });
+
+// A directory is a shelf: one without a list is said in one line, exit code 1,
+// and the terminal is given back.
+TEST(RunTimeError, ADirectoryWithoutAListIsNoShelfAndNoRunTimeError) {
+  ScratchDir dir;
+  dir.makeDir("BROKEN.EXE");
+  dir.write("BROKEN.EXE/BROKEN.INF", "");
+  PtySession s(listerRun(dir.path().string(), {"BROKEN.EXE"}));
+  ASSERT_TRUE(s.waitForExit());
+  EXPECT_EQ(s.exitCode(), 1) << s.dump();
+  EXPECT_EQ(s.errorOutput(),
+            "quobrix: BROKEN.EXE: no list found (no list executable, *.TXT, *.LST, FILES.BBS or "
+            "archive with a list)\n")
+      << s.dump();
+  ASSERT_TRUE(waitForRestoredTerminal(s));
+}
 
 // A name given on the command line (or carried by an archive) reaches the
 // terminal through the run-time error's line; its escape sequences show as

@@ -315,7 +315,8 @@ TEST(Script, AMissingListIsItsRunTimeErrorWhateverTheTerminal) {
       {.args = {"nodir/nosuch.exe"},
        .code = 3,
        .plainWords = "quobrix: nodir/nosuch.exe: the directory nodir does not exist"},
-      {.args = {"adir"}, .code = 5, .plainWords = "quobrix: adir: is a directory"},
+      // A directory alone is the shelf's; it cannot be exported as one list.
+      {.args = {"adir", "/x"}, .code = 5, .plainWords = "quobrix: adir: is a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);

@@ -1,0 +1,92 @@
+// The search over a list's text handed in pieces (see stream_search.h).
+#include "list/stream_search.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "list/byte_marks.h"
+#include "list/list_file.h"
+
+namespace list {
+
+namespace {
+
+bool endsLine(const std::uint8_t* bytes, std::size_t taken) {
+  return taken >= 2 && bytes[taken - 2] == '\r' && bytes[taken - 1] == '\n';
+}
+
+}  // namespace
+
+std::string_view lineText(const std::uint8_t* bytes, std::size_t taken) {
+  return {reinterpret_cast<const char*>(bytes), endsLine(bytes, taken) ? taken - 2 : taken};
+}
+
+StreamSearch::StreamSearch(const RowPattern& pattern, HitSink sink)
+    : pattern_(pattern), sink_(std::move(sink)) {}
+
+bool StreamSearch::marked(std::size_t from, std::size_t to) const {
+  for (std::size_t w = from / 64; w * 64 < to; ++w) {
+    std::uint64_t bits = marks_[w];
+    if (w == from / 64) bits &= ~std::uint64_t{0} << (from % 64);
+    if ((w + 1) * 64 > to) bits &= (std::uint64_t{1} << (to % 64)) - 1;
+    if (bits != 0) return true;
+  }
+  return false;
+}
+
+void StreamSearch::lines(bool last) {
+  const std::uint8_t* const bytes = buffer_.data();
+  const RowPattern::Kind kind = pattern_.kind();
+  if (kind == RowPattern::Kind::anchored) {
+    const std::size_t words = markWordsFor(length_);
+    marks_.resize(words + 1);
+    if (pattern_.hasFollower()) {
+      markPairs(bytes, words, pattern_.anchorByte(0), pattern_.anchorByte(1),
+                pattern_.followerByte(0), pattern_.followerByte(1), marks_.data());
+    } else {
+      markBytes(bytes, words, pattern_.anchorByte(0), pattern_.anchorByte(1), marks_.data());
+    }
+  }
+  std::size_t i = 0;
+  while (i < length_ && !stopped_) {
+    const std::size_t window = std::min(length_ - i, kRawLineBytes);
+    const std::size_t taken = takeListLine(bytes + i, window, row_);
+    // A line that took every byte there is may go on in the next piece,
+    // unless a line end closed it or it has all the bytes a line may take.
+    if (!last && taken == length_ - i && window < kRawLineBytes && !endsLine(bytes + i, taken)) {
+      break;
+    }
+    ++line_;
+    const std::string_view text = lineText(bytes + i, taken);
+    const std::size_t shown = std::min(text.size(), kRowWidth);
+    const bool look = kind == RowPattern::Kind::blanks ||
+                      (kind == RowPattern::Kind::anchored && marked(i, i + shown));
+    if (look && pattern_.findInRow(row_) != std::string::npos) {
+      stopped_ = !sink_(LineHit{line_, text});
+    }
+    i += taken;
+  }
+  // What is left is the start of a line: it goes to the front.
+  std::memmove(buffer_.data(), bytes + i, length_ - i);
+  length_ -= i;
+}
+
+bool StreamSearch::feed(const std::uint8_t* bytes, std::size_t count) {
+  if (stopped_) return false;
+  // Room for the marks' whole words and the follower's look one byte on.
+  const std::size_t needed = (markWordsFor(length_ + count) + 1) * kMarkWordBytes;
+  if (buffer_.size() < needed) buffer_.resize(needed);
+  std::memcpy(buffer_.data() + length_, bytes, count);
+  length_ += count;
+  std::fill_n(buffer_.begin() + static_cast<std::ptrdiff_t>(length_), needed - length_, 0);
+  lines(false);
+  return !stopped_;
+}
+
+bool StreamSearch::finish() {
+  if (!stopped_ && length_ > 0) lines(true);
+  length_ = 0;
+  return !stopped_;
+}
+
+}  // namespace list
