@@ -58,12 +58,28 @@ TEST_F(ListOutput, AFailedRunLeavesTheOldListAndNothingElse) {
     const char* what;
     std::function<void()> prepare;
     rlim_t sizeLimit;  // 0: none
+    std::string args;
     std::string message;
   } cases[] = {
       {.what = "a file-size limit, as on a full disk",
        .prepare = [] {},
        .sizeLimit = 65536,
+       .args = "--generate 100000 --out ALL.EXE",
        .message = "mklist: cannot write ALL.EXE: File too large\n"},
+      // 3 bytes of the list and 49 of the area file per area: the list is
+      // whole before the area file meets the limit.
+      {.what = "a file-size limit that the area file alone meets",
+       .prepare =
+           [&] {
+             writeFile("areas.txt", [] {
+               std::string text;
+               for (int i = 0; i < 2000; ++i) text += "A\n";
+               return text;
+             }());
+           },
+       .sizeLimit = 20000,
+       .args = "--area-marker A --out ALL.EXE areas.txt",
+       .message = "mklist: cannot write ALL.INF: File too large\n"},
       {.what = "the area file a link",
        .prepare =
            [&] {
@@ -71,6 +87,7 @@ TEST_F(ListOutput, AFailedRunLeavesTheOldListAndNothingElse) {
              fs::create_symlink("victim", dir_ / "ALL.INF");
            },
        .sizeLimit = 0,
+       .args = "--generate 100000 --out ALL.EXE",
        .message = "mklist: ALL.INF is a symbolic link; the list is not written through it\n"},
       {.what = "the list executable a link",
        .prepare =
@@ -79,6 +96,7 @@ TEST_F(ListOutput, AFailedRunLeavesTheOldListAndNothingElse) {
              fs::create_symlink("victim", dir_ / "ALL.EXE");
            },
        .sizeLimit = 0,
+       .args = "--generate 100000 --out ALL.EXE",
        .message = "mklist: ALL.EXE is a symbolic link; the list is not written through it\n"},
       {.what = "a directory where the area file goes",
        .prepare =
@@ -87,6 +105,7 @@ TEST_F(ListOutput, AFailedRunLeavesTheOldListAndNothingElse) {
              fs::create_directory(dir_ / "ALL.INF");
            },
        .sizeLimit = 0,
+       .args = "--generate 100000 --out ALL.EXE",
        .message = "mklist: cannot create ALL.INF: it is a directory\n"},
   };
   for (const Case& c : cases) {
@@ -94,10 +113,9 @@ TEST_F(ListOutput, AFailedRunLeavesTheOldListAndNothingElse) {
     oldList();
     c.prepare();
     const std::map<std::string, std::string> before = entries();
-    const std::string args = "--generate 100000 --out ALL.EXE";
     int status = -1;
     if (c.sizeLimit == 0) {
-      status = mklist(args);
+      status = mklist(c.args);
     } else {
       // The program itself must take the limit's signal as a failed write.
       const std::optional<std::string> seen = test_support::runInChild(
@@ -106,7 +124,7 @@ TEST_F(ListOutput, AFailedRunLeavesTheOldListAndNothingElse) {
             const rlimit l{c.sizeLimit, c.sizeLimit};
             return ::setrlimit(RLIMIT_FSIZE, &l) == 0;
           },
-          [&] { return std::to_string(mklist(args)); });
+          [&] { return std::to_string(mklist(c.args)); });
       ASSERT_TRUE(seen) << c.what;
       status = std::stoi(*seen);
     }
