@@ -337,6 +337,7 @@ TEST_F(FileBase, RefusesWhatDoesNotFit) {
   writeFile("list.txt", "x\n");
   writeFile("notab.txt", "Utilities a\n");
   writeFile("noname.txt", " \ta\n");
+  writeFile("nul.txt", std::string("Utilities\ta\0/etc\n", 17));
   writeFile("ok.txt", "Utilities\ta\n");
   writeFile("gone.txt", "Utilities\tmissing\n");
   struct Case {
@@ -356,6 +357,7 @@ TEST_F(FileBase, RefusesWhatDoesNotFit) {
       {"--file-base ok.txt --codepage 1252", 2},
       {"--file-base notab.txt", 2},
       {"--file-base noname.txt", 2},
+      {"--file-base nul.txt", 2},
       {"--file-base gone.txt", 1},
       {"--file-base nothere.txt", 1},
   };

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
-#include <unordered_map>
 
 #include "list/list_format.h"
 #include "text/ascii_case.h"
@@ -194,6 +193,8 @@ AreaLine readAreaLine(std::string_view line, const std::string& where, const std
   if (nameText.empty() || dir.empty()) {
     inputError(where + ": expected the area's name, a tab, its directory");
   }
+  // The system would take the path as ending there: another directory.
+  if (dir.find('\0') != std::string::npos) inputError(where + ": a NUL byte in the directory");
   if (dir[0] != '/' && !base.empty()) dir = base + "/" + dir;
   return {baseText.convert(nameText, areasPath, lineNo), dir};
 }
@@ -204,13 +205,14 @@ struct AreaBody {
   bool leftOut = false;  // its directory is a link not followed
 };
 
-// The disk's files by their names in ASCII lower case: the first of the names
-// that differ only in case, as the listing orders them.
-std::unordered_map<std::string_view, DiskFile*> filesByKey(std::vector<DiskFile>& files) {
-  std::unordered_map<std::string_view, DiskFile*> byKey;
-  byKey.reserve(files.size());
-  for (DiskFile& f : files) byKey.emplace(f.key, &f);
-  return byKey;
+// The disk's file a description names: by its name in ASCII lower case, the
+// first of the names that differ only in case, as the listing orders them
+// (the files are in that order already); none when the disk has none.
+DiskFile* fileNamed(std::vector<DiskFile>& files, const std::string& key) {
+  const auto it =
+      std::lower_bound(files.begin(), files.end(), key,
+                       [](const DiskFile& f, const std::string& k) { return f.key < k; });
+  return it != files.end() && it->key == key ? &*it : nullptr;
 }
 
 // The lines of an area's files: the described ones in FILES.BBS's order, then
@@ -233,17 +235,15 @@ AreaBody areaBody(const std::string& dir, const std::string& where, const FileBa
         readDescriptions(base.decode(std::move(area.descriptions), area.descriptionsPath),
                          area.descriptionsPath, base);
   }
-  const auto byKey = filesByKey(area.files);
   const auto isNew = [&](std::time_t t) { return !options.since || t >= *options.since; };
   for (const Description& d : descriptions) {
-    const std::string key = text::lowerCase(d.nameOnDisk);
-    const auto it = byKey.find(key);
-    if (it == byKey.end()) {
+    DiskFile* const found = fileNamed(area.files, text::lowerCase(d.nameOnDisk));
+    if (found == nullptr) {
       if (!options.since && !d.leftOut)
         body.lines += appendFile(body.text, d.name, "missing", "", d.text, d.continuations);
       continue;
     }
-    DiskFile& f = *it->second;
+    DiskFile& f = *found;
     f.described = true;
     if (!d.leftOut && isNew(f.modified)) {
       body.lines += appendFile(body.text, d.name, std::to_string(f.size), dosDate(f.modified),
