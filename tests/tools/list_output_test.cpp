@@ -54,6 +54,14 @@ class ListOutput : public MklistTest {
 };
 
 TEST_F(ListOutput, AFailedRunLeavesTheOldListAndNothingElse) {
+  // `name` replaced by a link to the victim.
+  const auto linkAt = [&](const char* name) {
+    return [this, name] {
+      fs::remove(dir_ / name);
+      fs::create_symlink("victim", dir_ / name);
+    };
+  };
+  const std::string generate = "--generate 100000 --out ALL.EXE";
   struct Case {
     const char* what;
     std::function<void()> prepare;
@@ -64,7 +72,7 @@ TEST_F(ListOutput, AFailedRunLeavesTheOldListAndNothingElse) {
       {.what = "a file-size limit, as on a full disk",
        .prepare = [] {},
        .sizeLimit = 65536,
-       .args = "--generate 100000 --out ALL.EXE",
+       .args = generate,
        .message = "mklist: cannot write ALL.EXE: File too large\n"},
       // 3 bytes of the list and 49 of the area file per area: the list is
       // whole before the area file meets the limit.
@@ -81,22 +89,14 @@ TEST_F(ListOutput, AFailedRunLeavesTheOldListAndNothingElse) {
        .args = "--area-marker A --out ALL.EXE areas.txt",
        .message = "mklist: cannot write ALL.INF: File too large\n"},
       {.what = "the area file a link",
-       .prepare =
-           [&] {
-             fs::remove(dir_ / "ALL.INF");
-             fs::create_symlink("victim", dir_ / "ALL.INF");
-           },
+       .prepare = linkAt("ALL.INF"),
        .sizeLimit = 0,
-       .args = "--generate 100000 --out ALL.EXE",
+       .args = generate,
        .message = "mklist: ALL.INF is a symbolic link; the list is not written through it\n"},
       {.what = "the list executable a link",
-       .prepare =
-           [&] {
-             fs::remove(dir_ / "ALL.EXE");
-             fs::create_symlink("victim", dir_ / "ALL.EXE");
-           },
+       .prepare = linkAt("ALL.EXE"),
        .sizeLimit = 0,
-       .args = "--generate 100000 --out ALL.EXE",
+       .args = generate,
        .message = "mklist: ALL.EXE is a symbolic link; the list is not written through it\n"},
       {.what = "a directory where the area file goes",
        .prepare =
@@ -105,7 +105,7 @@ TEST_F(ListOutput, AFailedRunLeavesTheOldListAndNothingElse) {
              fs::create_directory(dir_ / "ALL.INF");
            },
        .sizeLimit = 0,
-       .args = "--generate 100000 --out ALL.EXE",
+       .args = generate,
        .message = "mklist: cannot create ALL.INF: it is a directory\n"},
   };
   for (const Case& c : cases) {
