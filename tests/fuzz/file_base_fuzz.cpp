@@ -5,7 +5,8 @@
 // third area is a link to the first. The reader either refuses the base with
 // a message (bad text, a malformed areas line) or makes list text whose lines
 // all end in CR LF and fit the viewer's row, with its areas in order at their
-// headings; without --follow-links nothing of the secret file is published.
+// headings; without --follow-links nothing of the secret file is published
+// (unless an areas line names the secret's own directory).
 //
 // Input: an options byte (bits 0-1 the list's code page, bits 2-3 the input
 // code page, bit 4 follow links, bit 5 described only, bit 6 the whole areas
@@ -187,7 +188,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input.find(kSecretMark) == std::string::npos) {
       fuzz::check(list.text.find(kSecretMark) == std::string::npos, "no linked text published");
     }
-    if (input.find(std::to_string(kSecretSize)) == std::string::npos) {
+    // An areas line may name the secret file's own directory ("..").
+    if (input.find(std::to_string(kSecretSize)) == std::string::npos &&
+        areasText.find("..") == std::string::npos) {
       fuzz::check(list.text.find(std::to_string(kSecretSize)) == std::string::npos,
                   "no linked file's size published");
     }
