@@ -38,7 +38,7 @@ const char kUsage[] =
     "                        UTF-8, holds control characters or cannot be written\n"
     "                        in the code page is left out with a warning; so is\n"
     "                        every symbolic link (the area's directory, FILES.BBS,\n"
-    "                        a file). All text is read as UTF-8.\n"
+    "                        a file). Text is read as UTF-8 unless:\n"
     "  --input-codepage N    read the areas file and FILES.BBS in code page N (as\n"
     "                        --codepage offers) instead of UTF-8\n"
     "  --follow-links        follow symbolic links in the file base: the list then\n"
