@@ -196,6 +196,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if ((options & 64) == 0) {
       fuzz::check(warnings > 0, "the linked area is named in a warning");
+      for (const mklist::FileBaseArea& a : list.areas) {
+        fuzz::check(a.number != 3, "the linked area is left out");
+      }
     }
   }
   return 0;
