@@ -15,6 +15,7 @@
 
 #include "dos/dos_error.h"
 #include "dos/dos_file.h"
+#include "list/list_format.h"
 #include "list/search_prefilter.h"
 
 namespace list {
@@ -26,8 +27,6 @@ inline constexpr const char* kListFileShrunk = "the list file got shorter while 
 
 // The raw bytes one line read looks at.
 inline constexpr std::size_t kRawLineBytes = 82;
-// The width of a row.
-inline constexpr std::size_t kRowWidth = 80;
 
 // Turns the bytes at a line start into one row: takes bytes up to and
 // including the first CR LF, or 82 bytes, or all `count` bytes, whichever comes

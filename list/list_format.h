@@ -2,7 +2,8 @@
 // and little-endian: the list executable's DOS header with the list start it
 // declares (and the program image the generator writes), the list header after
 // that image (six length-prefixed strings and the kind byte), and the 49-byte
-// record of the area file (.INF).
+// record of the area file (.INF); and the row of 80 characters a line of
+// list text is shown in, which the generator keeps its lines within.
 #pragma once
 
 #include <array>
@@ -15,6 +16,9 @@ namespace list {
 // The two kinds of list file: a list executable (its text after the program
 // image and the list header) and a plain-text list (all text).
 enum class ListKind { listExecutable, plainText };
+
+// The width of a row: the characters of a line shown at once.
+inline constexpr std::size_t kRowWidth = 80;
 
 // ---- the DOS header and the list start ----
 

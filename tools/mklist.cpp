@@ -13,6 +13,7 @@
 // list's text from a file base (file_base) or a prepared listing
 // (list_text), the synthetic list, and the list writer.
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -26,6 +27,7 @@
 #include "tools/mklist/failure.h"
 #include "tools/mklist/list_text.h"
 #include "tools/mklist/list_writer.h"
+#include "tools/mklist/messages.h"
 #include "tools/mklist/options.h"
 #include "tools/mklist/out_file.h"
 #include "tools/mklist/synthetic_list.h"
@@ -57,13 +59,15 @@ ListText readListText(const Options& o, const std::optional<CodePage>& codePage,
   return synthetic;
 }
 
-// Writes the executable (image, list header, text) and then the area file;
-// returns the executable's size. Nothing is written when the area file would
-// overwrite the executable.
+// Writes the executable (image, list header, text) and the area file, and
+// puts both in place once both are whole; returns the executable's size.
+// Nothing is written when the area file would overwrite the executable.
 std::int64_t writeList(const Options& o, const std::string& image, const std::string& header,
                        ListText& list) {
   if (!o.noInf) (void)mklist::infPath(o);
   mklist::OutFile exe(o.out);
+  std::optional<mklist::OutFile> inf;
+  if (!o.noInf) inf.emplace(mklist::infPath(o));
   exe.write(image);
   exe.write(header);
   if (o.generate >= 0) {
@@ -73,7 +77,13 @@ std::int64_t writeList(const Options& o, const std::string& image, const std::st
   }
   const std::int64_t total = exe.written();
   exe.close();
-  mklist::writeInf(o, list.areas);
+  if (inf) {
+    inf->write(mklist::infRecords(list.areas));
+    inf->close();
+    mklist::OutFile::putInPlace({&exe, &*inf});
+  } else {
+    mklist::OutFile::putInPlace({&exe});
+  }
   return total;
 }
 
@@ -101,15 +111,17 @@ int main(int argc, char** argv) {
   if (argc > 0 && argv[0][0] != '\0') {
     mklist::programName = std::filesystem::path(argv[0]).filename().string();
   }
-  const char* const name = mklist::programName.c_str();
+  // Past a file-size limit a write fails (and the run ends cleanly) instead
+  // of the signal ending the program with its files half written.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     return run(argc, argv);
   } catch (const mklist::Failure& f) {
-    std::fprintf(stderr, "%s: %s\n", name, f.message.c_str());
-    if (f.pointToHelp) std::fprintf(stderr, "Try '%s --help'.\n", name);
+    mklist::printError(f.message);
+    if (f.pointToHelp) std::fprintf(stderr, "Try '%s --help'.\n", mklist::programName.c_str());
     return f.status;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", name, e.what());
+    mklist::printError(e.what());
     return mklist::kIoError;
   }
 }

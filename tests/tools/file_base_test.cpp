@@ -2,14 +2,10 @@
 // sizes and dates from the disk, code pages, new-files lists. The real mklist
 // runs in a scratch directory (TZ=UTC, so the dates shown are the ones set),
 // and its list executable and area file are read back byte by byte.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,57 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using namespace mklist_test;
-
-// 2026-12-20 12:00 UTC, the date every test file has unless it says otherwise.
-constexpr std::time_t kDec20 = 1797768000;
-constexpr std::time_t kDay = 86400;
-
-class FileBase : public MklistTest {
- protected:
-  void SetUp() override {
-    MklistTest::SetUp();
-    const char* tz = std::getenv("TZ");
-    if (tz != nullptr) savedTz_ = tz;
-    setenv("TZ", "UTC", 1);
-  }
-  void TearDown() override {
-    if (savedTz_) {
-      setenv("TZ", savedTz_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    MklistTest::TearDown();
-  }
-  // A file of `size` bytes dated `when`.
-  void diskFile(const std::string& name, std::size_t size, std::time_t when = kDec20) const {
-    writeFile(name, std::string(size, 'x'));
-    const timespec times[2] = {{when, 0}, {when, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, path(name).c_str(), times, 0), 0) << name;
-  }
-  int run(const std::string& args) const { return mklist("--out ALL.EXE " + args); }
-  // The list text as written, split into its CR LF lines.
-  std::vector<std::string> lines() const {
-    const std::string exe = readFile("ALL.EXE");
-    const std::string text = exe.substr(readHeader(exe).textStart);
-    std::vector<std::string> out;
-    for (std::size_t at = 0; at < text.size();) {
-      const std::size_t end = text.find("\r\n", at);
-      EXPECT_NE(end, std::string::npos) << "a line without CR LF: " << text.substr(at);
-      if (end == std::string::npos) break;
-      out.push_back(text.substr(at, end - at));
-      at = end + 2;
-    }
-    return out;
-  }
-  // The lines after an area's heading and its rule.
-  std::vector<std::string> body() const {
-    std::vector<std::string> all = lines();
-    return all.size() < 2 ? all : std::vector<std::string>(all.begin() + 2, all.end());
-  }
-
- private:
-  std::optional<std::string> savedTz_;
-};
 
 const std::string kRule437(17, '\xC4');  // under "Area 1: Utilities"
 
@@ -188,11 +133,27 @@ TEST_F(FileBase, FilesBbsFormsAsListLines) {
        .options = "",
        .body = {"LONG.ZIP     123456789 12-20-26  Event scheduler for unattended maintenance -",
                 pad + "uploaded by Pel Sander, thanks a lot"}},
-      {.what = "a name longer than 12 and a missing file with nothing described",
-       .filesBbs = "linux-6.1.tar.gz the kernel\nNONE.ZIP\n",
-       .disk = {{"linux-6.1.tar.gz", 4}},
+      {.what = "a name longer than 12 stands alone, its size, date and description beneath",
+       .filesBbs = "linux-6.1.tar.gz the kernel\n  its second line\nNONE.ZIP\n"
+                   "sources-2026.tar.xz gone\n",
+       .disk = {{"linux-6.1.tar.gz", 4}, {"twelve.chars", 5}, {"thirteen.char", 6}},
        .options = "",
-       .body = {"linux-6.1.tar.gz         4 12-20-26  the kernel", "NONE.ZIP       missing"}},
+       .body = {"linux-6.1.tar.gz", "                     4 12-20-26  the kernel",
+                pad + "its second line", "NONE.ZIP       missing", "sources-2026.tar.xz",
+                "               missing           gone", "thirteen.char",
+                "                     6 12-20-26", "twelve.chars         5 12-20-26"}},
+      {.what = "names that differ only in case: a description takes the first by name",
+       .filesBbs = "a.ZIP first\nA.zip again\n",
+       .disk = {{"a.zip", 2}, {"A.ZIP", 1}},
+       .options = "",
+       .body = {"a.ZIP                1 12-20-26  first", "A.zip                1 12-20-26  again",
+                "a.zip                2 12-20-26"}},
+      {.what = "a Cyrillic name in code page 866, its columns in place",
+       .filesBbs = "\xd0\xa4\xd0\xb0\xd0\xb9\xd0\xbb.zip \xd0\x9e\xd0\xb1\n",
+       .disk = {{"\xd0\xa4\xd0\xb0\xd0\xb9\xd0\xbb.zip", 5}, {"\xd0\x95\xd1\x89\xd1\x91.txt", 6}},
+       .options = "--codepage 866",
+       .body = {"\x94\xa0\xa9\xab.zip             5 12-20-26  \x8e\xa1",
+                "\x85\xe9\xf1.txt              6 12-20-26"}},
       {.what = "UTF-8 into code page 437",
        .filesBbs = "A.ZIP Mu\xc3\xb1oz \xe2\x94\x80 \xc3\xa9t\xc3\xa9\n",
        .disk = {{"A.ZIP", 1}},
@@ -227,6 +188,7 @@ TEST_F(FileBase, AnAreaWithoutFilesBbsListsItsFilesWithAWarning) {
 // any left out (the others keep their numbers), missing files left out.
 TEST_F(FileBase, NewFilesListsKeepOnlyTheNewFilesAndTheirAreas) {
   const std::time_t now = std::time(nullptr);
+  const std::time_t midnight = now - now % kDay;  // today's, in UTC as the tests run
   for (const char* area : {"old", "new", "mixed"}) fs::create_directory(dir_ / area);
   writeFile("areas.txt", "Old\told\nNew\tnew\nMixed\tmixed\n");
   writeFile("old/FILES.BBS", "OLD.ZIP old\n");
@@ -240,6 +202,9 @@ TEST_F(FileBase, NewFilesListsKeepOnlyTheNewFilesAndTheirAreas) {
       {"--since 2026-12-10", kDec20 - 15 * kDay, kDec20 - 10 * kDay + 1, 2},
       {"--days 7", now - 30 * kDay, now - 2 * kDay, 2},
       {"--days 7 --kind 1", now - 30 * kDay, now - 2 * kDay, 1},
+      // The day at the cut: its first second is in, the second before it out.
+      {"--days 0", midnight - 1, midnight, 2},
+      {"--days 1", midnight - kDay - 1, midnight - kDay, 2},
   };
   for (const Case& c : cases) {
     diskFile("old/OLD.ZIP", 1, c.oldDate);
@@ -271,12 +236,19 @@ TEST_F(FileBase, ACharacterTheCodePageLacksIsNamedWithItsPlace) {
   writeFile("list.txt", "one\ntwo\nMu\xc3\xb1oz\n");
   writeFile("header.cfg", "# header\nsysop=\xd0\x96\n");
   writeFile("cut.txt", "one\n\xd0");
+  writeFile("plain.txt", "one\ntwo\n");
+  writeFile("euro.txt", "1|Top|1\n2|Euro \xe2\x82\xac|2\n");
   struct Case {
     std::string areas, filesBbs, args, message;
   } cases[] = {
       {"Utilities\ta\n", "A.ZIP ok\n\n  Mu\xc3\xb1oz\n", "--codepage 866 --file-base areas.txt",
        "a/FILES.BBS:3: the character U+00F1 (\xc3\xb1) is not in code page 866"},
-      {"# x\n\xff\xfe\ta\n", "", "--file-base areas.txt", "areas.txt:2: not UTF-8 text"},
+      {"# x\n\xff\xfe\ta\n", "", "--file-base areas.txt",
+       "areas.txt:2: not UTF-8 text (--input-codepage N reads a file base written in code page "
+       "N)"},
+      {"Utilities\ta\n", "A.ZIP \xff\n", "--file-base areas.txt",
+       "a/FILES.BBS:1: not UTF-8 text (--input-codepage N reads a file base written in code "
+       "page N)"},
       {"Utilities\ta\n", "", "--bbs '\xd0\x96' --file-base areas.txt",
        "--bbs: the character U+0416 (\xd0\x96) is not in code page 437"},
       {"Utilities\ta\n", "", "--settings header.cfg --file-base areas.txt",
@@ -284,6 +256,8 @@ TEST_F(FileBase, ACharacterTheCodePageLacksIsNamedWithItsPlace) {
       {"", "", "--codepage 866 list.txt",
        "list.txt:3: the character U+00F1 (\xc3\xb1) is not in code page 866"},
       {"", "", "--codepage 866 cut.txt", "cut.txt:2: not UTF-8 text"},
+      {"", "", "--codepage 866 --areas euro.txt plain.txt",
+       "euro.txt:2: the character U+20AC (\xe2\x82\xac) is not in code page 866"},
   };
   for (const Case& c : cases) {
     writeFile("areas.txt", c.areas);
@@ -302,11 +276,68 @@ TEST_F(FileBase, ACharacterTheCodePageLacksIsNamedWithItsPlace) {
   EXPECT_EQ(readInf(readFile("ALL.INF")).at(0).name, "D\x82mo");
 }
 
+// A file base written in code page 866, as DOS BBSes wrote it: refused as no
+// UTF-8 with the option named; read with --input-codepage 866 it gives the
+// list the same file base gives in UTF-8, its names matching the disk's.
+TEST_F(FileBase, ACodePage866FileBaseIsReadWithInputCodepage) {
+  fs::create_directory(dir_ / "ru");
+  diskFile("ru/READ.ME", 10);
+  diskFile("ru/\xd0\xa4\xd0\xb0\xd0\xb9\xd0\xbb.txt", 3);  // on the disk in UTF-8
+  const std::string utf8Areas = "\xd0\xa4\xd0\xb0\xd0\xb9\xd0\xbb\xd1\x8b\tru\n";
+  const std::string utf8Files =
+      "READ.ME \xd0\x9f\xd1\x80\xd0\xbe\xd1\x87\xd1\x82\xd0\xb8\n"
+      "\xd0\xa4\xd0\xb0\xd0\xb9\xd0\xbb.txt \xd0\x9e\xd0\xb1\n";
+  const std::string areas866 = "\x94\xa0\xa9\xab\xeb\tru\n";
+  const std::string files866 = "READ.ME \x8f\xe0\xae\xe7\xe2\xa8\n\x94\xa0\xa9\xab.txt \x8e\xa1\n";
+  const std::vector<std::string> list866 = {
+      "Area 1: \x94\xa0\xa9\xab\xeb", std::string(13, '\xC4'),
+      "READ.ME             10 12-20-26  \x8f\xe0\xae\xe7\xe2\xa8",
+      "\x94\xa0\xa9\xab.txt             3 12-20-26  \x8e\xa1"};
+  writeFile("areas.txt", utf8Areas);
+  writeFile("ru/FILES.BBS", utf8Files);
+  ASSERT_EQ(run("--codepage 866 --file-base areas.txt"), 0) << readFile("stderr.txt");
+  EXPECT_EQ(lines(), list866);
+  const std::string fromUtf8 = readFile("ALL.EXE");
+
+  writeFile("areas.txt", areas866);
+  writeFile("ru/FILES.BBS", files866);
+  struct Case {
+    std::string options;
+    std::string error;  // empty: the list above
+  } cases[] = {
+      {.options = "--codepage 866",
+       .error = "areas.txt:1: not UTF-8 text (--input-codepage N reads a file base written in "
+                "code page N)"},
+      {.options = "--input-codepage 866 --codepage 866", .error = ""},
+      {.options = "--input-codepage 866",
+       .error = "areas.txt:1: the character U+0424 (\xd0\xa4) is not in code page 437"},
+      {.options = "--input-codepage 1252 --codepage 866",
+       .error = "--input-codepage must be one of 437, 850, 852, 857, 860, 861, 863, 865, 866, "
+                "1125, not 1252"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir_ / "ALL.EXE");
+    const int status = run(c.options + " --file-base areas.txt");
+    if (c.error.empty()) {
+      ASSERT_EQ(status, 0) << c.options << readFile("stderr.txt");
+      EXPECT_EQ(readFile("stderr.txt"), "") << c.options;
+      EXPECT_EQ(readFile("ALL.EXE"), fromUtf8) << c.options;
+    } else {
+      EXPECT_EQ(status, 2) << c.options;
+      EXPECT_TRUE(readFile("stderr.txt").starts_with("mklist: " + c.error + "\n"))
+          << c.options << "\n"
+          << readFile("stderr.txt");
+      EXPECT_FALSE(fs::exists(dir_ / "ALL.EXE")) << c.options;
+    }
+  }
+}
+
 TEST_F(FileBase, RefusesWhatDoesNotFit) {
   fs::create_directory(dir_ / "a");
   writeFile("list.txt", "x\n");
   writeFile("notab.txt", "Utilities a\n");
   writeFile("noname.txt", " \ta\n");
+  writeFile("nul.txt", std::string("Utilities\ta\0/etc\n", 17));
   writeFile("ok.txt", "Utilities\ta\n");
   writeFile("gone.txt", "Utilities\tmissing\n");
   struct Case {
@@ -318,12 +349,15 @@ TEST_F(FileBase, RefusesWhatDoesNotFit) {
       {"--file-base ok.txt --areas ok.txt", 2},
       {"--file-base ok.txt --wrap", 2},
       {"--since 2026-12-01 list.txt", 2},
+      {"--follow-links list.txt", 2},
+      {"--input-codepage 866 list.txt", 2},
       {"--file-base ok.txt --since 2026-12-01 --days 3", 2},
       {"--file-base ok.txt --since 12/01/26", 2},
       {"--file-base ok.txt --since 2026-13-01", 2},
       {"--file-base ok.txt --codepage 1252", 2},
       {"--file-base notab.txt", 2},
       {"--file-base noname.txt", 2},
+      {"--file-base nul.txt", 2},
       {"--file-base gone.txt", 1},
       {"--file-base nothere.txt", 1},
   };

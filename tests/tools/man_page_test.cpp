@@ -98,7 +98,8 @@ TEST(ManPages, HoldWhatAUserLooksUp) {
       {"doc/quobrix-mklist.1",
        "FILE BASE",
        {"The areas file", "FILES.BBS", "[n]", "comment", "FOO.ZIP          12345 12-20-26  Foo",
-        "missing", "--described-only"}},
+        "missing", "--described-only", "--input-codepage", "Links", "--follow-links",
+        "Names the list cannot hold", "linux-6.1.tar.gz\n"}},
       {"doc/quobrix-mklist.1", "EXIT STATUS", {"0", "1", "2"}},
   };
   for (const Expect& e : expects) {

@@ -1,14 +1,18 @@
 // What the generator's tests share: the real mklist run in a scratch directory,
 // and the list executable and its area file read back byte by byte, as the
 // viewer reads them: the list start from the MZ header, the list header's six
-// texts and kind, and the .INF's 49-byte records.
+// texts and kind, and the .INF's 49-byte records; a file base's files made
+// with their dates, and its list's lines.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -96,6 +100,63 @@ class MklistTest : public ::testing::Test {
 
   std::optional<test_support::ScratchDir> scratch_;
   std::filesystem::path dir_;
+};
+
+// 2026-12-20 12:00 UTC, the date every file of a file base test has unless it
+// says otherwise.
+inline constexpr std::time_t kDec20 = 1797768000;
+inline constexpr std::time_t kDay = 86400;
+
+// A file base in the scratch directory, made into ALL.EXE with TZ=UTC, so that
+// the dates shown are the ones set.
+class FileBase : public MklistTest {
+ protected:
+  void SetUp() override {
+    MklistTest::SetUp();
+    const char* tz = std::getenv("TZ");
+    if (tz != nullptr) savedTz_ = tz;
+    setenv("TZ", "UTC", 1);
+  }
+  void TearDown() override {
+    if (savedTz_) {
+      setenv("TZ", savedTz_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    MklistTest::TearDown();
+  }
+  // A file of `size` bytes dated `when`.
+  void diskFile(const std::string& name, std::size_t size, std::time_t when = kDec20) const {
+    writeFile(name, std::string(size, 'x'));
+    setDate(name, when);
+  }
+  void setDate(const std::string& name, std::time_t when = kDec20) const {
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path(name).c_str(), times, 0), 0) << name;
+  }
+  int run(const std::string& args) const { return mklist("--out ALL.EXE " + args); }
+  // The list text as written, split into its CR LF lines.
+  std::vector<std::string> lines() const {
+    const std::string exe = readFile("ALL.EXE");
+    const std::string text = exe.substr(readHeader(exe).textStart);
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find("\r\n", at);
+      EXPECT_NE(end, std::string::npos) << "a line without CR LF: " << text.substr(at);
+      if (end == std::string::npos) break;
+      out.push_back(text.substr(at, end - at));
+      at = end + 2;
+    }
+    return out;
+  }
+  // The lines after an area's heading and its rule.
+  std::vector<std::string> body() const {
+    std::vector<std::string> all = lines();
+    return all.size() < 2 ? all : std::vector<std::string>(all.begin() + 2, all.end());
+  }
+
+ private:
+  std::optional<std::string> savedTz_;
 };
 
 }  // namespace mklist_test

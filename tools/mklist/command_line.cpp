@@ -33,7 +33,17 @@ const char kUsage[] =
     "                        described files come in FILES.BBS's order, a missing\n"
     "                        one marked 'missing', then the files it does not\n"
     "                        describe by name, without a description; long lines\n"
-    "                        are wrapped. All text is read as UTF-8.\n"
+    "                        are wrapped, and a name longer than 12 characters\n"
+    "                        stands on a line of its own. A file whose name is no\n"
+    "                        UTF-8, holds control characters or cannot be written\n"
+    "                        in the code page is left out with a warning; so is\n"
+    "                        every symbolic link (the area's directory, FILES.BBS,\n"
+    "                        a file). Text is read as UTF-8 unless:\n"
+    "  --input-codepage N    read the areas file and FILES.BBS in code page N (as\n"
+    "                        --codepage offers) instead of UTF-8\n"
+    "  --follow-links        follow symbolic links in the file base: the list then\n"
+    "                        shows the size and date of what a link points to, and\n"
+    "                        a linked FILES.BBS is read\n"
     "  --described-only      leave out the files FILES.BBS does not describe\n"
     "  --since YYYY-MM-DD    a new-files list (kind 2 unless --kind is given): only\n"
     "                        files dated that day or later; areas without any are\n"
@@ -63,7 +73,11 @@ const char kUsage[] =
     "  Area names are cut to 40 bytes; area numbers are signed 16-bit.\n"
     "\n"
     "Output:\n"
-    "  --out FILE            the list executable to write (required)\n"
+    "  --out FILE            the list executable to write (required); it and the\n"
+    "                        area file are written under temporary names beside\n"
+    "                        them and put in place when both are whole, so a run\n"
+    "                        that fails leaves the old ones; neither is written\n"
+    "                        through a symbolic link\n"
     "  --inf FILE            the area file (default: the first 8 characters of the\n"
     "                        executable's name without extension, then .INF, beside it)\n"
     "  --no-inf              write no area file\n"
@@ -157,8 +171,11 @@ void checkFileBase(const Options& o) {
           "--file-base makes its own areas and lines; --areas, --area-marker, --wrap and "
           "--raw do not apply");
     }
-  } else if (!o.since.empty() || o.days >= 0 || o.describedOnly) {
-    usageError("--since, --days and --described-only need --file-base");
+  } else if (!o.since.empty() || o.days >= 0 || o.describedOnly || o.followLinks ||
+             o.inputCodePage != 0) {
+    usageError(
+        "--since, --days, --described-only, --follow-links and --input-codepage need "
+        "--file-base");
   }
   if (!o.since.empty() && o.days >= 0) usageError("give either --since or --days, not both");
 }

@@ -2,18 +2,19 @@
 // disk, and the list lines made of them.
 #include "tools/mklist/file_base.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
-#include <system_error>
 
+#include "list/list_format.h"
 #include "text/ascii_case.h"
 #include "text/pad_trim.h"
+#include "text/utf8.h"
+#include "tools/mklist/area_directory.h"
 #include "tools/mklist/failure.h"
 #include "tools/mklist/line_wrap.h"
+#include "tools/mklist/messages.h"
 #include "tools/mklist/text_file.h"
 
 namespace mklist {
@@ -21,71 +22,65 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return text::lowerAscii(x) == text::lowerAscii(y);
-         });
-}
+// The file base's text as read: UTF-8, or the code page of --input-codepage
+// turned into UTF-8; a Ctrl-Z ends it, as a DOS editor leaves it.
+class BaseText {
+ public:
+  BaseText(const CodePage& codePage, const InputCodePage* input)
+      : codePage_(codePage),
+        input_(input),
+        hint_(input != nullptr ? ""
+                               : " (--input-codepage N reads a file base written in code "
+                                 "page N)") {}
 
-// File names in a stated order: without regard to ASCII case, then byte by byte.
-bool nameOrder(const std::string& a, const std::string& b) {
-  const std::string la = text::lowerCase(a);
-  const std::string lb = text::lowerCase(b);
-  return la != lb ? la < lb : a < b;
-}
+  [[nodiscard]] std::string decode(std::string data, const std::string& path) const {
+    const auto eof = data.find('\x1a');
+    if (eof != std::string::npos) data.resize(eof);
+    return input_ != nullptr ? input_->toUtf8(data, path) : data;
+  }
+  // `text` of line `number` of `path` in the list's code page; bytes that are
+  // no UTF-8 are named with the option that reads another code page.
+  [[nodiscard]] std::string convert(std::string_view text, const std::string& path,
+                                    long number) const {
+    return codePage_.convert(text, path, number, hint_);
+  }
+  // A file's name in the list's code page, or none with the reason, when it
+  // is no UTF-8, holds a control character, or cannot be written there.
+  [[nodiscard]] std::optional<std::string> name(std::string_view name, std::string& why) const;
 
-// A text file as a DOS editor leaves it: a Ctrl-Z ends the text.
-std::string readText(const std::string& path) {
-  std::string data = readWholeFile(path);
-  const auto eof = data.find('\x1a');
-  if (eof != std::string::npos) data.resize(eof);
-  return data;
-}
-
-struct DiskFile {
-  std::string name;  // as on the disk (UTF-8)
-  long long size = 0;
-  std::time_t modified = 0;
-  bool described = false;
+ private:
+  const CodePage& codePage_;
+  const InputCodePage* input_;
+  std::string hint_;
 };
+
+std::optional<std::string> BaseText::name(std::string_view name, std::string& why) const {
+  for (std::size_t i = 0; i < name.size();) {
+    const std::optional<text::Utf8Character> c = text::firstUtf8Character(name.substr(i));
+    if (!c) {
+      why = "the name is not UTF-8";
+      return std::nullopt;
+    }
+    // C0, DEL and C1: what a terminal could take as a control.
+    if (c->codePoint < 0x20 || (c->codePoint >= 0x7F && c->codePoint < 0xA0)) {
+      why = "the name holds control characters";
+      return std::nullopt;
+    }
+    i += c->length;
+  }
+  std::string refused;
+  std::optional<std::string> converted = codePage_.tryConvert(name, refused);
+  if (!converted) why = "in the name, " + refused;
+  return converted;
+}
 
 struct Description {
   std::string name;        // as FILES.BBS writes it, in the code page
   std::string nameOnDisk;  // as written, to match the disk's names
   std::string text;        // in the code page
   std::vector<std::string> continuations;
+  bool leftOut = false;  // a name the list cannot hold
 };
-
-// The regular files of an area's directory, in name order; dot files and the
-// description file are no files of the area. `descriptions` gets the path of
-// FILES.BBS (found in any case), or stays empty.
-std::vector<DiskFile> scanDirectory(const std::string& dir, const std::string& where,
-                                    std::string& descriptions) {
-  std::vector<DiskFile> files;
-  std::error_code ec;
-  fs::directory_iterator it(dir, ec);
-  if (ec) fail(kIoError, where + ": cannot read the directory " + dir + ": " + ec.message());
-  std::vector<std::string> bbsNames;
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    const std::string path = it->path().string();
-    struct stat st {};
-    if (name.empty() || name[0] == '.' || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-      continue;
-    }
-    if (sameIgnoringCase(name, "FILES.BBS")) {
-      bbsNames.push_back(name);
-      continue;
-    }
-    files.push_back({name, static_cast<long long>(st.st_size), st.st_mtime, false});
-  }
-  if (ec) fail(kIoError, where + ": cannot read the directory " + dir + ": " + ec.message());
-  std::sort(files.begin(), files.end(),
-            [](const DiskFile& a, const DiskFile& b) { return nameOrder(a.name, b.name); });
-  std::sort(bbsNames.begin(), bbsNames.end());
-  descriptions = bbsNames.empty() ? std::string() : dir + "/" + bbsNames.front();
-  return files;
-}
 
 // A description without the download counter in front of it, as [12] or [ 3].
 std::string_view withoutCounter(std::string_view rest) {
@@ -102,10 +97,12 @@ std::string_view withoutCounter(std::string_view rest) {
 
 // FILES.BBS in its common forms: "NAME.EXT [n] description"; continuation
 // lines start with blanks, | or +; lines starting with - or ; are comments.
-std::vector<Description> readDescriptions(const std::string& path, const CodePage& codePage) {
+// An entry whose name the list cannot hold is left out with a warning.
+std::vector<Description> readDescriptions(const std::string& text, const std::string& path,
+                                          const BaseText& base) {
   std::vector<Description> out;
   bool continuing = false;
-  forEachTextLine(readText(path), [&](std::string_view raw, long number) {
+  forEachTextLine(text, [&](std::string_view raw, long number) {
     const std::string_view line = text::trimBlanks(raw);
     if (line.empty()) return;
     const char first = raw.front();
@@ -119,30 +116,31 @@ std::vector<Description> readDescriptions(const std::string& path, const CodePag
       std::string_view rest = blanked;
       if (!rest.empty() && (rest.front() == '|' || rest.front() == '+')) rest.remove_prefix(1);
       rest = text::trimBlanks(rest);
-      if (continuing && !rest.empty()) {
-        out.back().continuations.push_back(codePage.convert(rest, path, number));
+      if (continuing && !rest.empty() && !out.back().leftOut) {
+        out.back().continuations.push_back(base.convert(rest, path, number));
       }
       return;
     }
     const std::string_view all = blanked;
     const std::size_t blank = all.find(' ');
     const std::string_view name = all.substr(0, blank);
+    continuing = true;
+    std::string why;
+    std::optional<std::string> listed = base.name(name, why);
+    if (!listed) {
+      warn(path + ":" + std::to_string(number) + ": " + why + "; the entry is left out");
+      out.push_back({{}, std::string(name), {}, {}, true});
+      return;
+    }
     const std::string_view rest = withoutCounter(
         blank == std::string_view::npos ? std::string_view() : text::trimBlanks(all.substr(blank)));
-    out.push_back({codePage.convert(name, path, number),
-                   std::string(name),
-                   codePage.convert(rest, path, number),
-                   {}});
-    continuing = true;
+    out.push_back({std::move(*listed), std::string(name), base.convert(rest, path, number), {}});
   });
   return out;
 }
 
-// A column of the file's line at least `width` wide: a longer name or size
-// stands whole and moves the columns after it on.
-std::string leftColumn(std::string_view s, std::size_t width) {
-  return text::padRight(s, std::max(width, s.size()));
-}
+// A column of the file's line at least `width` wide: a longer size stands
+// whole and moves the columns after it on.
 std::string rightColumn(std::string_view s, std::size_t width) {
   return text::padLeft(s, std::max(width, s.size()));
 }
@@ -156,12 +154,21 @@ std::string dosDate(std::time_t t) {
 }
 
 // Appends a file's line and its continuation lines; returns the lines written.
+// A name longer than its column stands alone on its line, and the size, date
+// and description follow on the next one in their columns.
 long long appendFile(std::string& out, const std::string& name, const std::string& size,
                      const std::string& date, const std::string& description,
                      const std::vector<std::string>& continuations) {
-  const std::string line = text::trimTrailing(leftColumn(name, 12) + " " + rightColumn(size, 9) +
-                                              " " + leftColumn(date, 8) + "  " + description);
-  auto lines = static_cast<long long>(appendWrapped(out, line, kDescriptionColumn));
+  long long lines = 0;
+  std::string_view inColumn = name;
+  if (name.size() > kNameWidth) {
+    lines += static_cast<long long>(appendWrapped(out, name, 2));
+    inColumn = {};
+  }
+  const std::string line =
+      text::trimTrailing(text::padRight(inColumn, kNameWidth) + " " + rightColumn(size, 9) + " " +
+                         text::padRight(date, 8) + "  " + description);
+  lines += static_cast<long long>(appendWrapped(out, line, kDescriptionColumn));
   for (const std::string& more : continuations) {
     lines += static_cast<long long>(
         appendWrapped(out, std::string(kDescriptionColumn, ' ') + more, kDescriptionColumn));
@@ -177,7 +184,7 @@ struct AreaLine {
 // An area's line of the areas file: its name, a tab, its directory (relative
 // to `base`, the areas file's directory). `where` is "path:N".
 AreaLine readAreaLine(std::string_view line, const std::string& where, const std::string& base,
-                      const CodePage& codePage, const std::string& areasPath, long lineNo) {
+                      const BaseText& baseText, const std::string& areasPath, long lineNo) {
   const std::size_t tab = line.find('\t');
   if (tab == std::string_view::npos)
     inputError(where + ": expected the area's name, a tab, its directory");
@@ -186,51 +193,73 @@ AreaLine readAreaLine(std::string_view line, const std::string& where, const std
   if (nameText.empty() || dir.empty()) {
     inputError(where + ": expected the area's name, a tab, its directory");
   }
+  // The system would take the path as ending there: another directory.
+  if (dir.find('\0') != std::string::npos) inputError(where + ": a NUL byte in the directory");
   if (dir[0] != '/' && !base.empty()) dir = base + "/" + dir;
-  return {codePage.convert(nameText, areasPath, lineNo), dir};
+  return {baseText.convert(nameText, areasPath, lineNo), dir};
 }
 
 struct AreaBody {
   std::string text;
   long long lines = 0;
+  bool leftOut = false;  // its directory is a link not followed
 };
+
+// The disk's file a description names: by its name in ASCII lower case, the
+// first of the names that differ only in case, as the listing orders them
+// (the files are in that order already); none when the disk has none.
+DiskFile* fileNamed(std::vector<DiskFile>& files, const std::string& key) {
+  const auto it =
+      std::lower_bound(files.begin(), files.end(), key,
+                       [](const DiskFile& f, const std::string& k) { return f.key < k; });
+  return it != files.end() && it->key == key ? &*it : nullptr;
+}
 
 // The lines of an area's files: the described ones in FILES.BBS's order, then
 // (unless --described-only) the others by name; a new-files list keeps only
-// the new ones.
+// the new ones. A file whose name the list cannot hold is left out with a
+// warning.
 AreaBody areaBody(const std::string& dir, const std::string& where, const FileBaseOptions& options,
-                  const CodePage& codePage) {
-  std::string bbsPath;
-  std::vector<DiskFile> files = scanDirectory(dir, where, bbsPath);
-  std::vector<Description> descriptions;
-  if (bbsPath.empty()) {
-    std::fprintf(stderr, "%s: warning: %s: no FILES.BBS in %s; its files have no description\n",
-                 programName.c_str(), where.c_str(), dir.c_str());
-  } else {
-    descriptions = readDescriptions(bbsPath, codePage);
-  }
+                  const BaseText& base) {
+  AreaDirectory area = readAreaDirectory(dir, where, options.followLinks);
   AreaBody body;
+  if (area.leftOut) {
+    body.leftOut = true;
+    return body;
+  }
+  std::vector<Description> descriptions;
+  if (area.descriptionsPath.empty()) {
+    warn(where + ": no FILES.BBS in " + dir + "; its files have no description");
+  } else {
+    descriptions =
+        readDescriptions(base.decode(std::move(area.descriptions), area.descriptionsPath),
+                         area.descriptionsPath, base);
+  }
   const auto isNew = [&](std::time_t t) { return !options.since || t >= *options.since; };
   for (const Description& d : descriptions) {
-    auto it = std::find_if(files.begin(), files.end(), [&](const DiskFile& f) {
-      return sameIgnoringCase(f.name, d.nameOnDisk);
-    });
-    if (it == files.end()) {
-      if (!options.since)
+    DiskFile* const found = fileNamed(area.files, text::lowerCase(d.nameOnDisk));
+    if (found == nullptr) {
+      if (!options.since && !d.leftOut)
         body.lines += appendFile(body.text, d.name, "missing", "", d.text, d.continuations);
       continue;
     }
-    it->described = true;
-    if (isNew(it->modified)) {
-      body.lines += appendFile(body.text, d.name, std::to_string(it->size), dosDate(it->modified),
+    DiskFile& f = *found;
+    f.described = true;
+    if (!d.leftOut && isNew(f.modified)) {
+      body.lines += appendFile(body.text, d.name, std::to_string(f.size), dosDate(f.modified),
                                d.text, d.continuations);
     }
   }
   if (options.describedOnly) return body;
-  for (const DiskFile& f : files) {
+  for (const DiskFile& f : area.files) {
     if (f.described || !isNew(f.modified)) continue;
-    body.lines += appendFile(body.text, codePage.convert(f.name, dir + "/" + f.name),
-                             std::to_string(f.size), dosDate(f.modified), "", {});
+    std::string why;
+    const std::optional<std::string> name = base.name(f.name, why);
+    if (!name) {
+      warn(dir + "/" + f.name + ": " + why + "; the file is not listed");
+      continue;
+    }
+    body.lines += appendFile(body.text, *name, std::to_string(f.size), dosDate(f.modified), "", {});
   }
   return body;
 }
@@ -248,7 +277,7 @@ void appendArea(FileBaseList& list, long long& lines, int number, const std::str
   list.areas.push_back({number, name, lines + 1});
   lines += static_cast<long long>(appendWrapped(list.text, heading, 2));
   std::string underline;
-  for (std::size_t i = 0; i < std::min<std::size_t>(heading.size(), kRowWidth); ++i)
+  for (std::size_t i = 0; i < std::min<std::size_t>(heading.size(), list::kRowWidth); ++i)
     underline += rule;
   list.text += underline + "\r\n";
   list.text += body.text;
@@ -260,17 +289,20 @@ void appendArea(FileBaseList& list, long long& lines, int number, const std::str
 FileBaseList readFileBase(const std::string& areasPath, const FileBaseOptions& options,
                           const CodePage& codePage) {
   FileBaseList list;
+  const BaseText baseText(codePage, options.inputCodePage);
   const std::string base = fs::path(areasPath).parent_path().string();
   const std::string rule = codePage.convertOr("\u2500", "-");
   long long lines = 0;
   int number = 0;
-  forEachTextLine(readText(areasPath), [&](std::string_view raw, long lineNo) {
+  const std::string areas = baseText.decode(readWholeFile(areasPath), areasPath);
+  forEachTextLine(areas, [&](std::string_view raw, long lineNo) {
     const std::string where = areasPath + ":" + std::to_string(lineNo);
     const std::string_view line = text::trimBlanks(raw);
     if (line.empty() || line.front() == '#') return;
     ++number;
-    const AreaLine area = readAreaLine(line, where, base, codePage, areasPath, lineNo);
-    const AreaBody body = areaBody(area.dir, where, options, codePage);
+    const AreaLine area = readAreaLine(line, where, base, baseText, areasPath, lineNo);
+    const AreaBody body = areaBody(area.dir, where, options, baseText);
+    if (body.leftOut) return;
     if (options.since && body.lines == 0) return;  // a new-files list shows no empty area
     appendArea(list, lines, number, area.name, body, rule);
   });

@@ -14,8 +14,10 @@
 namespace mklist {
 
 struct FileBaseOptions {
-  bool describedOnly = false;        // leave out files FILES.BBS does not describe
-  std::optional<std::time_t> since;  // a new-files list: only files dated since then
+  bool describedOnly = false;                    // leave out files FILES.BBS does not describe
+  std::optional<std::time_t> since;              // a new-files list: only files dated since then
+  bool followLinks = false;                      // list what the links in the areas point to
+  const InputCodePage* inputCodePage = nullptr;  // the file base's text, when not UTF-8
 };
 
 struct FileBaseArea {
@@ -31,12 +33,15 @@ struct FileBaseList {
 
 // Reads the areas file and every area's directory. Bad lines are usage errors
 // naming the file and line; a directory that cannot be read is an I/O error.
-// Warnings (an area without FILES.BBS) go to standard error.
+// Warnings (an area without FILES.BBS, a link not followed, a file whose name
+// the list cannot hold, left out) go to standard error.
 [[nodiscard]] FileBaseList readFileBase(const std::string& areasPath,
                                         const FileBaseOptions& options, const CodePage& codePage);
 
 // The columns of a file's line: the name in 12, a blank, the size right-aligned
-// in 9, a blank, the date MM-DD-YY, two blanks, then the description.
+// in 9, a blank, the date MM-DD-YY, two blanks, then the description. A longer
+// name stands on a line of its own before them.
+inline constexpr std::size_t kNameWidth = 12;
 inline constexpr std::size_t kDescriptionColumn = 33;  // blanks in front of a description
 
 }  // namespace mklist

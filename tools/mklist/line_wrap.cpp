@@ -1,10 +1,11 @@
 // Long lines broken into continuation lines, or named (see line_wrap.h).
 #include "tools/mklist/line_wrap.h"
 
-#include <cstdio>
+#include <string>
 
-#include "tools/mklist/failure.h"
+#include "list/list_format.h"
 #include "tools/mklist/listing_lines.h"
+#include "tools/mklist/messages.h"
 
 namespace mklist {
 namespace {
@@ -12,12 +13,12 @@ namespace {
 // Where the continuation lines of `line` begin: the first character after its
 // last two blanks within a row, when that leaves 20 columns or more; else 2.
 std::size_t continuationIndent(std::string_view line) {
-  const std::string_view row = line.substr(0, kRowWidth);
+  const std::string_view row = line.substr(0, list::kRowWidth);
   std::size_t indent = 0;
   for (std::size_t i = 2; i < row.size(); ++i) {
     if (row[i] != ' ' && row[i - 1] == ' ' && row[i - 2] == ' ') indent = i;
   }
-  return indent == 0 || indent > kRowWidth - 20 ? 2 : indent;
+  return indent == 0 || indent > list::kRowWidth - 20 ? 2 : indent;
 }
 
 }  // namespace
@@ -26,7 +27,7 @@ std::size_t appendWrapped(std::string& out, std::string_view line, std::size_t i
   std::size_t lines = 0;
   std::size_t lead = 0;  // blanks in front of this piece
   while (true) {
-    const std::size_t room = kRowWidth - lead;
+    const std::size_t room = list::kRowWidth - lead;
     std::string_view piece = line;
     std::string_view rest;
     if (line.size() > room) {
@@ -61,7 +62,7 @@ std::string wrapLongLines(const std::string& text, const std::vector<std::size_t
     newLine.push_back(next);
     const std::string_view line = lineAt(text, starts, i);
     const bool ended = i + 1 < starts.size() || line.size() < text.size() - starts[i];
-    if (line.size() <= kRowWidth) {
+    if (line.size() <= list::kRowWidth) {
       out.append(line);
       if (ended) out += "\r\n";
       ++next;
@@ -80,18 +81,15 @@ void warnLongLines(const std::string& text, const std::vector<std::size_t>& star
   std::size_t count = 0;
   for (std::size_t i = 0; i < starts.size(); ++i) {
     const std::size_t length = lineAt(text, starts, i).size();
-    if (length <= kRowWidth) continue;
+    if (length <= list::kRowWidth) continue;
     ++count;
-    std::fprintf(stderr,
-                 "%s: warning: %s:%zu: a line of %zu characters; the viewer shows %zu per "
-                 "row\n",
-                 programName.c_str(), listing.c_str(), i + 1, length, kRowWidth);
+    warn(listing + ":" + std::to_string(i + 1) + ": a line of " + std::to_string(length) +
+         " characters; the viewer shows " + std::to_string(list::kRowWidth) + " per row");
   }
   if (count > 0) {
-    std::fprintf(stderr,
-                 "%s: warning: %zu line%s longer than %zu characters (--wrap wraps "
-                 "them into continuation lines)\n",
-                 programName.c_str(), count, count == 1 ? "" : "s", kRowWidth);
+    warn(std::to_string(count) + (count == 1 ? " line" : " lines") + " longer than " +
+         std::to_string(list::kRowWidth) +
+         " characters (--wrap wraps them into continuation lines)");
   }
 }
 

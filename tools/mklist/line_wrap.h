@@ -10,9 +10,6 @@
 
 namespace mklist {
 
-inline constexpr std::size_t kRowWidth =
-    80;  // the characters of a line the viewer shows in one row
-
 // Appends `line` as rows of at most 80 characters, each with CR LF: broken at
 // the last blank that fits (cut at the row's end when there is none), the rest
 // going on after `indent` blanks. Returns the number of lines appended.

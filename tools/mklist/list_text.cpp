@@ -33,6 +33,10 @@ ListText fileBaseText(const Options& o, std::optional<std::time_t> since, const 
   FileBaseOptions options;
   options.describedOnly = o.describedOnly;
   options.since = since;
+  options.followLinks = o.followLinks;
+  std::optional<InputCodePage> input;
+  if (o.inputCodePage != 0) input.emplace(o.inputCodePage);
+  options.inputCodePage = input ? &*input : nullptr;
   FileBaseList base = readFileBase(o.fileBase, options, codePage);
   ListText list;
   list.text = std::move(base.text);

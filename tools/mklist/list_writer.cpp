@@ -6,7 +6,6 @@
 
 #include "list/list_format.h"
 #include "tools/mklist/failure.h"
-#include "tools/mklist/out_file.h"
 #include "tools/mklist/text_file.h"
 
 namespace mklist {
@@ -61,14 +60,11 @@ std::string infPath(const Options& o) {
   return path;
 }
 
-void writeInf(const Options& o, const std::vector<Area>& areas) {
-  if (o.noInf) return;
-  OutFile inf(infPath(o));
+std::string infRecords(const std::vector<Area>& areas) {
   std::string data;
-  data.reserve(areas.size() * 49);
+  data.reserve(areas.size() * list::kOverviewRecordSize);
   for (const Area& a : areas) data += infRecord(a);
-  inf.write(data);
-  inf.close();
+  return data;
 }
 
 }  // namespace mklist

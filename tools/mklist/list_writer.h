@@ -36,7 +36,7 @@ struct Area {
 // executable is a usage error.
 [[nodiscard]] std::string infPath(const Options& o);
 
-// Writes the area file, unless --no-inf.
-void writeInf(const Options& o, const std::vector<Area>& areas);
+// The area file's bytes: one record per area.
+[[nodiscard]] std::string infRecords(const std::vector<Area>& areas);
 
 }  // namespace mklist

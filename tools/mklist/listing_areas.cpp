@@ -22,12 +22,13 @@ Area readAreaLine(std::string_view line, const std::string& where, long long lin
   if (first == std::string_view::npos || first == last) {
     inputError(where + "expected number|name|first-line-number");
   }
+  Area a;
+  a.name = std::string(line.substr(first + 1, last - first - 1));
+  // The code page's message names the file and line itself.
+  if (codePage != nullptr) a.name = codePage->convert(a.name, where.substr(0, where.size() - 2));
   try {
-    Area a;
     a.number = static_cast<std::int16_t>(
         parseNumber(text::trimBlanks(line.substr(0, first)), -32768, 32767, "the area number"));
-    a.name = std::string(line.substr(first + 1, last - first - 1));
-    if (codePage != nullptr) a.name = codePage->convert(a.name, where.substr(0, where.size() - 2));
     if (lineCount == 0) usageError("the listing has no lines, so it has no areas");
     a.firstLine =
         parseNumber(text::trimBlanks(line.substr(last + 1)), 1, lineCount, "the first line");

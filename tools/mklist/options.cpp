@@ -54,6 +54,7 @@ constexpr Named<bool> kSwitches[] = {{"no-inf", &Options::noInf},
                                      {"raw", &Options::raw},
                                      {"wrap", &Options::wrap},
                                      {"described-only", &Options::describedOnly},
+                                     {"follow-links", &Options::followLinks},
                                      {"verbose", &Options::verbose}};
 
 // The field of `o` the table names `name` for; none when it has no such row.
@@ -94,6 +95,8 @@ bool applyValue(Options& o, std::string_view name, const std::string& value) {
   } else if (name == "codepage") {
     o.codePage = static_cast<int>(parseNumber(value, 0, 65535, opt));
     o.codePageGiven = true;
+  } else if (name == "input-codepage") {
+    o.inputCodePage = static_cast<int>(parseNumber(value, 1, 65535, opt));
   } else if (name == "since") {
     o.since = value;
   } else if (name == "days") {

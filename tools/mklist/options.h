@@ -39,6 +39,8 @@ struct Options {
   bool describedOnly = false;
   std::string since;  // YYYY-MM-DD
   long long days = -1;
+  bool followLinks = false;
+  int inputCodePage = 0;  // the file base's code page; 0: UTF-8
 };
 
 // Applies one option (its name without the leading "--"). `base` is the
