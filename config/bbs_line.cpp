@@ -103,7 +103,7 @@ bool isBbsLineFor(std::string_view line, std::string_view exeName) {
 std::string parseBbsLine(std::string_view line, std::string_view exeName, char separator,
                          ListerConfig& config) {
   std::vector<std::string_view> words = wordsOf(line);
-  words.erase(words.begin());  // the executable's name
+  if (!words.empty()) words.erase(words.begin());  // the executable's name
   if (words.empty()) return "no address after " + std::string(exeName);
   if (isPassword(words[0])) return "no address before the password";
   Address parsed;
