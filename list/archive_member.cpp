@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "dos/dos_path.h"
+#include "list/archive_library.h"
 #include "text/ascii_case.h"
 #include "text/cp437.h"
 #include "text/escaped_text.h"
@@ -91,6 +92,10 @@ bool noArchive(archive* a) {
 
 ArchiveScan scanArchive(const std::string& path) {
   ArchiveScan scan;
+  if (const std::string& fault = loadArchiveLibrary(); !fault.empty()) {
+    scan.libraryFault = fault;
+    return scan;
+  }
   bool opened = false;
   ArchivePtr a = openReader(path, opened);
   if (!a) {
@@ -152,6 +157,9 @@ std::string copyMembers(const std::string& path, const std::vector<ArchiveMember
                         std::uint64_t limit, std::vector<TempCopy>& copies) {
   copies.clear();
   copies.resize(members.size());
+  if (const std::string& fault = loadArchiveLibrary(); !fault.empty()) {
+    return "libarchive cannot be loaded: " + printableName(fault);
+  }
   bool opened = false;
   ArchivePtr a = openReader(path, opened);
   if (!a) return "out of memory";

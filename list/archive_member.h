@@ -24,6 +24,9 @@ struct ArchiveScan {
   bool isArchive = false;
   // Why reading it failed (libarchive's reason); empty when it did not.
   std::string error;
+  // Why libarchive cannot be loaded, so that nothing could be told about the
+  // file; empty when it is loaded.
+  std::string libraryFault;
   std::vector<ArchiveMember> executables;  // *.EXE whose data begins with "MZ"
   std::vector<ArchiveMember> areaFiles;    // *.INF
   std::vector<ArchiveMember> textLists;    // *.TXT, *.LST, FILES.BBS

@@ -44,6 +44,14 @@ FoundList findList(const std::string& path) {
 
   found.archivePath = dos::toPosix(dos::resolveName(path));
   found.scan = scanArchive(found.archivePath);
+  if (!found.scan.libraryFault.empty()) {
+    // Without the library an archive cannot be told from a text list.
+    found.refused = refusal(path,
+                            "libarchive, which tells an archive from a text list, "
+                            "cannot be loaded: " +
+                                printableName(found.scan.libraryFault));
+    return found;
+  }
   if (!found.scan.isArchive) {
     found.source.kind = ListKind::plainText;
     found.source.title = cut(dos::lastComponent(path), kTitleMax);
