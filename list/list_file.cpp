@@ -3,6 +3,7 @@
 #include "list/list_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "list/byte_marks.h"
@@ -26,8 +27,15 @@ struct LineExtent {
   std::size_t taken;
 };
 
-LineExtent lineExtent(const std::uint8_t* bytes, std::size_t count) {
+LineExtent lineExtent(const std::uint8_t* bytes, std::size_t count, ListKind kind) {
   const std::size_t limit = std::min(count, kRawLineBytes);
+  if (kind == ListKind::plainText) {
+    // The first LF ends the line; a CR right before it belongs to the end.
+    const auto* lf = static_cast<const std::uint8_t*>(std::memchr(bytes, '\n', limit));
+    if (lf == nullptr) return {limit, limit};
+    const auto at = static_cast<std::size_t>(lf - bytes);
+    return {at > 0 && bytes[at - 1] == '\r' ? at - 1 : at, at + 1};
+  }
   // Only the pair CR LF ends a line; a lone CR or LF is an ordinary byte.
   const std::uint8_t* from = bytes;
   const std::uint8_t* const stop = bytes + limit;
@@ -44,10 +52,14 @@ LineExtent lineExtent(const std::uint8_t* bytes, std::size_t count) {
   return {limit, limit};
 }
 
+// The low n bits set (n < 64).
+inline std::uint64_t lowBits(std::size_t n) { return (std::uint64_t{1} << n) - 1; }
+
 }  // namespace
 
-std::size_t takeListLine(const std::uint8_t* bytes, std::size_t count, std::string& row) {
-  const LineExtent e = lineExtent(bytes, count);
+std::size_t takeListLine(const std::uint8_t* bytes, std::size_t count, std::string& row,
+                         ListKind kind) {
+  const LineExtent e = lineExtent(bytes, count, kind);
   row.assign(reinterpret_cast<const char*>(bytes), std::min(e.text, kRowWidth));
   row.resize(kRowWidth, ' ');
   return e.taken;
@@ -63,6 +75,7 @@ dos::DosError ListFile::open(std::string_view path, std::size_t bufferSize) {
   lineEnds_.reset();
   lfAt_.reset();
   lineEndsValid_ = false;
+  lfListValid_ = false;
   ++fills_;
   bufferStart_ = 0;
   bufferLength_ = 0;
@@ -83,6 +96,7 @@ dos::DosError ListFile::window(std::int64_t p, std::size_t count, const std::uin
     lfAt_.reset();
   }
   lineEndsValid_ = false;
+  lfListValid_ = false;
   ++fills_;
   // Moving back (one line up, page up) keeps reading backwards: start the
   // refill half a buffer before p so that the lines above are in it too.
@@ -137,7 +151,7 @@ dos::DosError ListFile::readLine(std::string& row) {
   const std::uint8_t* bytes = nullptr;
   std::size_t count = 0;
   if (const dos::DosError e = lineWindow(bytes, count); e != dos::DosError::ok) return e;
-  pos_ += static_cast<std::int64_t>(takeListLine(bytes, count, row));
+  pos_ += static_cast<std::int64_t>(takeListLine(bytes, count, row, kind_));
   return dos::DosError::ok;
 }
 
@@ -157,16 +171,48 @@ void ListFile::markLineEnds() {
   const std::size_t words = markWordsFor(bufferLength_);
   markBytes(buffer_.data(), words, '\n', '\n', lineEnds_.get());
   // Only the LFs inside the file as it was opened end lines.
-  const std::size_t found = bitPositions(lineEnds_.get(), words, lfAt_.get());
-  lfCount_ = static_cast<std::size_t>(std::lower_bound(lfAt_.get(), lfAt_.get() + found, usable()) -
-                                      lfAt_.get());
-  lfAt_[lfCount_] = kPastAny;
+  const std::size_t avail = usable();
+  for (std::size_t w = avail / kMarkWordBytes; w < words; ++w) {
+    lineEnds_[w] &= w == avail / kMarkWordBytes ? lowBits(avail % kMarkWordBytes) : 0;
+  }
   lineEndsValid_ = true;
+  lfListValid_ = false;
 }
 
-template <bool Search>
-std::size_t ListFile::passBuffered(std::size_t idx, std::size_t maxLines, const RowPattern* pattern,
-                                   PassedLines& out) {
+void ListFile::listLineEnds() {
+  lfCount_ = bitPositions(lineEnds_.get(), markWordsFor(bufferLength_), lfAt_.get());
+  lfAt_[lfCount_] = kPastAny;
+  lfListValid_ = true;
+}
+
+namespace {
+
+// Whether the LF at buffer index `at` ends the line that starts at `idx` by
+// the line rule, when it is the first LF that may: within the 82 bytes a line
+// reaches and, in a list executable, with a CR before it (the first LF there
+// may be the line's first byte in a plain-text list, its second in a list
+// executable, whose LF at the start belongs to the CR that ended the line
+// before). A line it does not end is a long line's piece or (in a list
+// executable) holds a lone LF: the whole rule takes it.
+template <bool Plain>
+inline bool endsAtLf(const std::uint8_t* buf, std::size_t idx, std::size_t at) {
+  if constexpr (Plain) {
+    return at - idx < kRawLineBytes;
+  } else {
+    return at - idx - 1 < kRawLineBytes - 1 && buf[at - 1] == '\r';
+  }
+}
+
+// The first buffer index whose LF may end the line at `idx` (see endsAtLf).
+template <bool Plain>
+inline std::size_t firstEndFor(std::size_t idx) {
+  return Plain ? idx : idx + 1;
+}
+
+}  // namespace
+
+template <bool Plain>
+std::size_t ListFile::passBuffered(std::size_t idx, std::size_t maxLines, PassedLines& out) {
   const std::uint8_t* const buf = buffer_.data();
   const std::size_t avail = usable();
   const bool last = bufferStart_ + static_cast<std::int64_t>(avail) >= size_;
@@ -175,58 +221,94 @@ std::size_t ListFile::passBuffered(std::size_t idx, std::size_t maxLines, const 
   const std::size_t whole = avail >= kRawLineBytes ? avail - (kRawLineBytes - 1) : 0;
   const std::size_t limit = last ? avail : whole;
   const std::int64_t base = bufferStart_;
+  // The line after an LF at index i starts at file offset `after` + i.
+  const std::int64_t after = base + 1;
+  const std::uint64_t* const ends = lineEnds_.get();
+  const std::size_t words = markWordsFor(bufferLength_);
+  std::int64_t* o = out.next.data() + out.count;
+  std::int64_t* const oEnd = out.next.data() + maxLines;
+  while (o < oEnd) {
+    // Nearly every line ends at the next LF (endsAtLf): such lines cost a
+    // look at the LFs' marks, word by word, and at the byte before the LF.
+    const std::size_t from = firstEndFor<Plain>(idx);
+    std::size_t w = from / kMarkWordBytes;
+    std::uint64_t bits = w < words ? ends[w] & ~lowBits(from % kMarkWordBytes) : 0;
+    for (;;) {
+      while (bits == 0 && w + 1 < words) bits = ends[++w];
+      if (bits == 0) break;
+      const std::size_t at = w * kMarkWordBytes + static_cast<unsigned>(std::countr_zero(bits));
+      if (!endsAtLf<Plain>(buf, idx, at)) break;
+      bits &= bits - 1;
+      idx = at + 1;
+      *o++ = after + static_cast<std::int64_t>(at);
+      if (o == oEnd) break;
+    }
+    // A long line's piece, a lone LF, or the file's end: the whole rule.
+    if (o == oEnd || idx >= limit) break;
+    idx += lineExtent(buf + idx, idx < whole ? kRawLineBytes : avail - idx, kind_).taken;
+    *o++ = base + static_cast<std::int64_t>(idx);
+  }
+  out.count = static_cast<std::size_t>(o - out.next.data());
+  return idx;
+}
+
+template <bool Plain>
+std::size_t ListFile::searchBuffered(std::size_t idx, std::size_t maxLines,
+                                     const RowPattern* pattern, PassedLines& out) {
+  const std::uint8_t* const buf = buffer_.data();
+  const std::size_t avail = usable();
+  const bool last = bufferStart_ + static_cast<std::int64_t>(avail) >= size_;
+  const std::size_t whole = avail >= kRawLineBytes ? avail - (kRawLineBytes - 1) : 0;
+  const std::size_t limit = last ? avail : whole;
+  const std::int64_t base = bufferStart_;
   std::int64_t* const next = out.next.data();
   std::size_t count = out.count;
-  // The first LF after the line's first byte (an LF as that byte belongs to
-  // the CR that ended the line before).
-  const std::uint32_t* lf = std::upper_bound(lfAt_.get(), lfAt_.get() + lfCount_, idx);
-  // For a search: no candidate for the anchor stands before this, so that a
-  // line ending before it costs one comparison (a text of blanks has none
-  // and every line is looked at).
-  std::size_t candidate = 0;
-  if constexpr (Search) candidate = prefilter_.firstLook(*pattern, idx);
+  // The first LF that may end the line at `idx`.
+  const std::uint32_t* lf =
+      std::lower_bound(lfAt_.get(), lfAt_.get() + lfCount_, firstEndFor<Plain>(idx));
+  // No candidate for the anchor stands before this, so that a line ending
+  // before it costs one comparison (a text of blanks has none and every line
+  // is looked at).
+  std::size_t candidate = prefilter_.firstLook(*pattern, idx);
   while (count < maxLines) {
-    // Nearly every line ends with the next LF: a CR stands before it, and it
-    // is within the 82 bytes a line reaches. Such lines follow one another
-    // without waiting for each other's end to be worked out, in a loop that
-    // calls nothing.
+    // The lines that end at the next LF follow one another without waiting
+    // for each other's end to be worked out, in a loop that calls nothing,
+    // until one may hold the text.
     std::size_t start = idx;
     std::size_t text = 0;
-    bool plain = false;
+    bool atLf = false;
     while (count < maxLines) {
       const std::size_t at = *lf;
-      if (at - idx - 1 >= kRawLineBytes - 1 || buf[at - 1] != '\r') break;
+      if (!endsAtLf<Plain>(buf, idx, at)) break;
       start = idx;
-      text = at - 1 - idx;
+      // A CR before the LF belongs to the line end (a plain-text list's line
+      // may end with either).
+      text = !Plain || (at > idx && buf[at - 1] == '\r') ? at - 1 - idx : at - idx;
       idx = at + 1;
       ++lf;
       next[count++] = base + static_cast<std::int64_t>(idx);
-      plain = true;
-      if constexpr (Search) {
-        if (candidate < idx) break;  // this line may hold the text
-      }
+      atLf = true;
+      if (candidate < idx) break;  // this line may hold the text
     }
-    if (!plain) {
+    if (!atLf) {
       if (count >= maxLines) break;
-      // A long line's piece, a lone LF, or the file's end: the plain rule.
+      // A long line's piece, a lone LF, or the file's end: the whole rule.
       if (idx >= limit) break;
       start = idx;
-      const LineExtent e = lineExtent(buf + idx, idx < whole ? kRawLineBytes : avail - idx);
+      const LineExtent e = lineExtent(buf + idx, idx < whole ? kRawLineBytes : avail - idx, kind_);
       text = e.text;
       idx += e.taken;
-      while (*lf <= idx) ++lf;
+      while (*lf < firstEndFor<Plain>(idx)) ++lf;
       next[count++] = base + static_cast<std::int64_t>(idx);
     }
-    if constexpr (Search) {
-      if (candidate < idx) {
-        const SearchPrefilter::LineLook look =
-            prefilter_.lookAtLine(*pattern, start, text, idx, candidate);
-        if (look.holds) {
-          out.found = true;
-          break;
-        }
-        candidate = look.candidate;
+    if (candidate < idx) {
+      const SearchPrefilter::LineLook look =
+          prefilter_.lookAtLine(*pattern, start, text, idx, candidate);
+      if (look.holds) {
+        out.found = true;
+        break;
       }
+      candidate = look.candidate;
     }
   }
   out.count = count;
@@ -239,16 +321,24 @@ dos::DosError ListFile::passLines(std::size_t maxLines, const RowPattern* patter
   out.found = false;
   maxLines = std::min(maxLines, PassedLines::kMax);
   const bool search = pattern != nullptr && pattern->kind() != RowPattern::Kind::never;
+  const bool plain = kind_ == ListKind::plainText;
   while (out.count < maxLines && !atEnd() && !out.found) {
     // The line at the read position is buffered whole (a refill if not).
     const std::uint8_t* unused = nullptr;
     std::size_t count = 0;
     if (const dos::DosError e = lineWindow(unused, count); e != dos::DosError::ok) return e;
     if (!lineEndsValid_) markLineEnds();
-    if (search) prefilter_.markBuffer(*pattern, buffer_.data(), bufferLength_, fills_);
     const auto idx = static_cast<std::size_t>(pos_ - bufferStart_);
-    const std::size_t end = search ? passBuffered<true>(idx, maxLines, pattern, out)
-                                   : passBuffered<false>(idx, maxLines, pattern, out);
+    std::size_t end = 0;
+    if (search) {
+      if (!lfListValid_) listLineEnds();
+      prefilter_.markBuffer(*pattern, buffer_.data(), bufferLength_, fills_);
+      end = plain ? searchBuffered<true>(idx, maxLines, pattern, out)
+                  : searchBuffered<false>(idx, maxLines, pattern, out);
+    } else {
+      end =
+          plain ? passBuffered<true>(idx, maxLines, out) : passBuffered<false>(idx, maxLines, out);
+    }
     pos_ = bufferStart_ + static_cast<std::int64_t>(end);
   }
   return dos::DosError::ok;

@@ -27,6 +27,7 @@ dos::SiteFailure openList(ListSource source, const std::string& path, OpenedList
       !failed.ok()) {
     return failed;
   }
+  opened.file.setKind(opened.source.kind);
   if (dos::SiteFailure failed = readListStart(opened.file, opened.source.kind, path, opened.header);
       !failed.ok()) {
     return failed;
