@@ -23,6 +23,11 @@ constexpr std::size_t kDirectRun = std::size_t{64} * 1024;
 // its 255 characters where it stands.
 constexpr std::size_t kCarryMax = 4096;
 constexpr std::uint8_t kCtrlZ = 26;
+// Lines are copied in pieces of this many bytes, the last piece over the
+// line's end (into room the buffers keep for it).
+constexpr std::size_t kCopyStep = 32;
+// The room a line copied so takes at most: its text, a step more, CR LF.
+constexpr std::size_t kLineRoom = kExportLineMax + kCopyStep + 2;
 
 // Collects the output and writes it in large pieces: lines put together one
 // by one go through a buffer of 256 KiB, long runs of lines that are already
@@ -35,7 +40,7 @@ class ExportWriter {
   ExportWriter(dos::DosFile& file, const text::CodePage* utf8)
       : file_(file),
         utf8_(utf8),
-        buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kOutputBuffer)) {}
+        buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kOutputBuffer + kLineRoom)) {}
   // Adds bytes to the line being copied; those past its 255th are dropped.
   void add(const std::uint8_t* bytes, std::size_t count) {
     const std::size_t n = std::min(count, kExportLineMax - lineLength_);
@@ -58,6 +63,23 @@ class ExportWriter {
     }
     flush();
     write(bytes, count);
+  }
+  // Adds a whole line of at most 255 bytes ended by CR LF, while no line is
+  // being put together: a plain-text list's line that ended with a lone LF.
+  // The line's bytes must be readable a copy step past its end.
+  void addLine(const std::uint8_t* bytes, std::size_t count) {
+    if (utf8_ != nullptr) {
+      put(bytes, count);
+      endLine();
+      return;
+    }
+    std::uint8_t* to = buffer_.get() + length_;
+    for (std::size_t k = 0; k < count; k += kCopyStep) std::memcpy(to + k, bytes + k, kCopyStep);
+    to[count] = '\r';
+    to[count + 1] = '\n';
+    length_ += count + 2;
+    // The buffer keeps room for one more line beyond its size.
+    if (length_ >= kOutputBuffer) flush();
   }
   // Writes what is collected.
   void flush() {
@@ -197,7 +219,8 @@ dos::SiteFailure exportText(ListFile& input, const std::string& inputPath, dos::
   // ended by CR LF and no longer than 255 is already as the output has it and
   // is handed to the writer in one piece.
   const ListKind kind = input.kind();
-  const auto in = std::make_unique_for_overwrite<std::uint8_t[]>(pieceSize + kCarryMax);
+  // A copy step of room past the bytes read, which a line's copy may read.
+  const auto in = std::make_unique_for_overwrite<std::uint8_t[]>(pieceSize + kCarryMax + kCopyStep);
   Stops stops(pieceSize + kCarryMax);
   std::size_t carried = 0;
   bool ended = false;
@@ -222,20 +245,30 @@ dos::SiteFailure exportText(ListFile& input, const std::string& inputPath, dos::
     std::size_t stop = stops.from(i);
     for (;;) {
       if (!lineBegun) {
-        // A run of lines ended by CR LF and no longer than 255: already as
-        // the output has them, handed to the writer in one piece.
-        const std::size_t runStart = i;
+        // Lines of at most 255 characters ended by CR LF are already as the
+        // output has them: a run of them is handed to the writer in one
+        // piece. A plain-text list's line ended by a lone LF gets CR LF.
         const std::int64_t first = counter;
-        while (stop - i <= kExportLineMax && stop + 1 < count && bytes[stop] == '\r' &&
-               bytes[stop + 1] == '\n') {
-          i = stop + 2;
-          ++counter;
-          stop = stops.next();
+        for (;;) {
+          const std::size_t runStart = i;
+          while (stop - i <= kExportLineMax && stop + 1 < count && bytes[stop] == '\r' &&
+                 bytes[stop + 1] == '\n') {
+            i = stop + 2;
+            ++counter;
+            stop = stops.next();
+          }
+          if (i > runStart) writer.addLines(bytes + runStart, i - runStart);
+          // Only a plain-text list's lone LFs stop here.
+          const std::int64_t before = counter;
+          while (stop - i <= kExportLineMax && stop + 1 < count && bytes[stop] == '\n') {
+            writer.addLine(bytes + i, stop - i);
+            i = stop + 1;
+            ++counter;
+            stop = stops.next();
+          }
+          if (counter == before) break;
         }
-        if (counter > first) {
-          if (countDue(first, counter - 1)) showCounter(counter - 1);
-          writer.addLines(bytes + runStart, i - runStart);
-        }
+        if (counter > first && countDue(first, counter - 1)) showCounter(counter - 1);
       }
       if (stop == count && !last && !lineBegun && count - i <= kCarryMax) {
         // The piece ends inside a line: it goes to the front of the next one.

@@ -211,6 +211,42 @@ inline std::size_t firstEndFor(std::size_t idx) {
 
 }  // namespace
 
+// Passes the lines from buffer index `idx` on that end at their first LF
+// (endsAtLf), writing the file offset after each to `o` while it is short of
+// `oEnd`; `ends` is the buffer's `words` LF mark words, and the line after
+// an LF at index i starts at file offset `after` + i. Returns where the first
+// line it did not pass starts (a line for the whole rule, or the end of the
+// marks). Kept apart from the rest of the pass so that its few values stay in
+// registers.
+template <bool Plain>
+[[gnu::noinline]] std::size_t passAtLfs(const std::uint8_t* buf, const std::uint64_t* ends,
+                                        std::size_t words, std::size_t idx, std::int64_t after,
+                                        std::int64_t*& o, std::int64_t* const oEnd) {
+  const std::size_t from = firstEndFor<Plain>(idx);
+  std::size_t w = from / kMarkWordBytes;
+  if (w >= words) return idx;
+  std::size_t wordStart = w * kMarkWordBytes;
+  std::uint64_t bits = ends[w] & ~lowBits(from % kMarkWordBytes);
+  std::int64_t* out = o;
+  while (out < oEnd) {
+    while (bits == 0) {
+      if (++w == words) {
+        o = out;
+        return idx;
+      }
+      bits = ends[w];
+      wordStart += kMarkWordBytes;
+    }
+    const std::size_t at = wordStart + static_cast<unsigned>(std::countr_zero(bits));
+    if (!endsAtLf<Plain>(buf, idx, at)) break;
+    bits &= bits - 1;
+    idx = at + 1;
+    *out++ = after + static_cast<std::int64_t>(at);
+  }
+  o = out;
+  return idx;
+}
+
 template <bool Plain>
 std::size_t ListFile::passBuffered(std::size_t idx, std::size_t maxLines, PassedLines& out) {
   const std::uint8_t* const buf = buffer_.data();
@@ -221,28 +257,14 @@ std::size_t ListFile::passBuffered(std::size_t idx, std::size_t maxLines, Passed
   const std::size_t whole = avail >= kRawLineBytes ? avail - (kRawLineBytes - 1) : 0;
   const std::size_t limit = last ? avail : whole;
   const std::int64_t base = bufferStart_;
-  // The line after an LF at index i starts at file offset `after` + i.
-  const std::int64_t after = base + 1;
   const std::uint64_t* const ends = lineEnds_.get();
   const std::size_t words = markWordsFor(bufferLength_);
   std::int64_t* o = out.next.data() + out.count;
   std::int64_t* const oEnd = out.next.data() + maxLines;
   while (o < oEnd) {
-    // Nearly every line ends at the next LF (endsAtLf): such lines cost a
-    // look at the LFs' marks, word by word, and at the byte before the LF.
-    const std::size_t from = firstEndFor<Plain>(idx);
-    std::size_t w = from / kMarkWordBytes;
-    std::uint64_t bits = w < words ? ends[w] & ~lowBits(from % kMarkWordBytes) : 0;
-    for (;;) {
-      while (bits == 0 && w + 1 < words) bits = ends[++w];
-      if (bits == 0) break;
-      const std::size_t at = w * kMarkWordBytes + static_cast<unsigned>(std::countr_zero(bits));
-      if (!endsAtLf<Plain>(buf, idx, at)) break;
-      bits &= bits - 1;
-      idx = at + 1;
-      *o++ = after + static_cast<std::int64_t>(at);
-      if (o == oEnd) break;
-    }
+    // Nearly every line ends at the next LF: such lines cost a look at the
+    // LFs' marks, word by word, and at the byte before the LF.
+    idx = passAtLfs<Plain>(buf, ends, words, idx, base + 1, o, oEnd);
     // A long line's piece, a lone LF, or the file's end: the whole rule.
     if (o == oEnd || idx >= limit) break;
     idx += lineExtent(buf + idx, idx < whole ? kRawLineBytes : avail - idx, kind_).taken;
