@@ -71,7 +71,7 @@ dos::DosError ListFile::open(std::string_view path, std::size_t bufferSize) {
   }
   if (const dos::DosError e = file_.size(size_); e != dos::DosError::ok) return e;
   capacity_ = std::max(bufferSize, kRawLineBytes);
-  buffer_.assign(capacity_ + kPad, 0);
+  buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacity_ + kPad);
   lineEnds_.reset();
   lfAt_.reset();
   lineEndsValid_ = false;
@@ -86,12 +86,12 @@ dos::DosError ListFile::open(std::string_view path, std::size_t bufferSize) {
 dos::DosError ListFile::window(std::int64_t p, std::size_t count, const std::uint8_t*& out) {
   const auto length = static_cast<std::int64_t>(bufferLength_);
   if (p >= bufferStart_ && p + static_cast<std::int64_t>(count) <= bufferStart_ + length) {
-    out = buffer_.data() + (p - bufferStart_);
+    out = buffer_.get() + (p - bufferStart_);
     return dos::DosError::ok;
   }
   if (count > capacity_) {
     capacity_ = count;
-    buffer_.assign(capacity_ + kPad, 0);
+    buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacity_ + kPad);
     lineEnds_.reset();  // made again for the new size when needed
     lfAt_.reset();
   }
@@ -109,19 +109,19 @@ dos::DosError ListFile::window(std::int64_t p, std::size_t count, const std::uin
   std::size_t got = 0;
   while (got < capacity_) {
     std::size_t part = 0;
-    if (const dos::DosError e = file_.read(buffer_.data() + got, capacity_ - got, part);
+    if (const dos::DosError e = file_.read(buffer_.get() + got, capacity_ - got, part);
         e != dos::DosError::ok) {
       return e;
     }
     if (part == 0) break;
     got += part;
   }
-  std::memset(buffer_.data() + got, 0, kPad);
+  std::memset(buffer_.get() + got, 0, kPad);
   bufferStart_ = start;
   bufferLength_ = got;
   const auto skip = static_cast<std::size_t>(p - start);
   if (got < skip + count) return dos::DosError::readPastEnd;
-  out = buffer_.data() + skip;
+  out = buffer_.get() + skip;
   return dos::DosError::ok;
 }
 
@@ -169,7 +169,7 @@ void ListFile::markLineEnds() {
     lfAt_ = std::make_unique_for_overwrite<std::uint32_t[]>(words * kMarkWordBytes + 3);
   }
   const std::size_t words = markWordsFor(bufferLength_);
-  markBytes(buffer_.data(), words, '\n', '\n', lineEnds_.get());
+  markBytes(buffer_.get(), words, '\n', '\n', lineEnds_.get());
   // Only the LFs inside the file as it was opened end lines.
   const std::size_t avail = usable();
   for (std::size_t w = avail / kMarkWordBytes; w < words; ++w) {
@@ -249,7 +249,7 @@ template <bool Plain>
 
 template <bool Plain>
 std::size_t ListFile::passBuffered(std::size_t idx, std::size_t maxLines, PassedLines& out) {
-  const std::uint8_t* const buf = buffer_.data();
+  const std::uint8_t* const buf = buffer_.get();
   const std::size_t avail = usable();
   const bool last = bufferStart_ + static_cast<std::int64_t>(avail) >= size_;
   // A line that starts before `limit` has every byte it may take buffered;
@@ -277,7 +277,7 @@ std::size_t ListFile::passBuffered(std::size_t idx, std::size_t maxLines, Passed
 template <bool Plain>
 std::size_t ListFile::searchBuffered(std::size_t idx, std::size_t maxLines,
                                      const RowPattern* pattern, PassedLines& out) {
-  const std::uint8_t* const buf = buffer_.data();
+  const std::uint8_t* const buf = buffer_.get();
   const std::size_t avail = usable();
   const bool last = bufferStart_ + static_cast<std::int64_t>(avail) >= size_;
   const std::size_t whole = avail >= kRawLineBytes ? avail - (kRawLineBytes - 1) : 0;
@@ -354,7 +354,7 @@ dos::DosError ListFile::passLines(std::size_t maxLines, const RowPattern* patter
     std::size_t end = 0;
     if (search) {
       if (!lfListValid_) listLineEnds();
-      prefilter_.markBuffer(*pattern, buffer_.data(), bufferLength_, fills_);
+      prefilter_.markBuffer(*pattern, buffer_.get(), bufferLength_, fills_);
       end = plain ? searchBuffered<true>(idx, maxLines, pattern, out)
                   : searchBuffered<false>(idx, maxLines, pattern, out);
     } else {
@@ -373,7 +373,7 @@ dos::DosError ListFile::readSome(void* dest, std::size_t max, std::size_t& got) 
       std::min<std::int64_t>(static_cast<std::int64_t>(max), size_ - pos_));
   const std::int64_t end = bufferStart_ + static_cast<std::int64_t>(bufferLength_);
   if (pos_ >= bufferStart_ && pos_ + static_cast<std::int64_t>(want) <= end) {
-    std::memcpy(dest, buffer_.data() + (pos_ - bufferStart_), want);
+    std::memcpy(dest, buffer_.get() + (pos_ - bufferStart_), want);
     got = want;
   } else {
     if (const dos::DosError e = file_.seek(pos_); e != dos::DosError::ok) return e;

@@ -51,7 +51,9 @@ struct PassedLines {
 
 class ListFile {
  public:
-  static constexpr std::size_t kBufferSize = 64 * 1024;
+  // Large enough that a long run (End, the search) costs few refills, small
+  // enough to stay in the processor's second-level cache while it is read.
+  static constexpr std::size_t kBufferSize = 256 * 1024;
 
   // Opens `path` read only (write access is never asked for) and notes its
   // size. `bufferSize` (at least 82) is the read buffer's; tests take small
@@ -118,7 +120,8 @@ class ListFile {
   std::int64_t size_ = 0;
   std::int64_t pos_ = 0;
   std::size_t capacity_ = kBufferSize;
-  std::vector<std::uint8_t> buffer_;  // capacity_ bytes, then zeroed room for the marks
+  // capacity_ bytes, then room for the marks, zeroed after the bytes of each fill
+  std::unique_ptr<std::uint8_t[]> buffer_;
   std::int64_t bufferStart_ = 0;
   std::size_t bufferLength_ = 0;
   // Counts the fills of the buffer, so that marks can tell which fill they are of.
