@@ -43,7 +43,7 @@ std::size_t takeListLine(const std::uint8_t* bytes, std::size_t count, std::stri
 // What one passLines call passed: the start of the line after each line
 // passed, in order, and whether the last one holds the search text.
 struct PassedLines {
-  static constexpr std::size_t kMax = 256;
+  static constexpr std::size_t kMax = 1024;
   std::array<std::int64_t, kMax> next{};
   std::size_t count = 0;
   bool found = false;

@@ -6,7 +6,7 @@
 // the line-offset table and the page as the plain reader gives them; the
 // search finds the line and the column the plain search finds, or misses and
 // leaves everything as it was. Read buffers of every size put buffer edges (a
-// CR LF split over two refills among them) everywhere; long runs pass 256
+// CR LF split over two refills among them) everywhere; long runs pass 1024
 // lines between two looks at the keyboard after their first 1024, and a
 // console whose clock moves makes them show the screen as they go.
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "list/row_pattern.h"
 #include "list_fixture.h"
 #include "lister/lister.h"
+#include "lister/long_run.h"
 #include "tests/list/random_list.h"
 #include "tests/support/reference_line_reader.h"
 
@@ -431,7 +432,8 @@ TEST(EndScan, StoppedByAKeyLeavesAWholePageAtTheLastLineRead) {
     const bool moving = round % 2 == 1;
     const std::size_t bufferSize = kBufferSizes[rng.below(std::size(kBufferSizes))];
     const list::ListKind kind = kindOfRound(round / 2);
-    ScanLister t(rng, 3000 + rng.below(3000), moving, bufferSize, kind);
+    // Longer than the lines passed before the key is seen.
+    ScanLister t(rng, 9000 + rng.below(3000), moving, bufferSize, kind);
     lister::Lister& l = *t.lister;
     const lister::Page& page = l.page();
     const int R = page.R();
@@ -448,8 +450,10 @@ TEST(EndScan, StoppedByAKeyLeavesAWholePageAtTheLastLineRead) {
     expectEntries(t, 1, page.N(), where);
     EXPECT_EQ(page.list().position(), t.start(page.N())) << where;
     EXPECT_EQ(lister_test::statusOf(t.console, l.P() + 1), page.N() - 2) << where;
-    // A long run looks at the keyboard every 256 lines, not only at the end.
-    EXPECT_LT(page.N(), 1024 + 8 * 256 + 2 * R + 2) << where;
+    // A long run looks at the keyboard every kLinesPerLook lines, not only at the end.
+    EXPECT_LT(page.N(),
+              1024 + 8 * static_cast<std::int64_t>(lister::LongRun::kLinesPerLook) + 2 * R + 2)
+        << where;
   }
 }
 
@@ -533,7 +537,7 @@ TEST(SearchScan, AKeyStopsALongScanAndLeavesEverythingAsItWas) {
   for (int round = 0; round < 20; ++round) {
     const std::size_t bufferSize = kBufferSizes[rng.below(std::size(kBufferSizes))];
     const list::ListKind kind = kindOfRound(round);
-    ScanLister t(rng, 4000, true, bufferSize, kind);
+    ScanLister t(rng, 12000, true, bufferSize, kind);
     lister::Lister& l = *t.lister;
     const lister::Page& page = l.page();
     const std::string where = describe(round, true, bufferSize, t.lineCount(), kind);
@@ -548,8 +552,8 @@ TEST(SearchScan, AKeyStopsALongScanAndLeavesEverythingAsItWas) {
     EXPECT_EQ(page.buffers(), page0) << where;
     EXPECT_EQ(page.list().position(), t.start(N0)) << where;
     // Stopped long before the end, with the lines passed recorded.
-    EXPECT_EQ(page.offsets().get(3000), 0) << where;
-    expectEntries(t, 1, 1 + 2 * 256, where);
+    EXPECT_EQ(page.offsets().get(9000), 0) << where;
+    expectEntries(t, 1, 1 + 1024, where);
   }
 }
 
