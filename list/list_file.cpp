@@ -160,6 +160,13 @@ std::size_t ListFile::usable() const {
   return static_cast<std::size_t>(std::min(static_cast<std::int64_t>(bufferLength_), inFile));
 }
 
+ListFile::Reach ListFile::reach() const {
+  const std::size_t avail = usable();
+  const bool last = bufferStart_ + static_cast<std::int64_t>(avail) >= size_;
+  const std::size_t whole = avail >= kRawLineBytes ? avail - (kRawLineBytes - 1) : 0;
+  return {avail, whole, last ? avail : whole};
+}
+
 void ListFile::markLineEnds() {
   if (!lineEnds_) {
     const std::size_t words = markWordsFor(capacity_);
@@ -250,12 +257,7 @@ template <bool Plain>
 template <bool Plain>
 std::size_t ListFile::passBuffered(std::size_t idx, std::size_t maxLines, PassedLines& out) {
   const std::uint8_t* const buf = buffer_.get();
-  const std::size_t avail = usable();
-  const bool last = bufferStart_ + static_cast<std::int64_t>(avail) >= size_;
-  // A line that starts before `limit` has every byte it may take buffered;
-  // before `whole`, all 82 (the others are the file's last bytes).
-  const std::size_t whole = avail >= kRawLineBytes ? avail - (kRawLineBytes - 1) : 0;
-  const std::size_t limit = last ? avail : whole;
+  const auto [avail, whole, limit] = reach();
   const std::int64_t base = bufferStart_;
   const std::uint64_t* const ends = lineEnds_.get();
   const std::size_t words = markWordsFor(bufferLength_);
@@ -278,10 +280,7 @@ template <bool Plain>
 std::size_t ListFile::searchBuffered(std::size_t idx, std::size_t maxLines,
                                      const RowPattern* pattern, PassedLines& out) {
   const std::uint8_t* const buf = buffer_.get();
-  const std::size_t avail = usable();
-  const bool last = bufferStart_ + static_cast<std::int64_t>(avail) >= size_;
-  const std::size_t whole = avail >= kRawLineBytes ? avail - (kRawLineBytes - 1) : 0;
-  const std::size_t limit = last ? avail : whole;
+  const auto [avail, whole, limit] = reach();
   const std::int64_t base = bufferStart_;
   std::int64_t* const next = out.next.data();
   std::size_t count = out.count;

@@ -101,6 +101,15 @@ class ListFile {
   [[nodiscard]] dos::DosError lineWindow(const std::uint8_t*& bytes, std::size_t& count);
   // The buffered bytes that lie inside the file as it was opened.
   [[nodiscard]] std::size_t usable() const;
+  // How far the buffer's lines can be taken: `avail` usable bytes; a line
+  // that starts before `limit` has every byte it may take buffered, before
+  // `whole` all 82 (the others are the file's last bytes).
+  struct Reach {
+    std::size_t avail;
+    std::size_t whole;
+    std::size_t limit;
+  };
+  [[nodiscard]] Reach reach() const;
   // One bit per buffered byte for every LF inside the file as it was opened,
   // found for the whole buffer at once and kept until it is refilled; the
   // room for them is made at their first use.
