@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_pty.h"
 #include "bench/bench_support.h"
 
 namespace {
@@ -19,7 +20,7 @@ const char kUsage[] =
     "Usage: bench_lister [--lines N] [--growth N,N,...] [--runs N] [--rows N] [--keep]\n"
     "                    [--samples]\n"
     "       bench_lister [--lines N] --make DIR\n"
-    "       bench_lister [--rows N] --once end|miss|export DIR\n"
+    "       bench_lister [--rows N] --once end|miss|export|down DIR\n"
     "Times End, a search that misses, a search that hits the last line, the export\n"
     "and a key stopping End or the search over a synthetic list of N lines (default\n"
     "1000000), each next to a peer program on the same file, N runs each (default 5,\n"
@@ -28,8 +29,8 @@ const char kUsage[] =
     "(default 25); --keep leaves the lists in their directory; --samples shows every\n"
     "run's figure on standard error.\n"
     "For counting instructions: --make DIR makes the list of --lines lines in DIR;\n"
-    "--once end|miss|export DIR runs that once, in this process, and prints nothing\n"
-    "but the rows End passed.\n";
+    "--once end|miss|export|down DIR runs that once (down: 1000 lines down), in this\n"
+    "process, and prints nothing but the rows End passed.\n";
 
 // The synthetic list never spells this text (mklist's words are chosen so).
 constexpr const char* kText = "XYZZY";
@@ -83,8 +84,8 @@ Settings parseSettings(int argc, char** argv) {
     } else if (arg == "--once") {
       s.once = value();
       s.onceDir = value();
-      if (s.once != "end" && s.once != "miss" && s.once != "export") {
-        throw std::invalid_argument("--once takes end, miss or export");
+      if (s.once != "end" && s.once != "miss" && s.once != "export" && s.once != "down") {
+        throw std::invalid_argument("--once takes end, miss, export or down");
       }
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
@@ -321,6 +322,107 @@ MainFigures measureMain(const std::string& dir, const SizeFigures& f, const Sett
   return m;
 }
 
+// The figures measured in a pseudo-terminal through the terminal emulator.
+struct TerminalFigures {
+  double exeStartMs = 0;   // quobrix LIST.EXE to its introduction
+  double textStartMs = 0;  // quobrix LIST.TXT to its first page
+  double lessMs = 0;       // less LIST.TXT to its first page
+  double downMs = 0;       // one line down, the key typed to the page moved
+  int downs = 0;
+};
+
+bool statusShows(const bench::PtyRun::Screen& screen, long long number) {
+  const std::string status = screen.rowText(screen.rows());
+  return status.find("Line :") != std::string::npos && bench::lastNumber(status) == number;
+}
+
+// The starts alternate (the viewer on the list executable, the viewer on the
+// list's text, less on the same text), each timed from the program's start to
+// the piece of output that completes its first screen; then lines down in
+// the viewer, each from the key typed to the screen showing the moved page.
+TerminalFigures measureTerminal(const std::string& dir, const Settings& s) {
+  const std::string exe = dir + "/ALLFILES.EXE";
+  const std::string listText = dir + "/LIST.TXT";
+  removeFile(dir + "/ALLFILES.TXT");
+  const bench::ChildRun made = bench::runExport(dir, exe);
+  if (!made.ok) fail("the export for less", made);
+  std::filesystem::rename(dir + "/ALLFILES.TXT", listText);
+  std::string firstLine;
+  {
+    std::ifstream in(listText, std::ios::binary);
+    std::getline(in, firstLine);
+    if (!firstLine.empty() && firstLine.back() == '\r') firstLine.pop_back();
+    firstLine = bench::trimRight(firstLine.substr(0, 40));
+  }
+  const int rows = s.rows;
+  // The first page's status number: N - 2 with N = R + 2 and R = rows - 2.
+  const long long firstStatus = rows - 2;
+  using Screen = bench::PtyRun::Screen;
+  const auto ms = [](bench::PtyRun::Clock::time_point a, bench::PtyRun::Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+  };
+  std::vector<double> exeStarts, textStarts, lessStarts, downs;
+  const int starts = 2 * s.runs + 1;
+  for (int r = 0; r < starts; ++r) {
+    {
+      bench::PtyRun run({QUOBRIX_BINARY, exe}, dir, rows);
+      const auto at = run.waitFor(
+          [](const Screen& sc) { return sc.screenContains("<Press a key to continue>"); },
+          "the introduction");
+      exeStarts.push_back(ms(run.started(), at));
+    }
+    {
+      bench::PtyRun run({QUOBRIX_BINARY, listText}, dir, rows);
+      const auto at = run.waitFor(
+          [&](const Screen& sc) {
+            return statusShows(sc, firstStatus) && sc.rowText(2).starts_with(firstLine);
+          },
+          "the first page of the text list");
+      textStarts.push_back(ms(run.started(), at));
+    }
+    {
+      // The list's code page as less knows it, so that it shows the text at
+      // once instead of asking whether to show a binary file.
+      bench::PtyRun run({"/usr/bin/less", listText}, dir, rows, {"LESSCHARSET=dos"});
+      const auto at = run.waitFor(
+          [&](const Screen& sc) {
+            return sc.rowText(rows).find("LIST.TXT") != std::string::npos &&
+                   sc.rowText(1).starts_with(firstLine);
+          },
+          "less's first page");
+      lessStarts.push_back(ms(run.started(), at));
+    }
+  }
+  constexpr int kDownsPerRun = 20;
+  for (int r = 0; r < s.runs; ++r) {
+    bench::PtyRun run({QUOBRIX_BINARY, exe}, dir, rows);
+    (void)run.waitFor(
+        [](const Screen& sc) { return sc.screenContains("<Press a key to continue>"); },
+        "the introduction");
+    run.send("\r");
+    (void)run.waitFor([](const Screen& sc) { return !sc.screenContains("<Press a key"); },
+                      "the area overview");
+    run.send("\x1b");  // a lone Esc closes the overview without a jump
+    (void)run.waitFor([&](const Screen& sc) { return statusShows(sc, firstStatus); },
+                      "the first page");
+    for (int k = 1; k <= kDownsPerRun; ++k) {
+      const auto typed = run.send("\x1b[B");
+      const auto shown =
+          run.waitFor([&](const Screen& sc) { return statusShows(sc, firstStatus + k); },
+                      "the page one line down");
+      downs.push_back(ms(typed, shown));
+    }
+  }
+  removeFile(listText);
+  TerminalFigures t;
+  t.exeStartMs = bench::median(exeStarts);
+  t.textStartMs = bench::median(textStarts);
+  t.lessMs = bench::median(lessStarts);
+  t.downMs = bench::median(downs);
+  t.downs = static_cast<int>(downs.size());
+  return t;
+}
+
 std::string grouped(long long n) {
   std::string digits = std::to_string(n);
   for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
@@ -329,12 +431,17 @@ std::string grouped(long long n) {
   return digits;
 }
 
+// One measure and its peer; a goal of 0 is none (the figure is for reading).
 void row(const char* measure, double lister, const char* unit, const char* peer, double peerValue,
          double goal, const char* goalText) {
   const double ratio = peerValue > 0 ? lister / peerValue : 0;
+  const char* verdict = goal <= 0 ? "" : ratio <= goal ? "met" : "MISSED";
   std::printf("  %-42s %8.1f %-3s %-30s %8.1f %-3s %6.2f   %-9s %s\n", measure, lister, unit, peer,
-              peerValue, unit, ratio, goalText, ratio <= goal ? "met" : "MISSED");
+              peerValue, unit, ratio, goalText, verdict);
 }
+
+// The lines down of --once down.
+constexpr std::size_t kOnceDowns = 1000;
 
 // One run in this process, for an instruction counter to look at.
 int runOnce(const Settings& s) {
@@ -345,7 +452,12 @@ int runOnce(const Settings& s) {
     bench::BenchConsole console(s.rows, {});
     return lister::RunProgram(console, {.listPath = exe, .exportText = true}, report);
   }
-  const bench::ListerRun run = s.once == "end" ? endRun() : searchRun();
+  bench::ListerRun run = s.once == "end" ? endRun() : searchRun();
+  if (s.once == "down") {
+    // Intro, the overview (Esc), then lines down, each drawn and rendered.
+    run.script = {bench::keyOf('\r'), bench::keyOf(27)};
+    run.script.insert(run.script.end(), kOnceDowns, console::Key{console::scan::down, 0});
+  }
   bench::BenchConsole console(s.rows, run.script);
   const int code = lister::RunProgram(console, {.listPath = exe}, report);
   if (s.once == "end" && console.calls().size() > run.to) {
@@ -372,6 +484,7 @@ int run(int argc, char** argv) {
   std::vector<SizeFigures> figures;
   SizeFigures mainSize;
   MainFigures mainOnly;
+  TerminalFigures terminal;
   for (const long long lines : sizes) {
     const std::string sub = dir.path() + "/" + std::to_string(lines);
     std::fprintf(stderr, "bench_lister: %s lines...\n", grouped(lines).c_str());
@@ -379,6 +492,7 @@ int run(int argc, char** argv) {
     if (lines == s.lines) {
       mainSize = f;
       mainOnly = measureMain(sub, f, s);
+      terminal = measureTerminal(sub, s);
     }
     figures.push_back(f);
     if (!s.keep) {
@@ -395,18 +509,28 @@ int run(int argc, char** argv) {
       "Medians of %d runs each; lister and peer runs alternate. The lister runs in a forked\n"
       "child with real rendering into a discarding sink, timed from the key's hand-out to\n"
       "the next wait for a key; a peer is timed from its start to its end, output to a pipe\n"
-      "(or, for cat, a new file), with LC_ALL=C.\n\n",
+      "(or, for cat, a new file), with LC_ALL=C. The starts and the line down run in a\n"
+      "pseudo-terminal, the screen read through a terminal emulator (libvterm).\n\n",
       grouped(f.lines).c_str(), grouped(f.rows).c_str(), f.mb, s.rows, s.runs);
   std::printf("  %-42s %12s %-30s %12s %6s   %-9s\n", "measure", "lister", "peer", "peer", "ratio",
               "goal");
   row("End, first page to the end view", f.endMs, "ms", "grep -c '' (to a pipe)", f.grepMs, 0.6,
       "<= 0.6");
-  row("End", f.endMs, "ms", "wc -l", f.wcMs, 1.5, "<= 1.5");
+  row("End", f.endMs, "ms", "wc -l", f.wcMs, 1.0, "<= 1.0");
   row("search that misses, S to the not-found bar", f.missMs, "ms",
       (std::string("grep -c -i ") + kText + " (to a pipe)").c_str(), f.grepiMs, 0.6, "<= 0.6");
   row("search that hits the last line", mainOnly.hitMs, "ms", "a miss on the same bytes",
       mainOnly.missMs, 1.1, "<= 1.1");
-  row("the export (/x)", f.exportMs, "ms", "cat into a new file", f.catMs, 2.0, "<= 2");
+  row("the export (/x)", f.exportMs, "ms", "cat into a new file", f.catMs, 1.1, "<= 1.1");
+  row("start to the first screen (intro), pty", terminal.exeStartMs, "ms",
+      "less on its text, first page", terminal.lessMs, 1.0, "<= 1.0");
+  // A plain-text list may be an archive, which only libarchive can tell: this
+  // start loads it, and has no goal.
+  row("start, its text as the list, first page", terminal.textStartMs, "ms",
+      "less on the same file", terminal.lessMs, 0, "none");
+  std::printf("  %-42s %8.2f ms  the key typed to the page shown, median of %d %*s<= 1 ms    %s\n",
+              "one line down, pty", terminal.downMs, terminal.downs, 3, "",
+              terminal.downMs <= 1.0 ? "met" : "MISSED");
   auto keyRow = [&](const char* what, double ms, int stops, long long at) {
     std::printf("  %-42s %8.1f ms  stopped %d of %d runs, at row %s (median)%*s<= 50 ms  %s\n",
                 what, ms, stops, s.runs, grouped(at).c_str(), 1, "",

@@ -131,9 +131,9 @@ void Renderer::moveTo(std::string& out, int col, int row, bool mayRewrite) {
 }
 
 void Renderer::putCell(std::string& out, const Cell& cell) {
-  if (stateOf(cell) != sgr_) {
+  if (const int state = stateOf(cell); state != sgr_) {
     out += sgrFor(cell, mode_);
-    sgr_ = stateOf(cell);
+    sgr_ = state;
   }
   out += cell.listText ? listPage_.glyph(cell.ch) : text::cp437Glyph(cell.ch);
   // After the last column the terminal either holds the cursor there with a
@@ -144,6 +144,7 @@ void Renderer::putCell(std::string& out, const Cell& cell) {
 
 std::string Renderer::render(const Screen& screen, const Cursor& cursor) {
   std::string out;
+  out.reserve(4096);
   if (!valid_ || screen.cols() != cols_ || screen.rows() != rows_) {
     cols_ = screen.cols();
     rows_ = screen.rows();
@@ -177,12 +178,12 @@ std::string Renderer::render(const Screen& screen, const Cursor& cursor) {
     for (int col = 1; col <= cols_; ++col) {
       const Cell cell = screen.at(col, row);
       Cell& shown = frontAt(col, row);
-      if (sameLook(cell, shown)) continue;
+      if (cell == shown || sameLook(cell, shown)) continue;
       if (cursorShown_ != 0) {  // a visible cursor would run across the screen
         out += "\x1b[?25l";
         cursorShown_ = 0;
       }
-      moveTo(out, col, row, true);
+      if (curCol_ != col || curRow_ != row) moveTo(out, col, row, true);
       putCell(out, cell);
       shown = cell;
     }

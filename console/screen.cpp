@@ -20,16 +20,6 @@ void Screen::resize(int cols, int rows) {
   *this = std::move(resized);
 }
 
-void Screen::put(int col, int row, Cell cell) {
-  if (!contains(col, row)) return;
-  cells_[static_cast<std::size_t>(row - 1) * cols_ + (col - 1)] = cell;
-}
-
-Cell Screen::at(int col, int row) const {
-  if (!contains(col, row)) return Cell{};
-  return cells_[static_cast<std::size_t>(row - 1) * cols_ + (col - 1)];
-}
-
 void Screen::fill(Cell cell) { std::fill(cells_.begin(), cells_.end(), cell); }
 
 std::string Screen::rowText(int row) const {

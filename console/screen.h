@@ -44,8 +44,13 @@ class Screen {
   // A new size: the cells both sizes share keep their content, new ones are blank.
   void resize(int cols, int rows);
 
-  void put(int col, int row, Cell cell);
-  [[nodiscard]] Cell at(int col, int row) const;
+  // Inline: the renderer and the fast writes touch every cell of a page.
+  void put(int col, int row, Cell cell) {
+    if (contains(col, row)) cells_[index(col, row)] = cell;
+  }
+  [[nodiscard]] Cell at(int col, int row) const {
+    return contains(col, row) ? cells_[index(col, row)] : Cell{};
+  }
   void fill(Cell cell);
 
   // The bytes of one row (for tests and dumps).
@@ -54,6 +59,11 @@ class Screen {
   friend bool operator==(const Screen&, const Screen&) = default;
 
  private:
+  [[nodiscard]] std::size_t index(int col, int row) const {
+    return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(cols_) +
+           static_cast<std::size_t>(col - 1);
+  }
+
   int cols_;
   int rows_;
   std::vector<Cell> cells_;

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "dos/dos_path.h"
+#include "list/archive_library.h"
 #include "text/ascii_case.h"
 #include "text/cp437.h"
 #include "text/escaped_text.h"
@@ -343,6 +344,10 @@ void keepOnlyTheAreaFileOf(ArchiveScan& scan, const ArchiveMember& executable) {
 ArchiveScan scanArchive(const std::string& path, std::uint64_t limit, ArchiveWatch* watch,
                         bool copyAhead) {
   ArchiveScan scan;
+  if (const std::string& fault = loadArchiveLibrary(); !fault.empty()) {
+    scan.libraryFault = fault;
+    return scan;
+  }
   Reading r(limit, watch);
   const auto ended = [&] {
     scan.isArchive = scan.entries > 0 || !r.noArchive();
@@ -427,6 +432,8 @@ ArchiveFailure copyMembers(const std::string& path, const std::vector<ArchiveMem
                            ArchiveWatch* watch) {
   copies.clear();
   copies.resize(members.size());
+  if (const std::string& fault = loadArchiveLibrary(); !fault.empty())
+    return {.refusal = "libarchive cannot be loaded: " + printableName(fault), .tempFailure = {}};
   Reading r(limit, watch);
   if (!r.open(path)) return std::move(r.failure);
   for (std::size_t done = 0; done < members.size();) {
@@ -455,6 +462,9 @@ ArchiveFailure copyMembers(const std::string& path, const std::vector<ArchiveMem
 
 std::string readMember(const std::string& path, const ArchiveMember& member,
                        const MemberSink& sink) {
+  if (const std::string& fault = loadArchiveLibrary(); !fault.empty()) {
+    return "libarchive cannot be loaded: " + printableName(fault);
+  }
   bool opened = false;
   ArchivePtr a = openReader(path, opened);
   if (!a) return "out of memory";

@@ -70,6 +70,9 @@ struct ArchiveScan {
   // list may have, stopped by the watch, no temporary file); when it did,
   // nothing else here is to be used.
   ArchiveFailure failure;
+  // Why libarchive cannot be loaded, so that nothing could be told about the
+  // file; empty when it is loaded.
+  std::string libraryFault;
   std::vector<ArchiveMember> executables;  // *.EXE whose data begins with "MZ"
   std::vector<ArchiveMember> areaFiles;    // *.INF
   std::vector<ArchiveMember> textLists;    // *.TXT, *.LST, FILES.BBS

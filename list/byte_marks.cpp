@@ -1,6 +1,6 @@
 // Marking bytes by vector compares where the machine has them (SSE2, part of
-// every x86-64, and AVX2 where the processor has it, chosen when first
-// needed), one byte at a time elsewhere; and the set bits as positions (see
+// every x86-64, and AVX2 or AVX-512 where the processor has them, chosen when
+// first needed), one byte at a time elsewhere; and the set bits as positions (see
 // byte_marks.h).
 #include "list/byte_marks.h"
 
@@ -226,13 +226,56 @@ bool haveAvx2() {
   return yes;
 }
 
+// One compare of 64 bytes gives a whole mark word.
+template <bool Two, bool Fold>
+[[gnu::target("avx512f,avx512bw")]] void markAllAvx512(const std::uint8_t* data, std::size_t words,
+                                                       std::uint8_t a, std::uint8_t b,
+                                                       std::uint64_t* bits) {
+  const __m512i va = _mm512_set1_epi8(static_cast<char>(a));
+  const __m512i vb = _mm512_set1_epi8(static_cast<char>(b));
+  const __m512i caseBit = _mm512_set1_epi8(0x20);
+  for (std::size_t w = 0; w < words; ++w) {
+    const __m512i x = _mm512_loadu_si512(data + w * kMarkWordBytes);
+    if constexpr (Fold) {
+      bits[w] = _mm512_cmpeq_epi8_mask(_mm512_or_si512(x, caseBit), vb);
+    } else if constexpr (Two) {
+      bits[w] = _mm512_cmpeq_epi8_mask(x, va) | _mm512_cmpeq_epi8_mask(x, vb);
+    } else {
+      bits[w] = _mm512_cmpeq_epi8_mask(x, va);
+    }
+  }
+}
+
+bool haveAvx512() {
+  static const bool yes = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+  }();
+  return yes;
+}
+
 }  // namespace
+
+void markBytesAvx512(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
+                     std::uint64_t* bits) {
+  if (a == b) {
+    markAllAvx512<false, false>(data, words, a, b, bits);
+  } else if ((a | 0x20) == b) {
+    markAllAvx512<false, true>(data, words, a, b, bits);
+  } else {
+    markAllAvx512<true, false>(data, words, a, b, bits);
+  }
+}
 
 #endif
 
 void markBytes(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
                std::uint64_t* bits) {
 #if defined(QUOBRIX_MARKS_AVX2)
+  if (haveAvx512()) {
+    markBytesAvx512(data, words, a, b, bits);
+    return;
+  }
   if (haveAvx2()) {
     markBytesAvx2(data, words, a, b, bits);
     return;
@@ -278,6 +321,7 @@ std::vector<std::pair<const char*, MarkForm>> markForms() {
 #endif
 #if defined(QUOBRIX_MARKS_AVX2)
   if (haveAvx2()) forms.emplace_back("AVX2", markBytesAvx2);
+  if (haveAvx512()) forms.emplace_back("AVX-512", markBytesAvx512);
 #endif
   return forms;
 }

@@ -54,6 +54,9 @@ void markBytesAvx2(const std::uint8_t* data, std::size_t words, std::uint8_t a, 
                    std::uint64_t* bits);
 void markPairsAvx2(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
                    std::uint8_t c, std::uint8_t d, std::uint64_t* bits);
+// One 64-byte compare per mark word (AVX-512 with its byte instructions).
+void markBytesAvx512(const std::uint8_t* data, std::size_t words, std::uint8_t a, std::uint8_t b,
+                     std::uint64_t* bits);
 #endif
 
 // The same for any `count` bytes, reading none past them; the bits of the

@@ -92,15 +92,19 @@ bool LineOffsetTable::setSteps(Chunk& chunk, std::size_t i, const std::int64_t* 
   // One look at the whole run decides whether every step fits: no distance
   // from the base has a bit above the low 15 (one below the base, taken
   // unsigned, has them all).
+  // The steps are worked out once, into a block of their own, and stored
+  // only when all fit.
   const auto from = static_cast<std::uint64_t>(base);
   std::uint64_t above = 0;
-  for (std::size_t j = 0; j < count; ++j) above |= static_cast<std::uint64_t>(offsets[j]) - from;
+  std::uint16_t steps[kBlockEntries];
+  for (std::size_t j = 0; j < count; ++j) {
+    const std::uint64_t distance = static_cast<std::uint64_t>(offsets[j]) - from;
+    above |= distance;
+    steps[j] = static_cast<std::uint16_t>(distance + 1);
+  }
   if ((above >> kStepBits) != 0) return false;
   stored = base + 1;
-  std::uint16_t* steps = chunk.steps + i;
-  for (std::size_t j = 0; j < count; ++j) {
-    steps[j] = static_cast<std::uint16_t>(static_cast<std::uint64_t>(offsets[j]) - from + 1);
-  }
+  std::copy_n(steps, count, chunk.steps + i);
   return true;
 }
 

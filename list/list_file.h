@@ -32,12 +32,16 @@ inline constexpr std::size_t kRawLineBytes = 82;
 // including the first CR LF, or 82 bytes, or all `count` bytes, whichever comes
 // first; the row is those bytes without a final CR LF, blank-filled and cut to
 // exactly 80 characters. Returns the number of bytes taken (CR LF included).
-std::size_t takeListLine(const std::uint8_t* bytes, std::size_t count, std::string& row);
+// In a plain-text list (`kind`) a lone LF ends a line too, as text files made
+// on Linux end them: the line is taken up to its first LF, and the row is
+// without that LF and a CR right before it.
+std::size_t takeListLine(const std::uint8_t* bytes, std::size_t count, std::string& row,
+                         ListKind kind = ListKind::listExecutable);
 
 // What one passLines call passed: the start of the line after each line
 // passed, in order, and whether the last one holds the search text.
 struct PassedLines {
-  static constexpr std::size_t kMax = 256;
+  static constexpr std::size_t kMax = 1024;
   std::array<std::int64_t, kMax> next{};
   std::size_t count = 0;
   bool found = false;
@@ -45,13 +49,19 @@ struct PassedLines {
 
 class ListFile {
  public:
-  static constexpr std::size_t kBufferSize = 64 * 1024;
+  // Large enough that a long run (End, the search) costs few refills, small
+  // enough to stay in the processor's second-level cache while it is read.
+  static constexpr std::size_t kBufferSize = 256 * 1024;
 
   // Opens `path` read only (write access is never asked for) and notes its
   // size. `bufferSize` (at least 82) is the read buffer's; tests take small
   // ones to put buffer edges everywhere.
   [[nodiscard]] dos::DosError open(std::string_view path, std::size_t bufferSize = kBufferSize);
   [[nodiscard]] bool isOpen() const { return file_.isOpen(); }
+  // The line rule of the list's kind (takeListLine) that its lines are read
+  // and passed by; a list executable's until set.
+  void setKind(ListKind kind) { kind_ = kind; }
+  [[nodiscard]] ListKind kind() const { return kind_; }
   [[nodiscard]] std::int64_t size() const { return size_; }
 
   // The read position. Any value may be set; nothing is read until a read.
@@ -89,21 +99,36 @@ class ListFile {
   [[nodiscard]] dos::DosError lineWindow(const std::uint8_t*& bytes, std::size_t& count);
   // The buffered bytes that lie inside the file as it was opened.
   [[nodiscard]] std::size_t usable() const;
-  // One bit per buffered byte for every LF, and the LFs' positions, found for
-  // the whole buffer at once and kept until it is refilled; the room for them
-  // is made at their first use.
+  // How far the buffer's lines can be taken: `avail` usable bytes; a line
+  // that starts before `limit` has every byte it may take buffered, before
+  // `whole` all 82 (the others are the file's last bytes).
+  struct Reach {
+    std::size_t avail;
+    std::size_t whole;
+    std::size_t limit;
+  };
+  [[nodiscard]] Reach reach() const;
+  // One bit per buffered byte for every LF inside the file as it was opened,
+  // found for the whole buffer at once and kept until it is refilled; the
+  // room for them is made at their first use.
   void markLineEnds();
-  // Passes lines of the buffer from index `idx` (see passLines); with
-  // `Search`, stops after a line that holds `pattern`.
-  template <bool Search>
-  std::size_t passBuffered(std::size_t idx, std::size_t maxLines, const RowPattern* pattern,
-                           PassedLines& out);
+  // The LFs' positions from the marks, for the search.
+  void listLineEnds();
+  // Passes lines of the buffer from index `idx` (see passLines) by the line
+  // rule of a plain-text list (`Plain`) or a list executable's.
+  template <bool Plain>
+  std::size_t passBuffered(std::size_t idx, std::size_t maxLines, PassedLines& out);
+  // The same for a search: stops after a line that holds `pattern`.
+  template <bool Plain>
+  std::size_t searchBuffered(std::size_t idx, std::size_t maxLines, const RowPattern* pattern,
+                             PassedLines& out);
 
   dos::DosFile file_;
   std::int64_t size_ = 0;
   std::int64_t pos_ = 0;
   std::size_t capacity_ = kBufferSize;
-  std::vector<std::uint8_t> buffer_;  // capacity_ bytes, then zeroed room for the marks
+  // capacity_ bytes, then room for the marks, zeroed after the bytes of each fill
+  std::unique_ptr<std::uint8_t[]> buffer_;
   std::int64_t bufferStart_ = 0;
   std::size_t bufferLength_ = 0;
   // Counts the fills of the buffer, so that marks can tell which fill they are of.
@@ -114,6 +139,8 @@ class ListFile {
   std::unique_ptr<std::uint32_t[]> lfAt_;      // the positions of the LFs, then one past any
   std::size_t lfCount_ = 0;
   bool lineEndsValid_ = false;
+  bool lfListValid_ = false;
+  ListKind kind_ = ListKind::listExecutable;
   SearchPrefilter prefilter_;  // its marks made at the first search
 };
 

@@ -63,6 +63,14 @@ FoundList findList(const std::string& path, const std::string& readPath, Archive
 
   found.archivePath = dos::toPosix(dos::resolveName(bytes));
   found.scan = scanArchive(found.archivePath, memberSizeLimit(), watch, copyAhead);
+  if (!found.scan.libraryFault.empty()) {
+    // Without the library an archive cannot be told from a text list.
+    found.refused = refusal(path,
+                            "libarchive, which tells an archive from a text list, "
+                            "cannot be loaded: " +
+                                printableName(found.scan.libraryFault));
+    return found;
+  }
   const bool textAfterAll =
       found.scan.entries == 0 && !found.scan.compressed && beginsWithTextSignature(front);
   if (!found.scan.isArchive || textAfterAll) {

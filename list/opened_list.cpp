@@ -51,6 +51,7 @@ dos::SiteFailure openList(ListSource source, NamedList named, OpenedList& opened
       !failed.ok()) {
     return failed;
   }
+  opened.file.setKind(opened.source.kind);
   if (dos::SiteFailure failed =
           readListStart(opened.file, opened.source.kind, opened.path, opened.header);
       !failed.ok()) {

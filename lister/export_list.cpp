@@ -61,6 +61,7 @@ void ExportList(console::Console& console, const list::OpenedList& opened, std::
   console::Screen& screen = console.screen();
   list::ListFile input;
   ioCheck(input.open(opened.readPath()), dos::CheckSite::exportListOpen, opened.path);
+  input.setKind(opened.source.kind);
   input.seek(opened.firstLineOffset);
 
   const std::string shown = opened.exportShownName();

@@ -146,6 +146,10 @@ class Lister {
   void GoHome();
   void GoEnd();
   void SmoothScroll();
+  // A move up at the top (Up, PgUp, Home) while the end view hides the top
+  // line: the page is shown again in its own view, the top line on the first
+  // list row. False when the page is not at the top in the end view.
+  bool showTopAgain();
   // The exit question; true when answered with Y.
   bool ExitQuestion();
   void ShowHelp();

@@ -1,7 +1,8 @@
 // The scrolling operations of the key loop: one line, one page, the start, the
-// end, and smooth scrolling: the refusals with their beep, the remembered
-// scroll key and the drawing around the page's own moves (page.h), which
-// leave the page invariant restored.
+// end, and smooth scrolling: the refusals with their beep (a move up at the top
+// from the end view shows the top line again instead), the remembered scroll
+// key and the drawing around the page's own moves (page.h), which leave the
+// page invariant restored.
 #include "lister/lister.h"
 #include "lister/long_run.h"
 
@@ -13,9 +14,17 @@ constexpr std::uint8_t kNoScrollKey = 2;
 constexpr int kSmoothStepMs = 100;
 }  // namespace
 
+bool Lister::showTopAgain() {
+  // The end view of a page at the top hides its top line (line 1, or an
+  // area's first line), which no move up could show again.
+  if (!page_.atTop() || page_.view() != Page::View::movedUp) return false;
+  PageDraw();
+  return true;
+}
+
 void Lister::LineUp(std::uint8_t keyScan) {
   if (page_.atTop()) {
-    ErrorBeep();
+    if (!showTopAgain()) ErrorBeep();
     return;
   }
   scrollKey_ = keyScan;
@@ -47,7 +56,7 @@ void Lister::PageDown(std::uint8_t keyScan) {
 
 void Lister::PageUp(std::uint8_t keyScan) {
   if (page_.atTop()) {
-    ErrorBeep();
+    if (!showTopAgain()) ErrorBeep();
     return;
   }
   scrollKey_ = keyScan;
@@ -57,7 +66,7 @@ void Lister::PageUp(std::uint8_t keyScan) {
 
 void Lister::GoHome() {
   if (page_.atTop()) {
-    ErrorBeep();
+    if (!showTopAgain()) ErrorBeep();
     return;
   }
   page_.home();

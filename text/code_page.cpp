@@ -142,6 +142,13 @@ void CodePage::addAsciiCase() {
 }
 
 CodePage::CodePage() {
+  // Every console, renderer and command line holds one: its tables are built
+  // once and copied.
+  static const CodePage kBuilt(437);
+  *this = kBuilt;
+}
+
+CodePage::CodePage(int) {
   for (int b = 0; b < 256; ++b) {
     const auto byte = static_cast<std::uint8_t>(b);
     setGlyph(byte, cp437CodePoint(byte));

@@ -63,6 +63,8 @@ class CodePage {
   [[nodiscard]] std::string toUtf8(std::string_view bytes) const;
 
  private:
+  // Builds code page 437's tables.
+  explicit CodePage(int);
   void setGlyph(std::uint8_t byte, char32_t shown);
   void addAsciiCase();
 

@@ -1,6 +1,11 @@
-// Before the lister: the introduction, the notice when the .INF is missing, and a
-// terminal too small for the lister.
+// Before the lister: the introduction, the notice when the .INF is missing, a
+// list executable started without the archive library, and a terminal too
+// small for the lister.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 
 #include "tests/e2e/keys.h"
 #include "tests/e2e/list_image.h"
@@ -47,6 +52,43 @@ TEST(Startup, IntroductionThenTheMissingInfNoticeEndsAfterAKey) {
   // The notice stays on the screen; the lister never drew anything.
   EXPECT_NE(s.screen().findRow(notice[1]), 0) << s.dump();
   EXPECT_EQ(s.screen().findRow("Press F1 for Help"), 0) << s.dump();
+}
+
+// libarchive is loaded only for a list that needs it: with a broken copy of
+// it first on the library path, a list executable shows its introduction as
+// ever, and a file that may be an archive is refused with one line naming
+// the library, before anything is drawn.
+TEST(Startup, TheArchiveLibraryIsLoadedOnlyForAListThatNeedsIt) {
+  ScratchDir dir;
+  dir.write("listing.txt", numberedLines(30));
+  ASSERT_TRUE(runMklist(
+      dir, {"--bbs", "Nowhere BBS", "--out", dir.file("ALLFILES.EXE"), dir.file("listing.txt")}));
+  dir.write("FILES.BBS", "ONE.ZIP   a file\r\n");
+  std::filesystem::create_directory(dir.path() / "broken");
+  dir.write("broken/libarchive.so.13", "not a library");
+  const std::pair<std::string, std::string> brokenPath = {"LD_LIBRARY_PATH", dir.file("broken")};
+
+  SessionOptions exe = listerRun(dir.path().string(), {"ALLFILES.EXE"});
+  exe.env.push_back(brokenPath);
+  PtySession viewer(exe);
+  ASSERT_TRUE(viewer.waitForText(introductionLines("ALLFILES.EXE", "ALLFILES").back()));
+  viewer.signal(SIGTERM);
+  ASSERT_TRUE(viewer.waitForExit());
+
+  SessionOptions text = listerRun(dir.path().string(), {"FILES.BBS"});
+  text.env.push_back(brokenPath);
+  PtySession refused(text);
+  ASSERT_TRUE(refused.waitForExit());
+  EXPECT_EQ(refused.exitCode(), 1);
+  const std::string& line = refused.errorOutput();
+  EXPECT_EQ(line.rfind("quobrix: FILES.BBS: libarchive, which tells an archive from a text list, "
+                       "cannot be loaded: ",
+                       0),
+            0u)
+      << line;
+  EXPECT_NE(line.find("libarchive.so.13"), std::string::npos) << line;
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+  EXPECT_EQ(refused.screen().findRow("Press F1 for Help"), 0) << refused.dump();
 }
 
 struct Geometry {

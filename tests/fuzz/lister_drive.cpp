@@ -48,19 +48,24 @@ void scriptKeys(console::TestConsole& console, const std::string& keys, int poll
   for (char k : keys) console.pushKeyAfterPolls(keyFromByte(static_cast<std::uint8_t>(k)), polls);
 }
 
-std::string referenceExport(const std::string& file, std::int64_t from) {
+std::string referenceExport(const std::string& file, std::int64_t from, bool plainText) {
   constexpr char kCtrlZ = 26;
+  const auto ends = [plainText](char c) {
+    return c == '\r' || c == kCtrlZ || (plainText && c == '\n');
+  };
   std::string out;
   auto p = static_cast<std::size_t>(from);
   while (p < file.size() && file[p] != kCtrlZ) {
     std::string line;
-    while (p < file.size() && file[p] != '\r' && file[p] != kCtrlZ) {
+    while (p < file.size() && !ends(file[p])) {
       if (line.size() < 255) line += file[p];
       ++p;
     }
     if (p < file.size() && file[p] == '\r') {
       ++p;
       if (p < file.size() && file[p] == '\n') ++p;
+    } else if (p < file.size() && file[p] == '\n') {
+      ++p;
     }
     out += line + "\r\n";
   }
@@ -74,7 +79,7 @@ void ReferenceLines::numberFrom(std::int64_t origin) {
   if (origin < 0) return;
   const auto size = static_cast<std::int64_t>(file_.size());
   for (std::int64_t p = origin; p < size;
-       p += static_cast<std::int64_t>(test_support::referenceLineAt(file_, p).taken)) {
+       p += static_cast<std::int64_t>(test_support::referenceLineAt(file_, p, ends_).taken)) {
     starts_.push_back(p);
   }
 }
@@ -85,7 +90,7 @@ std::int64_t ReferenceLines::start(std::int64_t k) const {
 
 std::string ReferenceLines::row(std::int64_t k) const {
   if (k < 1 || k > count()) return std::string(list::kRowWidth, ' ');
-  return test_support::referenceLineAt(file_, start(k)).row;
+  return test_support::referenceLineAt(file_, start(k), ends_).row;
 }
 
 void checkPage(const lister::Lister& l, ReferenceLines* lines) {

@@ -10,6 +10,7 @@
 #include "console/key.h"
 #include "console/test_console.h"
 #include "lister/lister.h"
+#include "tests/support/reference_line_reader.h"
 
 namespace fuzz {
 
@@ -28,7 +29,10 @@ namespace fuzz {
 // only their starts are kept, and a row is read again when asked for.
 class ReferenceLines {
  public:
-  explicit ReferenceLines(std::string file) : file_(std::move(file)) {}
+  // By the rule's form for the list's kind (a plain-text list's: `crLfOrLf`).
+  explicit ReferenceLines(std::string file,
+                          test_support::LineEnds ends = test_support::LineEnds::crLf)
+      : file_(std::move(file)), ends_(ends) {}
   // Numbers the lines from `origin` (line 1); nothing from an offset outside
   // the file.
   void numberFrom(std::int64_t origin);
@@ -42,15 +46,18 @@ class ReferenceLines {
 
  private:
   std::string file_;
+  test_support::LineEnds ends_;
   std::int64_t origin_ = -1;
   std::vector<std::int64_t> starts_;
 };
 
 // The export file the text export must write, worked out apart from the
 // lister: from offset `from` on, a line ends at CR (an LF right after it
-// belongs to the line end), a Ctrl-Z ends the text, the first 255 characters
-// of a line are kept, and every line is written with CR LF.
-[[nodiscard]] std::string referenceExport(const std::string& file, std::int64_t from);
+// belongs to the line end), and in a plain-text list (`plainText`) also at a
+// lone LF; a Ctrl-Z ends the text, the first 255 characters of a line are
+// kept, and every line is written with CR LF.
+[[nodiscard]] std::string referenceExport(const std::string& file, std::int64_t from,
+                                          bool plainText = false);
 
 // Checks what must hold between two keys: R + 1 page buffers of exactly 80
 // characters, N at least 1, the page's own check of its invariant, and the

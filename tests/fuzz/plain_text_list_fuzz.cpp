@@ -3,8 +3,9 @@
 // first bytes say; as a plain-text list it has no header and its first line
 // at offset 0, and the lister's moves (a short script of keys from the input)
 // must keep the page on the lines a line reader written apart from the lister
-// takes from the same bytes, A beeping without an area file; or the text
-// export must write what an export written apart from it makes of them.
+// takes from the same bytes by a plain-text list's rule (a lone LF ends a
+// line too), A beeping without an area file; or the text export must write
+// what an export written apart from it makes of them.
 //
 // Input: rows byte, mode byte (bit 0: the export; bits 1 to 3: how long each
 // key takes to arrive; bits 4 to 7: the list file's read buffer), repeat byte
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "a plain-text list has no header");
     if ((mode & 1) != 0) {
       lister::ExportList(console, opened);
-      fuzz::check(fuzz::readScratchFile("FILES.TXT") == fuzz::referenceExport(text, 0),
+      fuzz::check(fuzz::readScratchFile("FILES.TXT") == fuzz::referenceExport(text, 0, true),
                   "the export holds the list's lines");
       return 0;
     }
@@ -82,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     l.LoadOverview();
     fuzz::check(!l.overview().present(), "no area file");
     const int bells = console.bells();
-    fuzz::ReferenceLines lines(text);
+    fuzz::ReferenceLines lines(text, test_support::LineEnds::crLfOrLf);
     fuzz::runKeyLoop(l, console, keys, &lines, polls);
     // The first key reaches the key loop (later ones may be typed into a
     // prompt or a pick list).

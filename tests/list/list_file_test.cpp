@@ -19,7 +19,9 @@ TEST(ReadListLine, TheRowRule) {
     std::string bytes;
     std::string row;
     std::size_t taken;
+    list::ListKind kind = list::ListKind::listExecutable;
   };
+  constexpr list::ListKind kText = list::ListKind::plainText;
   const std::string a80(80, 'a');
   const std::string b81(81, 'b');
   const std::string c200(200, 'c');
@@ -34,10 +36,22 @@ TEST(ReadListLine, TheRowRule) {
            Case{"no final CR LF", "tail", row("tail"), 4},
            Case{"a CR as the last byte", "end\r", row("end\r"), 4},
            Case{"tab and control bytes kept", "\t\x1b[2J\x01", row("\t\x1b[2J\x01"), 6},
+           // A plain-text list: a lone LF ends a line as well.
+           Case{"text: LF ends a line", "abc\ndef\n", row("abc"), 4, kText},
+           Case{"text: CR LF ends a line", "abc\r\ndef", row("abc"), 5, kText},
+           Case{"text: an LF at the start, an empty line", "\nabc", row(""), 1, kText},
+           Case{"text: a lone CR is a character", "a\rb\n", row("a\rb"), 4, kText},
+           Case{"text: CR CR LF", "a\r\r\nb", row("a\r"), 4, kText},
+           Case{"text: 80 characters and LF", a80 + "\nx", a80, 81, kText},
+           Case{"text: 81 characters and LF, the 82nd byte", b81 + "\nx", row(b81), 82, kText},
+           Case{"text: 81 characters and CR LF, the LF left over", b81 + "\r\nx", row(b81), 82,
+                kText},
+           Case{"text: a long line, 82 bytes per row", c200 + "\n", row(c200), 82, kText},
+           Case{"text: no final line end", "tail", row("tail"), 4, kText},
        }) {
     std::string out;
     const std::size_t taken = list::takeListLine(
-        reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(), out);
+        reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(), out, c.kind);
     EXPECT_EQ(out, c.row) << c.name;
     EXPECT_EQ(taken, c.taken) << c.name;
   }

@@ -1,7 +1,8 @@
 // Random list texts for the tests that hold the fast scans against the
 // reference line reader: lines of every length around a row (78 to 85 bytes
 // with their CR LF, twice that, 255 and more), empty lines, lone CRs and LFs,
-// CR CR LF, Ctrl-Z, NUL and bytes above 127; and the plain search of a row.
+// CR CR LF, Ctrl-Z, NUL and bytes above 127, and for plain-text lists lines
+// ended by LF as often as by CR LF; and the plain search of a row.
 #pragma once
 
 #include <cstddef>
@@ -37,8 +38,10 @@ inline char randomListByte(Rng& rng) {
 }
 
 // `lines` random lines. With `ctrlZ` false no byte 26 is written (a Ctrl-Z
-// ends the export there).
-inline std::string randomListText(Rng& rng, std::size_t lines, bool ctrlZ = true) {
+// ends the export there); with `lfEnds` half the lines that would end with
+// CR LF end with LF alone, as in a text made on Linux.
+inline std::string randomListText(Rng& rng, std::size_t lines, bool ctrlZ = true,
+                                  bool lfEnds = false) {
   static const std::size_t kLengths[] = {0,   1,   2,   40,  77,  78,  79,  80,   81,  82,
                                          83,  84,  85,  160, 161, 162, 163, 164,  165, 246,
                                          254, 255, 256, 257, 300, 400, 500, 1000, 5000};
@@ -53,7 +56,7 @@ inline std::string randomListText(Rng& rng, std::size_t lines, bool ctrlZ = true
     }
     const std::size_t end = rng.below(100);
     if (end < 82) {
-      text += "\r\n";
+      text += lfEnds && rng.chance(50) ? "\n" : "\r\n";
     } else if (end < 86) {
       // no end: the next line's bytes follow at once
     } else if (end < 90) {

@@ -1,8 +1,7 @@
-// A lister started on a list executable in a scratch directory, driven key by
-// key through the console's test double: what the search, window and overview
-// tests share. What a test sets up goes through the program's own ways in
-// (the files the lister reads, the keys it takes); what it looks at is the
-// page, the opened list and the screen.
+// A lister started on a list executable (or a plain-text list) in a scratch directory, driven key
+// by key through the console's test double: what the search, window and overview tests share. What
+// a test sets up goes through the program's own ways in (the files the lister reads, the keys it
+// takes); what it looks at is the page, the opened list and the screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -36,16 +35,19 @@ class DrivenLister {
     std::vector<console::Key> startKeys{};
     // Without it the test starts the lister itself.
     bool start = true;
+    // The list's text alone as the plain-text list FILES.BBS.
+    bool plainText = false;
   };
 
-  // Writes ALLFILES.EXE from `spec` and the files of `setup` into a scratch
-  // directory, opens the list, loads the overview and starts the lister as
-  // `setup` says.
+  // Writes ALLFILES.EXE (or FILES.BBS) from `spec` and the files of `setup`
+  // into a scratch directory, opens the list, loads the overview and starts
+  // the lister as `setup` says.
   DrivenLister(const ListSpec& spec, int rows, const Setup& setup) : console(rows) {
-    writeFile("ALLFILES.EXE", buildListExe(spec));
+    const std::string name = setup.plainText ? "FILES.BBS" : "ALLFILES.EXE";
+    writeFile(name, setup.plainText ? spec.text : buildListExe(spec));
     if (setup.inf) writeFile("ALLFILES.INF", *setup.inf);
     if (!setup.config.empty()) writeFile("VIVOVERA.CFG", setup.config);
-    opened = lister::OpenList(console, dir.path() + "/ALLFILES.EXE");
+    opened = lister::OpenList(console, dir.path() + "/" + name);
     lister = std::make_unique<lister::Lister>(console, opened);
     lister->LoadOverview();
     for (const console::Key& k : setup.startKeys) console.pushKey(k);

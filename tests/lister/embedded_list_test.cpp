@@ -215,7 +215,7 @@ TEST(ListFile, PositionedReadsAcrossBufferRefillsAgreeWithTheReference) {
   // Lines of varying length (up to 150 bytes) over several read buffers.
   std::string text;
   unsigned seed = 7;
-  for (int i = 0; i < 6000; ++i) {
+  for (int i = 0; i < 24000; ++i) {
     seed = seed * 1103515245u + 12345u;
     const std::size_t length = (seed >> 16) % 150;
     for (std::size_t k = 0; k < length; ++k) text += static_cast<char>('A' + (k + i) % 26);

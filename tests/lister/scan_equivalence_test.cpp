@@ -1,12 +1,14 @@
-// The fast scans against the plain line reader, over random lists: lines
-// passed many at a time (with or without a search text) end where line-by-line
-// reading ends them; End leaves N, the line-offset table and the page as the
-// plain reader gives them; the search finds the line and the column the plain
-// search finds, or misses and leaves everything as it was. Read buffers of
-// every size put buffer edges (a CR LF split over two refills among them)
-// everywhere; long runs pass 256 lines between two looks at the keyboard after
-// their first 1024, and a console whose clock moves makes them show the screen
-// as they go.
+// The fast scans against the plain line reader, over random lists (list
+// executables, and plain-text lists whose lines end with LF as often as with
+// CR LF): lines passed many at a time (with or without a search text) end
+// where line-by-line reading ends them, also where lines and line ends meet
+// the edges of the 64-byte groups the line ends are found in; End leaves N,
+// the line-offset table and the page as the plain reader gives them; the
+// search finds the line and the column the plain search finds, or misses and
+// leaves everything as it was. Read buffers of every size put buffer edges (a
+// CR LF split over two refills among them) everywhere; long runs pass 1024
+// lines between two looks at the keyboard after their first 1024, and a
+// console whose clock moves makes them show the screen as they go.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,6 +20,7 @@
 #include "list/row_pattern.h"
 #include "list_fixture.h"
 #include "lister/lister.h"
+#include "lister/long_run.h"
 #include "tests/list/random_list.h"
 #include "tests/support/reference_line_reader.h"
 
@@ -30,6 +33,27 @@ using test_support::ReferenceLine;
 using test_support::referenceLines;
 
 const std::size_t kBufferSizes[] = {82, 83, 97, 128, 200, 1000, 4096, list::ListFile::kBufferSize};
+
+// The reference reader's form of the rule for a list kind.
+test_support::LineEnds lineEnds(list::ListKind kind) {
+  return kind == list::ListKind::plainText ? test_support::LineEnds::crLfOrLf
+                                           : test_support::LineEnds::crLf;
+}
+
+// A list executable's name, or with ".TXT" for a plain-text list.
+std::string fileName(const std::string& exeName, list::ListKind kind) {
+  return kind == list::ListKind::plainText ? exeName.substr(0, exeName.size() - 3) + "TXT"
+                                           : exeName;
+}
+
+// Every other round of a test takes a plain-text list.
+list::ListKind kindOfRound(int round) {
+  return round % 2 == 0 ? list::ListKind::listExecutable : list::ListKind::plainText;
+}
+
+const char* kindName(list::ListKind kind) {
+  return kind == list::ListKind::plainText ? "plain text" : "list executable";
+}
 
 // A search text for the lines of a list: mostly a piece of a row (so that it is
 // found), with its letters' case changed, blanks added, or the whole of the
@@ -62,16 +86,28 @@ struct ListOnDisk {
   std::string file;
   std::int64_t firstLine = 0;
   std::vector<ReferenceLine> lines;
+  list::ListKind kind = list::ListKind::listExecutable;
 };
 
-ListOnDisk writeRandomList(Rng& rng, std::size_t lineCount, const std::string& name) {
+// A random list executable, or a plain-text list (its text alone, lines
+// ended by LF as often as by CR LF) named `name` with ".TXT" for its
+// extension; its lines by the reference reader's form of the rule.
+ListOnDisk writeRandomList(Rng& rng, std::size_t lineCount, const std::string& name,
+                           list::ListKind kind = list::ListKind::listExecutable) {
+  const bool plain = kind == list::ListKind::plainText;
   lister_test::ListSpec spec;
-  spec.text = list_test::randomListText(rng, lineCount);
+  spec.text = list_test::randomListText(rng, lineCount, true, plain);
   ListOnDisk list;
-  list.file = lister_test::buildListExe(spec);
+  list.kind = kind;
+  if (plain) {
+    if (spec.text.starts_with("MZ")) spec.text[0] = 'm';  // no list executable
+    list.file = spec.text;
+  } else {
+    list.file = lister_test::buildListExe(spec);
+  }
   list.firstLine = static_cast<std::int64_t>(list.file.size() - spec.text.size());
-  list.lines = referenceLines(list.file, list.firstLine);
-  lister_test::writeFile(name, list.file);
+  list.lines = referenceLines(list.file, list.firstLine, lineEnds(kind));
+  lister_test::writeFile(fileName(name, kind), list.file);
   return list;
 }
 
@@ -79,10 +115,12 @@ TEST(PassLines, EndWhereTheLineReaderEndsEveryLine) {
   lister_test::ScratchDir dir;
   Rng rng(1);
   for (int round = 0; round < 60; ++round) {
-    const ListOnDisk list = writeRandomList(rng, 50 + rng.below(1500), "LIST.EXE");
+    const ListOnDisk list =
+        writeRandomList(rng, 50 + rng.below(1500), "LIST.EXE", kindOfRound(round));
     const std::size_t bufferSize = kBufferSizes[rng.below(std::size(kBufferSizes))];
     list::ListFile file;
-    ASSERT_EQ(file.open("LIST.EXE", bufferSize), dos::DosError::ok);
+    ASSERT_EQ(file.open(fileName("LIST.EXE", list.kind), bufferSize), dos::DosError::ok);
+    file.setKind(list.kind);
     const auto size = static_cast<std::int64_t>(list.file.size());
     // From the first line, then from anywhere (a line start or not).
     for (int start = 0; start < 4; ++start) {
@@ -91,9 +129,11 @@ TEST(PassLines, EndWhereTheLineReaderEndsEveryLine) {
               ? list.firstLine
               : list.firstLine +
                     static_cast<std::int64_t>(rng.below(list.file.size() - list.firstLine + 1));
-      const std::vector<ReferenceLine> expected = referenceLines(list.file, from);
-      const std::string where = "round " + std::to_string(round) + ", buffer " +
-                                std::to_string(bufferSize) + ", from " + std::to_string(from);
+      const std::vector<ReferenceLine> expected =
+          referenceLines(list.file, from, lineEnds(list.kind));
+      const std::string where = "round " + std::to_string(round) + ", " + kindName(list.kind) +
+                                ", buffer " + std::to_string(bufferSize) + ", from " +
+                                std::to_string(from);
       file.seek(from);
       std::size_t i = 0;
       PassedLines passed;
@@ -126,19 +166,88 @@ TEST(PassLines, EndWhereTheLineReaderEndsEveryLine) {
   }
 }
 
+// Lines passed from the start of `file` (with `pattern`, until the first
+// line that holds it) against the reference reader, through a read buffer
+// of `bufferSize` bytes.
+void expectPassedAsTheReaderReads(const std::string& file, list::ListKind kind,
+                                  std::size_t bufferSize, const std::string& where) {
+  lister_test::writeFile("EDGES.TXT", file);
+  list::ListFile f;
+  ASSERT_EQ(f.open("EDGES.TXT", bufferSize), dos::DosError::ok);
+  f.setKind(kind);
+  const std::vector<ReferenceLine> expected = referenceLines(file, 0, lineEnds(kind));
+  std::size_t i = 0;
+  PassedLines passed;
+  while (!f.atEnd()) {
+    ASSERT_EQ(f.passLines(PassedLines::kMax, nullptr, passed), dos::DosError::ok) << where;
+    ASSERT_GT(passed.count, 0u) << where;
+    for (std::size_t j = 0; j < passed.count; ++j, ++i) {
+      ASSERT_LT(i, expected.size()) << where;
+      ASSERT_EQ(passed.next[j], expected[i].start + static_cast<std::int64_t>(expected[i].taken))
+          << where << ", line " << i;
+    }
+  }
+  EXPECT_EQ(i, expected.size()) << where;
+}
+
+TEST(PassLines, EndLinesWhereTheyMeetTheEdgesOfTheLineEndGroups) {
+  lister_test::ScratchDir dir;
+  // Each shape follows a line that puts it at every place of a 64-byte group
+  // (and of a small read buffer): the line ends of the shape then fall on
+  // the groups' first and last bytes, a CR in one group and its LF in the
+  // next, and a long line's 82-byte pieces across them.
+  struct Shape {
+    const char* name;
+    std::string text;
+  };
+  const std::string a80(80, 'a');
+  const std::string b81(81, 'b');
+  const std::string c82(82, 'c');
+  const std::string d200(200, 'd');
+  const Shape shapes[] = {
+      {"lines of a row or so", a80 + "\r\n" + b81 + "\r\n" + c82 + "\r\nx\r\n"},
+      {"lines ended by LF", a80 + "\n" + b81 + "\n" + c82 + "\nx\n\n\ny\n"},
+      {"a long line", d200 + "\r\n" + d200 + "\n" + "z\r\n"},
+      {"lone LFs and CRs", "a\nb\rc\r\n\n\r\r\nd\n\re\r\n"},
+      {"the LF left of an 81-character line", b81 + "\r\n\n" + b81 + "\r\nq\r\n"},
+      {"short lines", "1\r\n2\n3\r\n\r\n4\n\n5\r\n6\r\n7\n8\r\n"},
+      {"no final line end", a80 + "\r\n" + b81},
+  };
+  for (const list::ListKind kind : {list::ListKind::listExecutable, list::ListKind::plainText}) {
+    for (const Shape& shape : shapes) {
+      for (std::size_t lead = 0; lead < 70; ++lead) {
+        // The leading line: `lead` bytes with its own line end.
+        const std::string first =
+            lead < 2 ? std::string(lead, '\n') : std::string(lead - 2, 'l') + "\r\n";
+        std::string file = first + shape.text;
+        // Repeated, so that a group's edges meet every part of the shape.
+        for (int k = 0; k < 3; ++k) file += shape.text;
+        for (const std::size_t bufferSize : {std::size_t{82}, std::size_t{4096}}) {
+          expectPassedAsTheReaderReads(file, kind, bufferSize,
+                                       std::string(kindName(kind)) + ", " + shape.name +
+                                           ", after " + std::to_string(lead) + " bytes, buffer " +
+                                           std::to_string(bufferSize));
+        }
+      }
+    }
+  }
+}
+
 TEST(PassLines, StopAfterTheFirstLineThatHoldsTheSearchText) {
   lister_test::ScratchDir dir;
   Rng rng(2);
   for (int round = 0; round < 80; ++round) {
-    const ListOnDisk list = writeRandomList(rng, 50 + rng.below(1200), "LIST.EXE");
+    const ListOnDisk list =
+        writeRandomList(rng, 50 + rng.below(1200), "LIST.EXE", kindOfRound(round));
     const std::size_t bufferSize = kBufferSizes[rng.below(std::size(kBufferSizes))];
     list::ListFile file;
-    ASSERT_EQ(file.open("LIST.EXE", bufferSize), dos::DosError::ok);
+    ASSERT_EQ(file.open(fileName("LIST.EXE", list.kind), bufferSize), dos::DosError::ok);
+    file.setKind(list.kind);
     for (int search = 0; search < 6; ++search) {
       const std::string text = randomSearchText(rng, list.lines);
       const list::RowPattern pattern(text);
-      const std::string where = "round " + std::to_string(round) + ", buffer " +
-                                std::to_string(bufferSize) + ", text '" + text + "'";
+      const std::string where = "round " + std::to_string(round) + ", " + kindName(list.kind) +
+                                ", buffer " + std::to_string(bufferSize) + ", text '" + text + "'";
       std::size_t i = rng.below(list.lines.size());
       file.seek(list.lines[i].start);
       PassedLines passed;
@@ -209,10 +318,11 @@ class MovingClockConsole : public console::TestConsole {
 // A lister on a random list, started, with its list file read through a
 // buffer of `bufferSize` bytes.
 struct ScanLister {
-  ScanLister(Rng& rng, std::size_t lineCount, bool movingClock, std::size_t bufferSize)
+  ScanLister(Rng& rng, std::size_t lineCount, bool movingClock, std::size_t bufferSize,
+             list::ListKind kind = list::ListKind::listExecutable)
       : console(25, movingClock) {
-    list = writeRandomList(rng, lineCount, "ALLFILES.EXE");
-    opened = lister::OpenList(console, "ALLFILES.EXE", bufferSize);
+    list = writeRandomList(rng, lineCount, "ALLFILES.EXE", kind);
+    opened = lister::OpenList(console, fileName("ALLFILES.EXE", kind), bufferSize);
     lister = std::make_unique<lister::Lister>(console, opened);
     lister->StartLister();
   }
@@ -265,9 +375,11 @@ void expectPage(const ScanLister& t, std::int64_t top, const std::string& where)
   }
 }
 
-std::string describe(int round, bool moving, std::size_t bufferSize, std::int64_t lines) {
-  return "round " + std::to_string(round) + (moving ? ", moving clock" : ", still clock") +
-         ", buffer " + std::to_string(bufferSize) + ", " + std::to_string(lines) + " lines";
+std::string describe(int round, bool moving, std::size_t bufferSize, std::int64_t lines,
+                     list::ListKind kind = list::ListKind::listExecutable) {
+  return "round " + std::to_string(round) + ", " + kindName(kind) +
+         (moving ? ", moving clock" : ", still clock") + ", buffer " + std::to_string(bufferSize) +
+         ", " + std::to_string(lines) + " lines";
 }
 
 TEST(EndScan, LeavesWhatThePlainReaderGives) {
@@ -277,12 +389,13 @@ TEST(EndScan, LeavesWhatThePlainReaderGives) {
     const std::size_t bufferSize = kBufferSizes[rng.below(std::size(kBufferSizes))];
     // Short lists (shorter than a page) too, and lists long enough to settle.
     const std::size_t lineCount = rng.chance(20) ? rng.below(30) : 100 + rng.below(3000);
-    ScanLister t(rng, lineCount, moving, bufferSize);
+    const list::ListKind kind = kindOfRound(round / 2);
+    ScanLister t(rng, lineCount, moving, bufferSize, kind);
     lister::Lister& l = *t.lister;
     const lister::Page& page = l.page();
     const int R = page.R();
     const std::int64_t L = t.lineCount();
-    const std::string where = describe(round, moving, bufferSize, L);
+    const std::string where = describe(round, moving, bufferSize, L, kind);
     for (std::size_t moves = rng.below(3); moves > 0; --moves) {
       (void)l.HandleKey(lister_test::key(console::scan::pgDn, 0));
     }
@@ -318,11 +431,13 @@ TEST(EndScan, StoppedByAKeyLeavesAWholePageAtTheLastLineRead) {
   for (int round = 0; round < 30; ++round) {
     const bool moving = round % 2 == 1;
     const std::size_t bufferSize = kBufferSizes[rng.below(std::size(kBufferSizes))];
-    ScanLister t(rng, 3000 + rng.below(3000), moving, bufferSize);
+    const list::ListKind kind = kindOfRound(round / 2);
+    // Longer than the lines passed before the key is seen.
+    ScanLister t(rng, 9000 + rng.below(3000), moving, bufferSize, kind);
     lister::Lister& l = *t.lister;
     const lister::Page& page = l.page();
     const int R = page.R();
-    const std::string where = describe(round, moving, bufferSize, t.lineCount());
+    const std::string where = describe(round, moving, bufferSize, t.lineCount(), kind);
     // Past the first 1024 lines, which are looked at one by one.
     t.console.pushKeyAfterPolls(lister_test::charKey('q'), 1025 + static_cast<int>(rng.below(6)));
     (void)l.HandleKey(lister_test::key(console::scan::end, 0));
@@ -335,8 +450,10 @@ TEST(EndScan, StoppedByAKeyLeavesAWholePageAtTheLastLineRead) {
     expectEntries(t, 1, page.N(), where);
     EXPECT_EQ(page.list().position(), t.start(page.N())) << where;
     EXPECT_EQ(lister_test::statusOf(t.console, l.P() + 1), page.N() - 2) << where;
-    // A long run looks at the keyboard every 256 lines, not only at the end.
-    EXPECT_LT(page.N(), 1024 + 8 * 256 + 2 * R + 2) << where;
+    // A long run looks at the keyboard every kLinesPerLook lines, not only at the end.
+    EXPECT_LT(page.N(),
+              1024 + 8 * static_cast<std::int64_t>(lister::LongRun::kLinesPerLook) + 2 * R + 2)
+        << where;
   }
 }
 
@@ -355,11 +472,13 @@ TEST(SearchScan, FindsTheLineAndColumnThePlainSearchFinds) {
   for (int round = 0; round < 80; ++round) {
     const bool moving = round % 2 == 1;
     const std::size_t bufferSize = kBufferSizes[rng.below(std::size(kBufferSizes))];
-    ScanLister t(rng, rng.chance(10) ? rng.below(30) : 100 + rng.below(2500), moving, bufferSize);
+    const list::ListKind kind = kindOfRound(round / 2);
+    ScanLister t(rng, rng.chance(10) ? rng.below(30) : 100 + rng.below(2500), moving, bufferSize,
+                 kind);
     lister::Lister& l = *t.lister;
     const lister::Page& page = l.page();
     const int R = page.R();
-    const std::string where = describe(round, moving, bufferSize, t.lineCount());
+    const std::string where = describe(round, moving, bufferSize, t.lineCount(), kind);
     for (std::size_t moves = rng.below(3); moves > 0; --moves) {
       (void)l.HandleKey(lister_test::key(console::scan::pgDn, 0));
     }
@@ -417,10 +536,11 @@ TEST(SearchScan, AKeyStopsALongScanAndLeavesEverythingAsItWas) {
   Rng rng(7);
   for (int round = 0; round < 20; ++round) {
     const std::size_t bufferSize = kBufferSizes[rng.below(std::size(kBufferSizes))];
-    ScanLister t(rng, 4000, true, bufferSize);
+    const list::ListKind kind = kindOfRound(round);
+    ScanLister t(rng, 12000, true, bufferSize, kind);
     lister::Lister& l = *t.lister;
     const lister::Page& page = l.page();
-    const std::string where = describe(round, true, bufferSize, t.lineCount());
+    const std::string where = describe(round, true, bufferSize, t.lineCount(), kind);
     const std::int64_t N0 = page.N();
     const std::vector<std::string> page0 = page.buffers();
     typeSearchText(t, std::string(81, 'x'));  // never found: only the key ends the scan
@@ -432,8 +552,8 @@ TEST(SearchScan, AKeyStopsALongScanAndLeavesEverythingAsItWas) {
     EXPECT_EQ(page.buffers(), page0) << where;
     EXPECT_EQ(page.list().position(), t.start(N0)) << where;
     // Stopped long before the end, with the lines passed recorded.
-    EXPECT_EQ(page.offsets().get(3000), 0) << where;
-    expectEntries(t, 1, 1 + 2 * 256, where);
+    EXPECT_EQ(page.offsets().get(9000), 0) << where;
+    expectEntries(t, 1, 1 + 1024, where);
   }
 }
 

@@ -1,7 +1,9 @@
 // The key loop's scrolling on a 25-row screen (R = 23): lines, pages, the
-// start, the end, End stopped by a key, smooth scrolling, and short lists.
+// start, the end, the moves up from the end view at the top, End stopped by a
+// key, smooth scrolling, and short lists.
 #include <gtest/gtest.h>
 
+#include "driven_lister.h"
 #include "list_fixture.h"
 
 namespace {
@@ -164,6 +166,146 @@ INSTANTIATE_TEST_SUITE_P(
                    .last = 23,
                    .status = 23,
                    .beeps = 1}));
+
+// The end view of a page at the top hides its top line; a move up there shows
+// the page again in its own view, the top line on the first list row, without
+// the beep: for a list of R + 1 lines, a shorter one, and after a jump to the
+// last area (whose first line is line 1).
+struct EndViewCase {
+  const char* name;
+  int lines;     // of the numbered list
+  int area = 0;  // the line the only area starts at, jumped to at the start
+  std::vector<Key> keys;
+  int first, last;  // lines shown from list row 1 on, then blank rows
+  long long status;
+  int beeps = 0;
+  friend void PrintTo(const EndViewCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EndViewAtTheTop : public ::testing::TestWithParam<EndViewCase> {};
+
+TEST_P(EndViewAtTheTop, AMoveUpShowsTheTopLineAgain) {
+  const EndViewCase& c = GetParam();
+  lister_test::ListSpec spec;
+  spec.text = lister_test::numberedLines(c.lines);
+  lister_test::DrivenLister::Setup setup;
+  if (c.area > 0) {
+    const std::string exe = lister_test::buildListExe(spec);
+    const std::string line = "\nL" + std::to_string(c.area) + "\r";
+    const auto offset = static_cast<std::int32_t>(exe.find(line) + 1);
+    setup.inf = lister_test::infRecord(1, "Last area", offset);
+    setup.startKeys = {lister_test::kEnter};
+  }
+  lister_test::DrivenLister t(spec, 25, setup);
+  for (const Key& k : c.keys) t.press({k});
+  EXPECT_EQ(lister_test::shownLines(t.console, 23), rowsOf(c.first, c.last, 23)) << c.name;
+  EXPECT_EQ(lister_test::statusOf(t.console, 25), c.status) << c.name;
+  EXPECT_EQ(t.console.bells(), c.beeps) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndViewAtTheTop,
+    ::testing::Values(EndViewCase{.name = "R + 1 lines: down, the end view",
+                                  .lines = 24,
+                                  .keys = {kDown},
+                                  .first = 2,
+                                  .last = 24,
+                                  .status = 24,
+                                  .beeps = 1},
+                      EndViewCase{.name = "R + 1 lines: up from the end view",
+                                  .lines = 24,
+                                  .keys = {kDown, kUp},
+                                  .first = 1,
+                                  .last = 23,
+                                  .status = 23,
+                                  .beeps = 1},
+                      EndViewCase{.name = "R + 1 lines: pgup from the end view",
+                                  .lines = 24,
+                                  .keys = {kDown, kPgUp},
+                                  .first = 1,
+                                  .last = 23,
+                                  .status = 23,
+                                  .beeps = 1},
+                      EndViewCase{.name = "R + 1 lines: home from the end view",
+                                  .lines = 24,
+                                  .keys = {kDown, kHome},
+                                  .first = 1,
+                                  .last = 23,
+                                  .status = 23,
+                                  .beeps = 1},
+                      EndViewCase{.name = "R + 1 lines: up again beeps",
+                                  .lines = 24,
+                                  .keys = {kDown, kUp, kUp},
+                                  .first = 1,
+                                  .last = 23,
+                                  .status = 23,
+                                  .beeps = 2},
+                      EndViewCase{.name = "R + 1 lines: up from End's end view",
+                                  .lines = 24,
+                                  .keys = {kEnd, kUp},
+                                  .first = 1,
+                                  .last = 23,
+                                  .status = 23},
+                      EndViewCase{.name = "R + 1 lines: down again after it",
+                                  .lines = 24,
+                                  .keys = {kDown, kUp, kDown},
+                                  .first = 2,
+                                  .last = 24,
+                                  .status = 24,
+                                  .beeps = 2},
+                      EndViewCase{.name = "10 lines: up from the end view",
+                                  .lines = 10,
+                                  .keys = {kDown, kUp},
+                                  .first = 1,
+                                  .last = 10,
+                                  .status = 9,
+                                  .beeps = 1},
+                      EndViewCase{.name = "10 lines: pgup from the end view",
+                                  .lines = 10,
+                                  .keys = {kDown, kDown, kPgUp},
+                                  .first = 1,
+                                  .last = 10,
+                                  .status = 9,
+                                  .beeps = 2},
+                      EndViewCase{.name = "10 lines: home from the end view",
+                                  .lines = 10,
+                                  .keys = {kDown, kHome},
+                                  .first = 1,
+                                  .last = 10,
+                                  .status = 9,
+                                  .beeps = 1},
+                      EndViewCase{.name = "the last area: down, the end view",
+                                  .lines = 100,
+                                  .area = 90,
+                                  .keys = {kDown},
+                                  .first = 91,
+                                  .last = 100,
+                                  .status = 11,
+                                  .beeps = 1},
+                      EndViewCase{.name = "the last area: up from the end view",
+                                  .lines = 100,
+                                  .area = 90,
+                                  .keys = {kDown, kUp},
+                                  .first = 90,
+                                  .last = 100,
+                                  .status = 10,
+                                  .beeps = 1},
+                      EndViewCase{.name = "the last area: home from the end view",
+                                  .lines = 100,
+                                  .area = 90,
+                                  .keys = {kDown, kHome},
+                                  .first = 90,
+                                  .last = 100,
+                                  .status = 10,
+                                  .beeps = 1},
+                      EndViewCase{.name = "the last area of R + 1 lines: pgup from the end view",
+                                  .lines = 100,
+                                  .area = 77,
+                                  .keys = {kDown, kPgUp},
+                                  .first = 77,
+                                  .last = 99,
+                                  .status = 23,
+                                  .beeps = 1}));
 
 TEST(ShortList, TenLines) {
   StartedLister s(lister_test::numberedLines(10));

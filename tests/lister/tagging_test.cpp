@@ -201,6 +201,49 @@ TEST(Tagging, TheNamesOfTheEndViewAreTheRowsShown) {
   EXPECT_NE(offered.find("FILE11.ZIP "), std::string::npos) << offered;
 }
 
+TEST(Tagging, APlainTextListOfLfOrCrLfLinesOffersEveryLinesName) {
+  // A FILES.BBS made on Linux ends its lines with LF: each is a line of its
+  // own, on the page, in the line numbers and in T's names, as with CR LF.
+  const struct {
+    const char* what;
+    const char* odd;   // the line end of the odd lines
+    const char* even;  // and of the even ones
+  } cases[] = {
+      {.what = "LF lines", .odd = "\n", .even = "\n"},
+      {.what = "CR LF lines", .odd = "\r\n", .even = "\r\n"},
+      {.what = "mixed lines", .odd = "\n", .even = "\r\n"},
+  };
+  for (const auto& c : cases) {
+    ListSpec spec;
+    for (int i = 1; i <= 30; ++i) {
+      const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+      spec.text += "FILE" + n + ".ZIP  " + std::to_string(i * 1000) + "  File number " + n +
+                   (i % 2 == 1 ? c.odd : c.even);
+    }
+    DrivenLister t(spec, 25, {.plainText = true});
+    for (int row = 2; row <= 24; ++row) {
+      const std::string n = (row - 1 < 10 ? "0" : "") + std::to_string(row - 1);
+      EXPECT_EQ(lister_test::rowOf(t.console, row),
+                "FILE" + n + ".ZIP  " + std::to_string((row - 1) * 1000) + "  File number " + n)
+          << c.what << ", row " << row;
+    }
+    EXPECT_EQ(lister_test::statusOf(t.console, 25), 23) << c.what;
+    std::string offered;
+    t.whenWaiting(
+        [&](console::TestConsole& con) {
+          for (int row = 8; row <= 30; ++row) offered += con.screen().rowText(row) + "\n";
+        },
+        kEsc);
+    t.press({charKey('T')});
+    ASSERT_TRUE(t.waited()) << c.what;
+    for (int i = 1; i <= 23; ++i) {
+      const std::string name = "FILE" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".ZIP";
+      EXPECT_NE(offered.find(name), std::string::npos) << c.what << ": " << name << "\n" << offered;
+    }
+    EXPECT_EQ(offered.find("FILE24.ZIP"), std::string::npos) << c.what << ": the look-ahead line";
+  }
+}
+
 TEST(Tagging, TheNamesAreTheListsBytesNotTheSearchMark) {
   // A search hit marks its match in upper case on the screen; the name offered
   // is the one the list holds.

@@ -26,6 +26,8 @@ TEST(Utf8Export, TheCodePagesCharactersInTheLinesOfTheByteExport) {
     int codePage;
     std::vector<std::string> args;
     std::string file;
+    // The list's text alone in FILES.BBS, its lines ended by LF.
+    bool plainText = false;
   };
   std::string cut;
   std::string sigmas;  // byte 0xE4 in 437
@@ -40,6 +42,11 @@ TEST(Utf8Export, TheCodePagesCharactersInTheLinesOfTheByteExport) {
        {"/X", "--UTF8"},
        "ФАЙЛЫ.ZIP архив\r\n" + cut + "\r\n╔═╗ \x01\r\n"},
       {"437 in UTF-8", 437, {"/x", "--utf8"}, "öÇëï¢.ZIP áασ¿ó\r\n" + sigmas + "\r\n╔═╗ \x01\r\n"},
+      {"a plain-text list of LF lines, in UTF-8 with CR LF",
+       866,
+       {"/x", "--utf8"},
+       "ФАЙЛЫ.ZIP архив\r\n" + cut + "\r\n╔═╗ \x01\r\n",
+       true},
       {"without the switch: byte for byte",
        866,
        {"/x"},
@@ -51,15 +58,23 @@ TEST(Utf8Export, TheCodePagesCharactersInTheLinesOfTheByteExport) {
     ScratchDir dir;
     lister_test::ListSpec spec;
     spec.text = list;
-    lister_test::writeFile("ALLFILES.EXE", lister_test::buildListExe(spec));
+    if (c.plainText) {
+      std::string lf;
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list.compare(i, 2, "\r\n") != 0) lf += list[i];
+      }
+      lister_test::writeFile("FILES.BBS", lf);
+    } else {
+      lister_test::writeFile("ALLFILES.EXE", lister_test::buildListExe(spec));
+    }
     console::TestConsole console;
     console.setListCodePage(*text::CodePage::load(c.codePage));
     std::string report;
     std::vector<std::string> args = c.args;
-    args.insert(args.begin(), "ALLFILES.EXE");
+    args.insert(args.begin(), c.plainText ? "FILES.BBS" : "ALLFILES.EXE");
     EXPECT_EQ(lister::RunProgram(console, lister::parseCommandLine(args, nullptr).line, report), 0)
         << report;
-    EXPECT_EQ(lister_test::readFile("ALLFILES.TXT"), c.file);
+    EXPECT_EQ(lister_test::readFile(c.plainText ? "FILES.TXT" : "ALLFILES.TXT"), c.file);
   }
 }
 
