@@ -41,6 +41,9 @@ class Shelf {
   // The title, the column heads and the status line (`message` in it when
   // given) over a cleared screen; the pick list is drawn over it.
   void DrawShelf(const std::string& message);
+  // A cleared screen with a title bar, the heads of a pick list's columns
+  // and a status line: the shelf's screen and its hits' screen.
+  void DrawFrame(const std::string& title, const std::string& heads, const std::string& status);
   void ShowShelfHelp();
   [[nodiscard]] bool ShelfExitQuestion();
   // A bar on the last list row until a key (the error beep first).

@@ -32,6 +32,8 @@ constexpr std::size_t kEntryMax = 126;
 constexpr std::size_t kHitsMax = 10000;
 constexpr std::size_t kHitNameWidth = 20;
 constexpr int kHitWidth = 75;  // with the mark column, the box fills 80 columns
+constexpr const char* kHitsStatusText =
+    "  Enter Open its list    Space Mark    Enter on marks Tag them    Esc Shelf";
 
 struct ShelfHit {
   std::size_t entry;
@@ -100,8 +102,15 @@ std::string Shelf::SearchShelf() {
         text::padRight(name.substr(0, std::min(name.size(), kHitNameWidth)), kHitNameWidth) + " " +
         h.row);
   }
-  const console::PickResult picked =
-      console::pickList(console_, items, kHitWidth, true, [&] { DrawShelf({}); });
+  // A screen of their own, so that nothing of the shelf's box stays beside a shorter one.
+  const std::string title = (total > kHitsMax ? "The first " + std::to_string(kHitsMax) + " hits"
+                                              : request::countOf(hits.size(), "hit", "hits")) +
+                            " for " + searchText;
+  const auto draw = [&] {
+    DrawFrame(title, " " + text::padRight("BBS", kHitNameWidth) + " Line", kHitsStatusText);
+  };
+  draw();
+  const console::PickResult picked = console::pickList(console_, items, kHitWidth, true, draw);
   if (!console::confirms(picked.end)) return {};
   const bool anyMarked =
       std::find(picked.marks.begin(), picked.marks.end(), true) != picked.marks.end();

@@ -1,7 +1,6 @@
 // The shelf's screen: its lists found and sorted, their rows in the toolkit's
 // pick list under a title and over a status line of their own, the keys, the
 // help, the exit question, and a list opened as it opens alone.
-#include "lister/archive_screen.h"
 #include "lister/shelf_screen.h"
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "list/list_source.h"
 #include "list/opened_list.h"
 #include "list/work_pool.h"
+#include "lister/archive_screen.h"
 #include "lister/lister.h"
 #include "lister/open_list_source.h"
 #include "lister/program.h"
@@ -125,20 +125,24 @@ std::vector<std::string> Shelf::rows() const {
   return rows;
 }
 
-void Shelf::DrawShelf(const std::string& message) {
+void Shelf::DrawFrame(const std::string& title, const std::string& heads,
+                      const std::string& status) {
   console::clearScreen(console_);
   console_.cursor().visible = false;
   console::Screen& screen = console_.screen();
   console::writeAt(screen, 1, 1, kBarForeground, kBarBackground, std::string(list::kRowWidth, ' '));
-  const std::string title = "The shelf: " + request::countOf(entries_.size(), "list", "lists");
   console::writeCentred(screen, 1, kBarForeground, kBarBackground, title);
-  const int left = (80 - (kRowWidth + 4)) / 2 + 3;
-  console::writeAt(screen, left, kHeadRow, 7, 0,
-                   fit("BBS", kNameWidth) + " " + fit("File", kFileWidth) + " " +
-                       fit("Address and flavour", kLineWidth));
-  const std::string status = message.empty() ? kStatusText : " " + message;
+  console::writeAt(screen, 3, kHeadRow, 7, 0, heads);
   console::writeAt(screen, 1, P() + 1, kBarForeground, kBarBackground,
                    fit(status, list::kRowWidth));
+}
+
+void Shelf::DrawShelf(const std::string& message) {
+  const int left = (80 - (kRowWidth + 4)) / 2 + 3;
+  DrawFrame("The shelf: " + request::countOf(entries_.size(), "list", "lists"),
+            std::string(static_cast<std::size_t>(left - 3), ' ') + fit("BBS", kNameWidth) + " " +
+                fit("File", kFileWidth) + " " + fit("Address and flavour", kLineWidth),
+            message.empty() ? kStatusText : " " + message);
 }
 
 void Shelf::Run() {
@@ -238,8 +242,8 @@ void Shelf::OpenFromShelf(std::size_t i, std::int64_t hitLine, const std::string
     if (e.list.member) {
       if (found.candidates.size() <= e.list.candidate)
         throw list::refusal(e.list.path, "the archive changed since the shelf read it");
-      ArchiveProgressLine copying(console_, "Taking " + dos::lastComponent(e.list.member->name) +
-                                                " out of " + archiveName);
+      ArchiveProgressLine copying(
+          console_, "Taking " + dos::lastComponent(e.list.member->name) + " out of " + archiveName);
       if (std::optional<list::ListSourceError> refused =
               list::openMember(found, e.list.candidate, source, &copying)) {
         refuse(*refused);

@@ -169,6 +169,13 @@ TEST_F(ShelfStory, AHitOpensItsListAtItsLineMarked) {
   const int first = screen.findRow("Alpha BBS            DOOM.ZIP");
   EXPECT_EQ(screen.findRow("Beta BBS             DOOM.ZIP"), first + 1);
   EXPECT_EQ(screen.findRow("FILES.TXT in GAMMA.Z DOOM.ZIP"), first + 2);
+  // The hits on a screen of their own: nothing of the shelf's longer box stays.
+  EXPECT_TRUE(trimRight(screen.rowText(1)).ends_with("3 hits for doom")) << s->dump();
+  EXPECT_TRUE(screen.rowText(25).starts_with("  Enter Open its list")) << s->dump();
+  EXPECT_EQ(screen.findRow("Address and flavour"), 0) << s->dump();
+  int boxEnds = 0;
+  for (int row = 1; row <= 25; ++row) boxEnds += screen.rowText(row).starts_with("\xe2\x94\x94");
+  EXPECT_EQ(boxEnds, 1) << s->dump();
   s->send(std::string(keys::kDown) + keys::kEnter);
   ASSERT_TRUE(passIntroduction(*s));
   // As after S: the page shows the last line read, line 60, less one.
