@@ -169,6 +169,7 @@ class ExecutableFront {
 ShelfProblem searchOnDisk(const ShelfList& l, const RowPattern& pattern, const HitSink& sink) {
   ListFile file;
   if (const dos::DosError e = file.open(l.path); e != dos::DosError::ok) return {e, {}};
+  file.setKind(l.kind);
   ListHeader header;
   if (const dos::SiteFailure f = readListStart(file, l.kind, l.path, header); !f.ok()) {
     return {f.error, f.reason};
@@ -196,7 +197,7 @@ ShelfProblem searchOnDisk(const ShelfList& l, const RowPattern& pattern, const H
       }
       file.seek(end);
       const auto* bytes = reinterpret_cast<const std::uint8_t*>(hitBytes.data());
-      if (!sink(LineHit{lines, lineText(bytes, got)})) return {};
+      if (!sink(LineHit{lines, lineText(bytes, got, l.kind)})) return {};
     }
     lineStart = end;
   }
@@ -226,7 +227,7 @@ std::string readArchivedList(const std::string& archive, const ArchiveMember& me
 ShelfProblem searchList(const ShelfList& l, const RowPattern& pattern, const HitSink& sink) {
   if (!l.readable()) return {l.error, l.reason};
   if (!l.member) return searchOnDisk(l, pattern, sink);
-  StreamSearch search(pattern, sink);
+  StreamSearch search(pattern, l.kind, sink);
   ListHeader header;
   std::string failed =
       readArchivedList(l.path, *l.member, l.kind, header,

@@ -11,18 +11,24 @@ namespace list {
 
 namespace {
 
-bool endsLine(const std::uint8_t* bytes, std::size_t taken) {
-  return taken >= 2 && bytes[taken - 2] == '\r' && bytes[taken - 1] == '\n';
+// The bytes of the line end that closes the line taken, 0 when none does. The
+// rule takes a line up to its first line end, so that line end, if any, is
+// the last of the bytes taken.
+std::size_t lineEndBytes(const std::uint8_t* bytes, std::size_t taken, ListKind kind) {
+  if (taken == 0 || bytes[taken - 1] != '\n') return 0;
+  const bool cr = taken >= 2 && bytes[taken - 2] == '\r';
+  if (kind == ListKind::plainText) return cr ? 2 : 1;
+  return cr ? 2 : 0;
 }
 
 }  // namespace
 
-std::string_view lineText(const std::uint8_t* bytes, std::size_t taken) {
-  return {reinterpret_cast<const char*>(bytes), endsLine(bytes, taken) ? taken - 2 : taken};
+std::string_view lineText(const std::uint8_t* bytes, std::size_t taken, ListKind kind) {
+  return {reinterpret_cast<const char*>(bytes), taken - lineEndBytes(bytes, taken, kind)};
 }
 
-StreamSearch::StreamSearch(const RowPattern& pattern, HitSink sink)
-    : pattern_(pattern), sink_(std::move(sink)) {}
+StreamSearch::StreamSearch(const RowPattern& pattern, ListKind kind, HitSink sink)
+    : pattern_(pattern), kind_(kind), sink_(std::move(sink)) {}
 
 bool StreamSearch::marked(std::size_t from, std::size_t to) const {
   for (std::size_t w = from / 64; w * 64 < to; ++w) {
@@ -50,14 +56,15 @@ void StreamSearch::lines(bool last) {
   std::size_t i = 0;
   while (i < length_ && !stopped_) {
     const std::size_t window = std::min(length_ - i, kRawLineBytes);
-    const std::size_t taken = takeListLine(bytes + i, window, row_);
+    const std::size_t taken = takeListLine(bytes + i, window, row_, kind_);
     // A line that took every byte there is may go on in the next piece,
     // unless a line end closed it or it has all the bytes a line may take.
-    if (!last && taken == length_ - i && window < kRawLineBytes && !endsLine(bytes + i, taken)) {
+    if (!last && taken == length_ - i && window < kRawLineBytes &&
+        lineEndBytes(bytes + i, taken, kind_) == 0) {
       break;
     }
     ++line_;
-    const std::string_view text = lineText(bytes + i, taken);
+    const std::string_view text = lineText(bytes + i, taken, kind_);
     const std::size_t shown = std::min(text.size(), kRowWidth);
     const bool look = kind == RowPattern::Kind::blanks ||
                       (kind == RowPattern::Kind::anchored && marked(i, i + shown));
