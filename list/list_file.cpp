@@ -70,10 +70,15 @@ dos::DosError ListFile::open(std::string_view path, std::size_t bufferSize) {
     return e;
   }
   if (const dos::DosError e = file_.size(size_); e != dos::DosError::ok) return e;
-  capacity_ = std::max(bufferSize, kRawLineBytes);
-  buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacity_ + kPad);
-  lineEnds_.reset();
-  lfAt_.reset();
+  // A file opened again with the same buffer size keeps its buffers: a search
+  // over many lists then allocates (and faults in) none after the first.
+  const std::size_t capacity = std::max(bufferSize, kRawLineBytes);
+  if (!buffer_ || capacity != capacity_) {
+    capacity_ = capacity;
+    buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacity_ + kPad);
+    lineEnds_.reset();
+    lfAt_.reset();
+  }
   lineEndsValid_ = false;
   lfListValid_ = false;
   ++fills_;

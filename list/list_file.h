@@ -55,7 +55,8 @@ class ListFile {
 
   // Opens `path` read only (write access is never asked for) and notes its
   // size. `bufferSize` (at least 82) is the read buffer's; tests take small
-  // ones to put buffer edges everywhere.
+  // ones to put buffer edges everywhere. A list file may be opened again for
+  // another file: its buffers are kept when the size is the same.
   [[nodiscard]] dos::DosError open(std::string_view path, std::size_t bufferSize = kBufferSize);
   [[nodiscard]] bool isOpen() const { return file_.isOpen(); }
   // The line rule of the list's kind (takeListLine) that its lines are read

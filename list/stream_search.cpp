@@ -11,6 +11,11 @@ namespace list {
 
 namespace {
 
+// The buffer's first size: a decompressor's piece (libarchive's ZIP reader
+// hands out 256 KiB) with the start of a line before it, so that a search
+// grows it once, if at all.
+constexpr std::size_t kFirstRoom = std::size_t{260} * 1024;
+
 // The bytes of the line end that closes the line taken, 0 when none does. The
 // rule takes a line up to its first line end, so that line end, if any, is
 // the last of the bytes taken.
@@ -28,7 +33,16 @@ std::string_view lineText(const std::uint8_t* bytes, std::size_t taken, ListKind
 }
 
 StreamSearch::StreamSearch(const RowPattern& pattern, ListKind kind, HitSink sink)
-    : pattern_(pattern), kind_(kind), sink_(std::move(sink)) {}
+    : pattern_(&pattern), kind_(kind), sink_(std::move(sink)) {}
+
+void StreamSearch::restart(const RowPattern& pattern, ListKind kind, HitSink sink) {
+  pattern_ = &pattern;
+  kind_ = kind;
+  sink_ = std::move(sink);
+  length_ = 0;
+  line_ = 0;
+  stopped_ = false;
+}
 
 bool StreamSearch::marked(std::size_t from, std::size_t to) const {
   for (std::size_t w = from / 64; w * 64 < to; ++w) {
@@ -42,15 +56,15 @@ bool StreamSearch::marked(std::size_t from, std::size_t to) const {
 
 void StreamSearch::lines(bool last) {
   const std::uint8_t* const bytes = buffer_.data();
-  const RowPattern::Kind kind = pattern_.kind();
+  const RowPattern::Kind kind = pattern_->kind();
   if (kind == RowPattern::Kind::anchored) {
     const std::size_t words = markWordsFor(length_);
-    marks_.resize(words + 1);
-    if (pattern_.hasFollower()) {
-      markPairs(bytes, words, pattern_.anchorByte(0), pattern_.anchorByte(1),
-                pattern_.followerByte(0), pattern_.followerByte(1), marks_.data());
+    if (marks_.size() < words + 1) marks_.resize(buffer_.size() / kMarkWordBytes + 1);
+    if (pattern_->hasFollower()) {
+      markPairs(bytes, words, pattern_->anchorByte(0), pattern_->anchorByte(1),
+                pattern_->followerByte(0), pattern_->followerByte(1), marks_.data());
     } else {
-      markBytes(bytes, words, pattern_.anchorByte(0), pattern_.anchorByte(1), marks_.data());
+      markBytes(bytes, words, pattern_->anchorByte(0), pattern_->anchorByte(1), marks_.data());
     }
   }
   std::size_t i = 0;
@@ -68,7 +82,7 @@ void StreamSearch::lines(bool last) {
     const std::size_t shown = std::min(text.size(), kRowWidth);
     const bool look = kind == RowPattern::Kind::blanks ||
                       (kind == RowPattern::Kind::anchored && marked(i, i + shown));
-    if (look && pattern_.findInRow(row_) != std::string::npos) {
+    if (look && pattern_->findInRow(row_) != std::string::npos) {
       stopped_ = !sink_(LineHit{line_, text});
     }
     i += taken;
@@ -82,7 +96,7 @@ bool StreamSearch::feed(const std::uint8_t* bytes, std::size_t count) {
   if (stopped_) return false;
   // Room for the marks' whole words and the follower's look one byte on.
   const std::size_t needed = (markWordsFor(length_ + count) + 1) * kMarkWordBytes;
-  if (buffer_.size() < needed) buffer_.resize(needed);
+  if (buffer_.size() < needed) buffer_.resize(std::max(needed, kFirstRoom));
   std::memcpy(buffer_.data() + length_, bytes, count);
   length_ += count;
   std::fill_n(buffer_.begin() + static_cast<std::ptrdiff_t>(length_), needed - length_, 0);

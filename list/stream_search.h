@@ -38,6 +38,12 @@ class StreamSearch {
  public:
   // `pattern` must outlive the search; the text is a list's of `kind`.
   StreamSearch(const RowPattern& pattern, ListKind kind, HitSink sink);
+  // A search to be started.
+  StreamSearch() = default;
+
+  // Starts the search of another text from its first line, as a new search
+  // would, keeping the buffers.
+  void restart(const RowPattern& pattern, ListKind kind, HitSink sink);
 
   // Takes the next `count` bytes of the text; false once the sink stopped.
   bool feed(const std::uint8_t* bytes, std::size_t count);
@@ -51,8 +57,8 @@ class StreamSearch {
   // Whether the anchor marks put a place of the pattern in [from, to).
   [[nodiscard]] bool marked(std::size_t from, std::size_t to) const;
 
-  const RowPattern& pattern_;
-  const ListKind kind_;
+  const RowPattern* pattern_ = nullptr;
+  ListKind kind_ = ListKind::plainText;
   HitSink sink_;
   // The start of a line that may go on (fewer than 82 bytes), then the piece
   // handed in, then zeros up to whole mark words and one more.

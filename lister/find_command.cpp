@@ -44,8 +44,9 @@ int RunFind(const CommandLine& line, const text::CodePage& codePage, std::FILE* 
                  text::escapeControls(*line.findText).c_str(), codePage.number());
     return kFindTrouble;
   }
-  const unsigned workers = list::processorCount();
-  const std::vector<list::ShelfList> lists = list::findShelfLists(line.paths, workers);
+  // One set of threads finds the lists and then searches them.
+  list::WorkPool pool(list::processorCount());
+  const std::vector<list::ShelfList> lists = list::findShelfLists(line.paths, pool);
   const list::RowPattern pattern(*bytes, codePage);
   list::ShelfSearchOutput output;
   output.format = [&](const list::ShelfList& l, const list::LineHit& hit, std::string& text) {
@@ -69,7 +70,7 @@ int RunFind(const CommandLine& line, const text::CodePage& codePage, std::FILE* 
     std::fprintf(err, "quobrix: %s: %s\n", text::escapeControls(l.shownPath()).c_str(),
                  text::escapeControls(reasonOf(l, problem)).c_str());
   };
-  const list::ShelfSearchCount count = list::searchShelf(lists, pattern, workers, output);
+  const list::ShelfSearchCount count = list::searchShelf(lists, pattern, pool, output);
   if (std::fflush(out) != 0 || std::ferror(out) != 0) {
     std::fprintf(err, "quobrix: the hits could not be written\n");
     return kFindTrouble;

@@ -144,6 +144,52 @@ TEST(ShelfSearch, ListsOnDiskAndInAnArchiveFindWhatTheRuleFinds) {
   }
 }
 
+// One searcher taking list after list (as each worker does) finds in each
+// what a searcher of its own finds: a long list before a short one, a list
+// in an archive before one on disk and back, each kind after the other, and
+// a search its sink stopped before the next.
+TEST(ShelfSearch, OneSearcherForListAfterListFindsWhatFreshOnesFind) {
+  ScratchDir dir;
+  list_test::Rng rng(99);
+  const std::string longText = list_test::randomListText(rng, 3000, false, true);
+  const std::string shortText = list_test::randomListText(rng, 40, false, true);
+  list_test::ListSpec spec;
+  spec.text = longText;
+  writeFile("LONG.EXE", list_test::buildListExe(spec));
+  writeFile("LONG.TXT", longText);
+  writeFile("SHORT.TXT", shortText);
+  const auto zipped = test_support::runShell(
+      "zip -q LONG.ZIP LONG.TXT && zip -q SHORT.ZIP SHORT.TXT && "
+      "zip -q EXE.ZIP LONG.EXE");
+  ASSERT_EQ(zipped.status, 0) << zipped.output;
+  const std::vector<list::ShelfList> lists = list::findShelfLists(
+      {"LONG.ZIP", "SHORT.TXT", "LONG.EXE", "SHORT.ZIP", "LONG.TXT", "EXE.ZIP", "SHORT.TXT"}, 1);
+  ASSERT_EQ(lists.size(), 7u);
+  for (const char* needle : {"a", "zy"}) {
+    const list::RowPattern pattern(needle);
+    list::ShelfSearcher searcher;
+    for (const list::ShelfList& l : lists) {
+      SCOPED_TRACE(std::string(needle) + " in " + l.shownPath());
+      std::vector<Hit> fresh;
+      ASSERT_TRUE(list::searchList(l, pattern, collect(fresh)).ok());
+      // A search stopped at its first hit leaves the searcher for the next.
+      std::vector<Hit> first;
+      ASSERT_TRUE(searcher
+                      .search(l, pattern,
+                              [&](const list::LineHit& h) {
+                                first.push_back({h.line, std::string(h.text)});
+                                return false;
+                              })
+                      .ok());
+      ASSERT_FALSE(fresh.empty());
+      EXPECT_EQ(first, std::vector<Hit>{fresh.front()});
+      std::vector<Hit> got;
+      ASSERT_TRUE(searcher.search(l, pattern, collect(got)).ok());
+      EXPECT_EQ(got, fresh);
+    }
+  }
+}
+
 // Lists of which some give far more text than the room for lists not yet due,
 // on 1, 2, 3 and 8 workers: the text comes out list after list, each list's in
 // line order, the unreadable list in its place.
