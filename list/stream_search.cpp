@@ -11,10 +11,10 @@ namespace list {
 
 namespace {
 
-// The buffer's first size: a decompressor's piece (libarchive's ZIP reader
-// hands out 256 KiB) with the start of a line before it, so that a search
-// grows it once, if at all.
-constexpr std::size_t kFirstRoom = std::size_t{260} * 1024;
+// The bytes taken into the buffer at a time: a decompressor's larger pieces
+// are looked at in slices, so that the buffer stays small (its pages are
+// faulted in once for each worker) and in the processor's cache.
+constexpr std::size_t kSlice = std::size_t{64} * 1024;
 
 // The bytes of the line end that closes the line taken, 0 when none does. The
 // rule takes a line up to its first line end, so that line end, if any, is
@@ -70,22 +70,25 @@ void StreamSearch::lines(bool last) {
   std::size_t i = 0;
   while (i < length_ && !stopped_) {
     const std::size_t window = std::min(length_ - i, kRawLineBytes);
-    const std::size_t taken = takeListLine(bytes + i, window, row_, kind_);
+    const LineExtent e = listLineExtent(bytes + i, window, kind_);
     // A line that took every byte there is may go on in the next piece,
     // unless a line end closed it or it has all the bytes a line may take.
-    if (!last && taken == length_ - i && window < kRawLineBytes &&
-        lineEndBytes(bytes + i, taken, kind_) == 0) {
+    if (!last && e.taken == length_ - i && window < kRawLineBytes && e.text == e.taken) {
       break;
     }
     ++line_;
-    const std::string_view text = lineText(bytes + i, taken, kind_);
-    const std::size_t shown = std::min(text.size(), kRowWidth);
+    const std::size_t shown = std::min(e.text, kRowWidth);
     const bool look = kind == RowPattern::Kind::blanks ||
                       (kind == RowPattern::Kind::anchored && marked(i, i + shown));
-    if (look && pattern_->findInRow(row_) != std::string::npos) {
-      stopped_ = !sink_(LineHit{line_, text});
+    // The row is made only for a line that may hold the text.
+    if (look) {
+      row_.assign(reinterpret_cast<const char*>(bytes + i), shown);
+      row_.resize(kRowWidth, ' ');
+      if (pattern_->findInRow(row_) != std::string::npos) {
+        stopped_ = !sink_(LineHit{line_, {reinterpret_cast<const char*>(bytes + i), e.text}});
+      }
     }
-    i += taken;
+    i += e.taken;
   }
   // What is left is the start of a line: it goes to the front.
   std::memmove(buffer_.data(), bytes + i, length_ - i);
@@ -93,14 +96,17 @@ void StreamSearch::lines(bool last) {
 }
 
 bool StreamSearch::feed(const std::uint8_t* bytes, std::size_t count) {
-  if (stopped_) return false;
-  // Room for the marks' whole words and the follower's look one byte on.
-  const std::size_t needed = (markWordsFor(length_ + count) + 1) * kMarkWordBytes;
-  if (buffer_.size() < needed) buffer_.resize(std::max(needed, kFirstRoom));
-  std::memcpy(buffer_.data() + length_, bytes, count);
-  length_ += count;
-  std::fill_n(buffer_.begin() + static_cast<std::ptrdiff_t>(length_), needed - length_, 0);
-  lines(false);
+  for (std::size_t done = 0; done < count && !stopped_;) {
+    const std::size_t n = std::min(count - done, kSlice);
+    // Room for the marks' whole words and the follower's look one byte on.
+    const std::size_t needed = (markWordsFor(length_ + n) + 1) * kMarkWordBytes;
+    if (buffer_.size() < needed) buffer_.resize(needed);
+    std::memcpy(buffer_.data() + length_, bytes + done, n);
+    length_ += n;
+    std::fill_n(buffer_.begin() + static_cast<std::ptrdiff_t>(length_), needed - length_, 0);
+    lines(false);
+    done += n;
+  }
   return !stopped_;
 }
 
