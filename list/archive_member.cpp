@@ -478,7 +478,7 @@ std::string readMember(const std::string& path, const ArchiveMember& member,
   // The pieces the decompressor holds anyway are handed on where they lie;
   // the holes of a sparse member are its zeros.
   la_int64_t handed = 0;
-  const std::vector<std::uint8_t> zeros(kBlock, 0);
+  std::vector<std::uint8_t> zeros;  // made at the first hole
   for (;;) {
     const void* block = nullptr;
     std::size_t size = 0;
@@ -488,6 +488,7 @@ std::string readMember(const std::string& path, const ArchiveMember& member,
     if (r != ARCHIVE_OK && r != ARCHIVE_WARN) {
       return printableName(member.name) + ": " + reasonOf(a.get());
     }
+    if (handed < offset && zeros.empty()) zeros.resize(kBlock, 0);
     while (handed < offset) {
       const auto n = static_cast<std::size_t>(
           std::min<la_int64_t>(offset - handed, static_cast<la_int64_t>(kBlock)));

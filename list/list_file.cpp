@@ -20,14 +20,9 @@ constexpr std::size_t kPad = 2 * kMarkWordBytes;
 // Ends the list of LF positions: past every line of any buffer.
 constexpr std::uint32_t kPastAny = 0xFFFFFFFF;
 
-// The text length of the line at `bytes` (without a final CR LF) and the bytes
-// it takes (with it).
-struct LineExtent {
-  std::size_t text;
-  std::size_t taken;
-};
+}  // namespace
 
-LineExtent lineExtent(const std::uint8_t* bytes, std::size_t count, ListKind kind) {
+LineExtent listLineExtent(const std::uint8_t* bytes, std::size_t count, ListKind kind) {
   const std::size_t limit = std::min(count, kRawLineBytes);
   if (kind == ListKind::plainText) {
     // The first LF ends the line; a CR right before it belongs to the end.
@@ -52,6 +47,8 @@ LineExtent lineExtent(const std::uint8_t* bytes, std::size_t count, ListKind kin
   return {limit, limit};
 }
 
+namespace {
+
 // The low n bits set (n < 64).
 inline std::uint64_t lowBits(std::size_t n) { return (std::uint64_t{1} << n) - 1; }
 
@@ -59,7 +56,7 @@ inline std::uint64_t lowBits(std::size_t n) { return (std::uint64_t{1} << n) - 1
 
 std::size_t takeListLine(const std::uint8_t* bytes, std::size_t count, std::string& row,
                          ListKind kind) {
-  const LineExtent e = lineExtent(bytes, count, kind);
+  const LineExtent e = listLineExtent(bytes, count, kind);
   row.assign(reinterpret_cast<const char*>(bytes), std::min(e.text, kRowWidth));
   row.resize(kRowWidth, ' ');
   return e.taken;
@@ -70,10 +67,15 @@ dos::DosError ListFile::open(std::string_view path, std::size_t bufferSize) {
     return e;
   }
   if (const dos::DosError e = file_.size(size_); e != dos::DosError::ok) return e;
-  capacity_ = std::max(bufferSize, kRawLineBytes);
-  buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacity_ + kPad);
-  lineEnds_.reset();
-  lfAt_.reset();
+  // A file opened again with the same buffer size keeps its buffers: a search
+  // over many lists then allocates (and faults in) none after the first.
+  const std::size_t capacity = std::max(bufferSize, kRawLineBytes);
+  if (!buffer_ || capacity != capacity_) {
+    capacity_ = capacity;
+    buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacity_ + kPad);
+    lineEnds_.reset();
+    lfAt_.reset();
+  }
   lineEndsValid_ = false;
   lfListValid_ = false;
   ++fills_;
@@ -269,7 +271,7 @@ std::size_t ListFile::passBuffered(std::size_t idx, std::size_t maxLines, Passed
     idx = passAtLfs<Plain>(buf, ends, words, idx, base + 1, o, oEnd);
     // A long line's piece, a lone LF, or the file's end: the whole rule.
     if (o == oEnd || idx >= limit) break;
-    idx += lineExtent(buf + idx, idx < whole ? kRawLineBytes : avail - idx, kind_).taken;
+    idx += listLineExtent(buf + idx, idx < whole ? kRawLineBytes : avail - idx, kind_).taken;
     *o++ = base + static_cast<std::int64_t>(idx);
   }
   out.count = static_cast<std::size_t>(o - out.next.data());
@@ -316,7 +318,8 @@ std::size_t ListFile::searchBuffered(std::size_t idx, std::size_t maxLines,
       // A long line's piece, a lone LF, or the file's end: the whole rule.
       if (idx >= limit) break;
       start = idx;
-      const LineExtent e = lineExtent(buf + idx, idx < whole ? kRawLineBytes : avail - idx, kind_);
+      const LineExtent e =
+          listLineExtent(buf + idx, idx < whole ? kRawLineBytes : avail - idx, kind_);
       text = e.text;
       idx += e.taken;
       while (*lf < firstEndFor<Plain>(idx)) ++lf;

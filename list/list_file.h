@@ -38,6 +38,15 @@ inline constexpr std::size_t kRawLineBytes = 82;
 std::size_t takeListLine(const std::uint8_t* bytes, std::size_t count, std::string& row,
                          ListKind kind = ListKind::listExecutable);
 
+// What takeListLine takes at `bytes` without making the row: the bytes of
+// the line's text (without its line end) and the bytes taken (with it).
+struct LineExtent {
+  std::size_t text;
+  std::size_t taken;
+};
+[[nodiscard]] LineExtent listLineExtent(const std::uint8_t* bytes, std::size_t count,
+                                        ListKind kind);
+
 // What one passLines call passed: the start of the line after each line
 // passed, in order, and whether the last one holds the search text.
 struct PassedLines {
@@ -55,7 +64,8 @@ class ListFile {
 
   // Opens `path` read only (write access is never asked for) and notes its
   // size. `bufferSize` (at least 82) is the read buffer's; tests take small
-  // ones to put buffer edges everywhere.
+  // ones to put buffer edges everywhere. A list file may be opened again for
+  // another file: its buffers are kept when the size is the same.
   [[nodiscard]] dos::DosError open(std::string_view path, std::size_t bufferSize = kBufferSize);
   [[nodiscard]] bool isOpen() const { return file_.isOpen(); }
   // The line rule of the list's kind (takeListLine) that its lines are read

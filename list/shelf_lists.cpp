@@ -201,6 +201,11 @@ bool isShelfDirectory(const std::string& path) {
 }
 
 std::vector<ShelfList> findShelfLists(const std::vector<std::string>& paths, unsigned workers) {
+  WorkPool pool(workers);
+  return findShelfLists(paths, pool);
+}
+
+std::vector<ShelfList> findShelfLists(const std::vector<std::string>& paths, WorkPool& pool) {
   std::vector<Candidate> candidates;
   for (const std::string& path : paths) {
     if (!isShelfDirectory(path)) {
@@ -213,8 +218,17 @@ std::vector<ShelfList> findShelfLists(const std::vector<std::string>& paths, uns
               [](const Candidate& a, const Candidate& b) { return a.path < b.path; });
     candidates.insert(candidates.end(), below.begin(), below.end());
   }
+  // The files that may be archives first: the first of them loads libarchive,
+  // which takes longer than reading the headers of many lists.
+  std::vector<std::size_t> order;
+  for (int textName = 0; textName < 2; ++textName) {
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      const std::string name = text::upperCase(dos::lastComponent(candidates[i].path));
+      if ((textListName(name) || neverAList(name)) == (textName == 1)) order.push_back(i);
+    }
+  }
   std::vector<std::vector<ShelfList>> found(candidates.size());
-  runJobs(candidates.size(), workers, [&](std::size_t i) { found[i] = listsIn(candidates[i]); });
+  pool.run(order.size(), [&](std::size_t k) { found[order[k]] = listsIn(candidates[order[k]]); });
   std::vector<ShelfList> lists;
   std::vector<bool> fromWalk;
   for (std::size_t i = 0; i < found.size(); ++i) {

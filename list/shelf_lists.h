@@ -17,6 +17,7 @@
 #include "dos/dos_error.h"
 #include "list/archive_member.h"
 #include "list/list_format.h"
+#include "list/work_pool.h"
 
 namespace list {
 
@@ -50,6 +51,9 @@ struct ShelfList {
 // list is on the shelf with its reason.
 [[nodiscard]] std::vector<ShelfList> findShelfLists(const std::vector<std::string>& paths,
                                                     unsigned workers);
+// The same on the threads of `pool`.
+[[nodiscard]] std::vector<ShelfList> findShelfLists(const std::vector<std::string>& paths,
+                                                    WorkPool& pool);
 
 // Whether `path` names a directory (a symbolic link to one included: the
 // user named it).

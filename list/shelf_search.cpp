@@ -166,9 +166,10 @@ class ExecutableFront {
   ListHeader header_;
 };
 
-ShelfProblem searchOnDisk(const ShelfList& l, const RowPattern& pattern, const HitSink& sink) {
-  ListFile file;
+ShelfProblem searchOnDisk(const ShelfList& l, const RowPattern& pattern, const HitSink& sink,
+                          ListFile& file, std::string& hitBytes) {
   if (const dos::DosError e = file.open(l.path); e != dos::DosError::ok) return {e, {}};
+  file.setKind(l.kind);
   ListHeader header;
   if (const dos::SiteFailure f = readListStart(file, l.kind, l.path, header); !f.ok()) {
     return {f.error, f.reason};
@@ -176,7 +177,6 @@ ShelfProblem searchOnDisk(const ShelfList& l, const RowPattern& pattern, const H
   std::int64_t lines = 0;
   std::int64_t lineStart = file.position();
   PassedLines passed;
-  std::string hitBytes;
   while (!file.atEnd()) {
     if (const dos::DosError e = file.passLines(PassedLines::kMax, &pattern, passed);
         e != dos::DosError::ok) {
@@ -196,7 +196,7 @@ ShelfProblem searchOnDisk(const ShelfList& l, const RowPattern& pattern, const H
       }
       file.seek(end);
       const auto* bytes = reinterpret_cast<const std::uint8_t*>(hitBytes.data());
-      if (!sink(LineHit{lines, lineText(bytes, got)})) return {};
+      if (!sink(LineHit{lines, lineText(bytes, got, l.kind)})) return {};
     }
     lineStart = end;
   }
@@ -224,29 +224,44 @@ std::string readArchivedList(const std::string& archive, const ArchiveMember& me
 }
 
 ShelfProblem searchList(const ShelfList& l, const RowPattern& pattern, const HitSink& sink) {
+  ShelfSearcher searcher;
+  return searcher.search(l, pattern, sink);
+}
+
+ShelfProblem ShelfSearcher::search(const ShelfList& l, const RowPattern& pattern,
+                                   const HitSink& sink) {
   if (!l.readable()) return {l.error, l.reason};
-  if (!l.member) return searchOnDisk(l, pattern, sink);
-  StreamSearch search(pattern, sink);
+  if (!l.member) return searchOnDisk(l, pattern, sink, file_, hitBytes_);
+  stream_.restart(pattern, l.kind, sink);
   ListHeader header;
   std::string failed =
       readArchivedList(l.path, *l.member, l.kind, header,
-                       [&](const std::uint8_t* p, std::size_t n) { return search.feed(p, n); });
+                       [&](const std::uint8_t* p, std::size_t n) { return stream_.feed(p, n); });
   if (!failed.empty()) return {dos::DosError::ok, std::move(failed)};
-  (void)search.finish();
+  (void)stream_.finish();
   return {};
 }
 
 ShelfSearchCount searchShelf(const std::vector<ShelfList>& lists, const RowPattern& pattern,
                              unsigned workers, const ShelfSearchOutput& output) {
+  WorkPool pool(static_cast<unsigned>(
+      std::min<std::size_t>(std::max(1u, workers), std::max<std::size_t>(lists.size(), 1))));
+  return searchShelf(lists, pattern, pool, output);
+}
+
+ShelfSearchCount searchShelf(const std::vector<ShelfList>& lists, const RowPattern& pattern,
+                             WorkPool& pool, const ShelfSearchOutput& output) {
+  const unsigned workers = pool.workers();
   OrderedOutput ordered(lists, output, workers);
   std::atomic<std::size_t> hits{0};
   std::atomic<std::size_t> failed{0};
-  const std::size_t threads = std::min<std::size_t>(std::max(1u, workers), lists.size());
-  runJobs(threads, workers, [&](std::size_t) {
+  const std::size_t threads = std::min<std::size_t>(workers, lists.size());
+  pool.run(threads, [&](std::size_t) {
+    ShelfSearcher searcher;
     for (std::size_t i = 0; ordered.take(i);) {
       std::string text;
       std::size_t found = 0;
-      ShelfProblem problem = searchList(lists[i], pattern, [&](const LineHit& hit) {
+      ShelfProblem problem = searcher.search(lists[i], pattern, [&](const LineHit& hit) {
         ++found;
         output.format(lists[i], hit, text);
         if (text.size() >= kPiece) ordered.deliver(i, text);

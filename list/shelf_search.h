@@ -13,9 +13,11 @@
 
 #include "dos/dos_error.h"
 #include "list/archive_member.h"
+#include "list/list_file.h"
 #include "list/row_pattern.h"
 #include "list/shelf_lists.h"
 #include "list/stream_search.h"
+#include "list/work_pool.h"
 
 namespace list {
 
@@ -42,6 +44,21 @@ struct ShelfProblem {
 [[nodiscard]] ShelfProblem searchList(const ShelfList& list, const RowPattern& pattern,
                                       const HitSink& sink);
 
+// searchList for list after list on one thread: the read buffers of one list
+// are kept for the next, so that a search over many lists does not allocate
+// and fault in megabytes for each (which, on many threads at once, makes them
+// wait for each other in the kernel).
+class ShelfSearcher {
+ public:
+  [[nodiscard]] ShelfProblem search(const ShelfList& list, const RowPattern& pattern,
+                                    const HitSink& sink);
+
+ private:
+  ListFile file_;
+  StreamSearch stream_;
+  std::string hitBytes_;
+};
+
 // What the shelf's search hands on, in the shelf's order: each list's hits
 // made text by `format` on a worker's thread (appended to its text), the text
 // to `write`, and each list that could not be read (also those the shelf
@@ -65,6 +82,10 @@ struct ShelfSearchCount {
 // the number of lists or hits.
 [[nodiscard]] ShelfSearchCount searchShelf(const std::vector<ShelfList>& lists,
                                            const RowPattern& pattern, unsigned workers,
+                                           const ShelfSearchOutput& output);
+// The same on the threads of `pool`.
+[[nodiscard]] ShelfSearchCount searchShelf(const std::vector<ShelfList>& lists,
+                                           const RowPattern& pattern, WorkPool& pool,
                                            const ShelfSearchOutput& output);
 
 }  // namespace list

@@ -4,9 +4,6 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
-#include <vector>
 
 namespace list {
 
@@ -20,22 +17,66 @@ unsigned processorCount() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-void runJobs(std::size_t jobs, unsigned workers, const std::function<void(std::size_t)>& job) {
-  const auto threads = static_cast<std::size_t>(std::max(1u, workers));
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < jobs;) job(i);
-  };
-  if (threads == 1 || jobs <= 1) {
-    work();
-    return;
+WorkPool::WorkPool(unsigned workers) : workers_(std::max(1u, workers)) {}
+
+WorkPool::~WorkPool() {
+  {
+    const std::unique_lock lock(mutex_);
+    closing_ = true;
   }
-  std::vector<std::thread> pool;
-  const std::size_t extra = std::min(threads, jobs) - 1;
-  pool.reserve(extra);
-  for (std::size_t t = 0; t < extra; ++t) pool.emplace_back(work);
+  started_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+void WorkPool::work() {
+  std::unique_lock lock(mutex_);
+  while (next_ < jobs_) {
+    const std::size_t i = next_++;
+    const std::function<void(std::size_t)>& job = *job_;
+    lock.unlock();
+    job(i);
+    lock.lock();
+  }
+}
+
+void WorkPool::serve(std::size_t seen) {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    started_.wait(lock, [&] { return closing_ || batch_ != seen; });
+    if (closing_) return;
+    seen = batch_;
+    lock.unlock();
+    work();
+    lock.lock();
+    if (--busy_ == 0) finished_.notify_all();
+  }
+}
+
+void WorkPool::run(std::size_t jobs, const std::function<void(std::size_t)>& job) {
+  // No more threads than the batch has jobs for besides the caller's.
+  const std::size_t wanted = std::min<std::size_t>(workers_, std::max<std::size_t>(jobs, 1)) - 1;
+  // A thread started now waits for the batch handed out below, not the last.
+  while (threads_.size() < wanted) threads_.emplace_back([this, seen = batch_] { serve(seen); });
+  {
+    const std::unique_lock lock(mutex_);
+    job_ = &job;
+    jobs_ = jobs;
+    next_ = 0;
+    ++batch_;
+    busy_ = threads_.size();
+  }
+  started_.notify_all();
   work();
-  for (std::thread& t : pool) t.join();
+  std::unique_lock lock(mutex_);
+  finished_.wait(lock, [&] { return busy_ == 0; });
+  job_ = nullptr;
+  jobs_ = 0;
+}
+
+void runJobs(std::size_t jobs, unsigned workers, const std::function<void(std::size_t)>& job) {
+  WorkPool pool(static_cast<unsigned>(
+      std::min<std::size_t>(std::max(1u, workers), std::max<std::size_t>(jobs, 1))));
+  pool.run(jobs, job);
 }
 
 }  // namespace list

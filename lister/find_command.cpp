@@ -2,6 +2,9 @@
 #include "lister/find_command.h"
 
 #include <charconv>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "list/row_pattern.h"
 #include "list/shelf_lists.h"
@@ -19,6 +22,18 @@ namespace {
 std::string reasonOf(const list::ShelfList& l, const list::ShelfProblem& problem) {
   if (!problem.reason.empty()) return problem.reason;
   return plainReason(dos::code(problem.error), l.path);
+}
+
+// The C library's heap of each worker thread grows by 16 MiB at a time
+// rather than by what each allocation lacks (128 KiB more): every growth is
+// a change of the process's memory map, which holds up the page faults of
+// all the other workers, and with a dozen workers decompressing at once
+// those waits took a third of the search's time. The pages reserved so are
+// only address space until touched.
+void growHeapsInLargeSteps() {
+#if defined(__GLIBC__)
+  (void)mallopt(M_TOP_PAD, 16 << 20);
+#endif
 }
 
 }  // namespace
@@ -44,8 +59,10 @@ int RunFind(const CommandLine& line, const text::CodePage& codePage, std::FILE* 
                  text::escapeControls(*line.findText).c_str(), codePage.number());
     return kFindTrouble;
   }
-  const unsigned workers = list::processorCount();
-  const std::vector<list::ShelfList> lists = list::findShelfLists(line.paths, workers);
+  growHeapsInLargeSteps();
+  // One set of threads finds the lists and then searches them.
+  list::WorkPool pool(list::processorCount());
+  const std::vector<list::ShelfList> lists = list::findShelfLists(line.paths, pool);
   const list::RowPattern pattern(*bytes, codePage);
   list::ShelfSearchOutput output;
   output.format = [&](const list::ShelfList& l, const list::LineHit& hit, std::string& text) {
@@ -69,7 +86,7 @@ int RunFind(const CommandLine& line, const text::CodePage& codePage, std::FILE* 
     std::fprintf(err, "quobrix: %s: %s\n", text::escapeControls(l.shownPath()).c_str(),
                  text::escapeControls(reasonOf(l, problem)).c_str());
   };
-  const list::ShelfSearchCount count = list::searchShelf(lists, pattern, workers, output);
+  const list::ShelfSearchCount count = list::searchShelf(lists, pattern, pool, output);
   if (std::fflush(out) != 0 || std::ferror(out) != 0) {
     std::fprintf(err, "quobrix: the hits could not be written\n");
     return kFindTrouble;

@@ -3,14 +3,18 @@
 // ZIP with a text list, a text list in code page 866 and a damaged archive.
 // The lines exactly as printed, their order (the paths as given, a
 // directory's lists in the byte order of their paths, each list's lines in
-// order), the text on standard error and the exit status.
+// order), the text on standard error and the exit status; and plain-text
+// lists whose lines end with a lone LF, on disk and zipped, numbered as the
+// viewer numbers them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/list_image.h"
 #include "tests/e2e/scratch_dir.h"
+#include "tests/support/reference_line_reader.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/shell_run.h"
 
@@ -148,6 +152,84 @@ TEST_F(FindStory, ThePathsInTheOrderGivenAndTheExitStatus) {
     }
     EXPECT_EQ(r.status, c.status);
   }
+}
+
+// A line's text as --find prints it from code page 437: the bytes these
+// lists hold besides ASCII are é and a CR, which is escaped.
+std::string shownText(const std::string& bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    if (c == '\x82') {
+      out += "é";
+    } else if (c == '\r') {
+      out += "\\x0d";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Every line of `file` whose row holds "zip" in any case, as --find prints
+// it: numbered and cut by the plain-text list's rule (a lone LF ends a line,
+// as CR LF does; up to 82 bytes), without its line end.
+std::string expectedHits(const std::string& path, const std::string& file) {
+  std::string out;
+  std::int64_t number = 0;
+  for (const test_support::ReferenceLine& l :
+       test_support::referenceLines(file, 0, test_support::LineEnds::crLfOrLf)) {
+    ++number;
+    std::string row = l.row;
+    for (char& c : row) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (row.find("ZIP") == std::string::npos) continue;
+    std::string text = file.substr(static_cast<std::size_t>(l.start), l.taken);
+    if (text.ends_with("\r\n")) {
+      text.resize(text.size() - 2);
+    } else if (text.ends_with('\n')) {
+      text.pop_back();
+    }
+    out += path + ":" + std::to_string(number) + ":" + shownText(text) + "\n";
+  }
+  return out;
+}
+
+TEST_F(FindStory, PlainTextListsWithLinesEndedByALoneLfOnDiskAndZipped) {
+  const std::string lfOnly =
+      "AREA 1 Linux uploads\n"
+      "ZIPTOOL.ZIP  made with zip\n"
+      "\n"
+      "CAF\x82.ZIP     caf\x82 menu\n"
+      // 81 bytes and the LF: one line, its LF the 82nd byte.
+      "WIDE.ZIP" +
+      std::string(73, '.') + "\n" +
+      // "zip" across the 80th column: the 82 bytes a line takes, then "p".
+      "LONG.TXT" + std::string(72, ' ') + "zip\n" + "last zip line, no line end";
+  const std::string mixed =
+      "FIRST.ZIP  ended by CR LF\r\n"
+      "SECOND.ZIP ended by LF\n"
+      "\r\n"
+      "THIRD.ZIP  a lone CR\rinside\n"
+      "FOURTH.ZIP CR CR LF\r\r\n"
+      "\n"
+      "FIFTH.ZIP  ended by CR LF again\r\n";
+  write("lf/FILES.BBS", lfOnly);
+  write("lf/MIXED.TXT", mixed);
+  const auto zipped = test_support::runShell(
+      "cd '" + dir.path().string() + "/lf' && zip -q FB.ZIP FILES.BBS && zip -q MX.ZIP MIXED.TXT");
+  ASSERT_EQ(zipped.status, 0) << zipped.output;
+
+  const std::string expected =
+      expectedHits("lf/FB.ZIP{FILES.BBS}", lfOnly) + expectedHits("lf/FILES.BBS", lfOnly) +
+      expectedHits("lf/MIXED.TXT", mixed) + expectedHits("lf/MX.ZIP{MIXED.TXT}", mixed);
+  // The rule held to, seen in lines of its own.
+  ASSERT_NE(expected.find("lf/FILES.BBS:4:CAFé.ZIP     café menu\n"), std::string::npos);
+  ASSERT_NE(expected.find("lf/FILES.BBS:8:last zip line, no line end\n"), std::string::npos);
+  ASSERT_NE(expected.find("lf/MIXED.TXT:5:FOURTH.ZIP CR CR LF\\x0d\n"), std::string::npos);
+  ASSERT_NE(expected.find("lf/MIXED.TXT:7:FIFTH.ZIP"), std::string::npos);
+  const Run r = find("--find zip lf");
+  EXPECT_EQ(r.out, expected);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
 }
 
 }  // namespace
