@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <random>
 
 #include "tests/e2e/list_image.h"
@@ -37,7 +38,18 @@ TEST_P(RandomKeys, NeverCrashTheLister) {
   for (std::size_t at = 0; at < junk.size() && !s.exited(); at += 64) {
     s.send(std::string_view(junk).substr(at, 64));
   }
-  ASSERT_TRUE(s.waitFor([&] { return s.exited() || s.unreadInput() == 0; }, "all junk read"));
+  // The terminal's input queue empty for a while: bytes the kernel still holds
+  // on their way to it would otherwise arrive after the terminal is given back
+  // and be echoed onto the screen, escape sequences and all.
+  constexpr auto kQuiet = std::chrono::milliseconds(500);
+  auto quietSince = std::chrono::steady_clock::now();
+  ASSERT_TRUE(s.waitFor(
+      [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (s.unreadInput() != 0) quietSince = now;
+        return s.exited() || now - quietSince >= kQuiet;
+      },
+      "all junk read"));
   ASSERT_FALSE(s.exited()) << s.dump();
   s.signal(SIGTERM);
   ASSERT_TRUE(s.waitForExit());
