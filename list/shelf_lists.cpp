@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <numeric>
 #include <set>
 
 #include "dos/dos_path.h"
@@ -220,13 +221,12 @@ std::vector<ShelfList> findShelfLists(const std::vector<std::string>& paths, Wor
   }
   // The files that may be archives first: the first of them loads libarchive,
   // which takes longer than reading the headers of many lists.
-  std::vector<std::size_t> order;
-  for (int textName = 0; textName < 2; ++textName) {
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-      const std::string name = text::upperCase(dos::lastComponent(candidates[i].path));
-      if ((textListName(name) || neverAList(name)) == (textName == 1)) order.push_back(i);
-    }
-  }
+  std::vector<std::size_t> order(candidates.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_partition(order.begin(), order.end(), [&](std::size_t i) {
+    const std::string name = text::upperCase(dos::lastComponent(candidates[i].path));
+    return !textListName(name) && !neverAList(name);
+  });
   std::vector<std::vector<ShelfList>> found(candidates.size());
   pool.run(order.size(), [&](std::size_t k) { found[order[k]] = listsIn(candidates[order[k]]); });
   std::vector<ShelfList> lists;

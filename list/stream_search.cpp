@@ -16,20 +16,10 @@ namespace {
 // faulted in once for each worker) and in the processor's cache.
 constexpr std::size_t kSlice = std::size_t{64} * 1024;
 
-// The bytes of the line end that closes the line taken, 0 when none does. The
-// rule takes a line up to its first line end, so that line end, if any, is
-// the last of the bytes taken.
-std::size_t lineEndBytes(const std::uint8_t* bytes, std::size_t taken, ListKind kind) {
-  if (taken == 0 || bytes[taken - 1] != '\n') return 0;
-  const bool cr = taken >= 2 && bytes[taken - 2] == '\r';
-  if (kind == ListKind::plainText) return cr ? 2 : 1;
-  return cr ? 2 : 0;
-}
-
 }  // namespace
 
 std::string_view lineText(const std::uint8_t* bytes, std::size_t taken, ListKind kind) {
-  return {reinterpret_cast<const char*>(bytes), taken - lineEndBytes(bytes, taken, kind)};
+  return {reinterpret_cast<const char*>(bytes), listLineExtent(bytes, taken, kind).text};
 }
 
 StreamSearch::StreamSearch(const RowPattern& pattern, ListKind kind, HitSink sink)

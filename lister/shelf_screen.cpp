@@ -138,10 +138,9 @@ void Shelf::DrawFrame(const std::string& title, const std::string& heads,
 }
 
 void Shelf::DrawShelf(const std::string& message) {
-  const int left = (80 - (kRowWidth + 4)) / 2 + 3;
   DrawFrame("The shelf: " + request::countOf(entries_.size(), "list", "lists"),
-            std::string(static_cast<std::size_t>(left - 3), ' ') + fit("BBS", kNameWidth) + " " +
-                fit("File", kFileWidth) + " " + fit("Address and flavour", kLineWidth),
+            fit("BBS", kNameWidth) + " " + fit("File", kFileWidth) + " " +
+                fit("Address and flavour", kLineWidth),
             message.empty() ? kStatusText : " " + message);
 }
 
